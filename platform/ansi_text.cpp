@@ -1,0 +1,53 @@
+// Character-wise scanning of ANSI texts.
+#include "platform/ansi_text.h"
+
+namespace orvanel {
+
+bool IsShiftJisLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+namespace {
+
+// Calls visit(position) for the first byte of every character.
+template <typename Visit>
+void ForEachCharacter(const std::string& text, LeadByteTest isLeadByte, Visit visit) {
+    for (std::string::size_type i = 0; i < text.size();) {
+        visit(i);
+        const bool doubleByte = isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+        i += doubleByte ? 2 : 1;
+    }
+}
+
+} // namespace
+
+std::string::size_type ExtensionStart(const std::string& path, LeadByteTest isLeadByte) {
+    std::string::size_type last = std::string::npos;
+    ForEachCharacter(path, isLeadByte, [&](std::string::size_type i) {
+        const char c = path[i];
+        if (c == '.' || c == '\\' || c == ':') last = i;
+    });
+    return last != std::string::npos && path[last] == '.' ? last : std::string::npos;
+}
+
+std::string ExtensionOf(const std::string& path, LeadByteTest isLeadByte) {
+    const auto start = ExtensionStart(path, isLeadByte);
+    return start == std::string::npos ? std::string() : path.substr(start);
+}
+
+std::string::size_type LastCharacterStart(const std::string& text, LeadByteTest isLeadByte) {
+    std::string::size_type last = std::string::npos;
+    ForEachCharacter(text, isLeadByte, [&](std::string::size_type i) { last = i; });
+    return last;
+}
+
+std::string TrimMessageEnd(std::string text) {
+    while (!text.empty()) {
+        const char c = text.back();
+        if (c != '\r' && c != '\n' && c != ' ' && c != '.') break;
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace orvanel

@@ -1,0 +1,26 @@
+// Character-wise scanning of ANSI (single- or double-byte) texts; no operating-system calls.
+#pragma once
+
+#include <string>
+
+namespace orvanel {
+
+// Whether a byte opens a double-byte character in the code page in use.
+using LeadByteTest = bool (*)(unsigned char);
+
+// Lead bytes of Shift-JIS (code page 932): 0x81-0x9F and 0xE0-0xFC.
+bool IsShiftJisLeadByte(unsigned char byte);
+
+// Position of the extension's "." in path: the last of ".", "\" and ":" found character by
+// character, when that is a "."; npos when there is none.
+std::string::size_type ExtensionStart(const std::string& path, LeadByteTest isLeadByte);
+// The extension with its dot, or the empty text.
+std::string ExtensionOf(const std::string& path, LeadByteTest isLeadByte);
+
+// Position of the first byte of the text's last character; npos for the empty text.
+std::string::size_type LastCharacterStart(const std::string& text, LeadByteTest isLeadByte);
+
+// text without trailing line breaks, blanks and periods (as system messages are shown).
+std::string TrimMessageEnd(std::string text);
+
+} // namespace orvanel

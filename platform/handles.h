@@ -1,0 +1,91 @@
+// Move-only owners of Win32 handles, each named for the call that releases it.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace orvanel {
+
+template <typename Handle, typename Traits> class UniqueHandle {
+public:
+    UniqueHandle() noexcept = default;
+    explicit UniqueHandle(Handle handle) noexcept : handle_(handle) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) Reset(other.Release());
+        return *this;
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle() { Reset(); }
+
+    Handle Get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return Traits::IsValid(handle_); }
+    Handle Release() noexcept { return std::exchange(handle_, Traits::Invalid()); }
+    void Reset(Handle handle = Traits::Invalid()) noexcept {
+        Handle old = std::exchange(handle_, handle);
+        if (Traits::IsValid(old)) Traits::Close(old);
+    }
+
+private:
+    Handle handle_ = Traits::Invalid();
+};
+
+struct FileHandleTraits {
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(HANDLE h) noexcept { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+    static void Close(HANDLE h) noexcept { ::CloseHandle(h); }
+};
+// A kernel handle from CreateFile and friends (INVALID_HANDLE_VALUE or null when empty).
+using CloseHandleOnExit = UniqueHandle<HANDLE, FileHandleTraits>;
+
+struct RegKeyTraits {
+    static HKEY Invalid() noexcept { return nullptr; }
+    static bool IsValid(HKEY h) noexcept { return h != nullptr; }
+    static void Close(HKEY h) noexcept { ::RegCloseKey(h); }
+};
+using RegCloseKeyOnExit = UniqueHandle<HKEY, RegKeyTraits>;
+
+struct GdiObjectTraits {
+    static HGDIOBJ Invalid() noexcept { return nullptr; }
+    static bool IsValid(HGDIOBJ h) noexcept { return h != nullptr; }
+    static void Close(HGDIOBJ h) noexcept { ::DeleteObject(h); }
+};
+// A font, bitmap, brush or other GDI object the program created.
+using DeleteObjectOnExit = UniqueHandle<HGDIOBJ, GdiObjectTraits>;
+
+struct GlobalMemoryTraits {
+    static HGLOBAL Invalid() noexcept { return nullptr; }
+    static bool IsValid(HGLOBAL h) noexcept { return h != nullptr; }
+    static void Close(HGLOBAL h) noexcept { ::GlobalFree(h); }
+};
+using GlobalFreeOnExit = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
+
+// A screen device context from GetDC, handed back with ReleaseDC.
+class ReleaseDCOnExit {
+public:
+    explicit ReleaseDCOnExit(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+    ReleaseDCOnExit(ReleaseDCOnExit&& other) noexcept
+        : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
+    ReleaseDCOnExit& operator=(ReleaseDCOnExit&&) = delete;
+    ReleaseDCOnExit(const ReleaseDCOnExit&) = delete;
+    ~ReleaseDCOnExit() {
+        if (dc_) ::ReleaseDC(window_, dc_);
+    }
+    HDC Get() const noexcept { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// A device context from CreateCompatibleDC and the like, freed with DeleteDC.
+struct DeleteDCTraits {
+    static HDC Invalid() noexcept { return nullptr; }
+    static bool IsValid(HDC h) noexcept { return h != nullptr; }
+    static void Close(HDC h) noexcept { ::DeleteDC(h); }
+};
+using DeleteDCOnExit = UniqueHandle<HDC, DeleteDCTraits>;
+
+} // namespace orvanel

@@ -1,0 +1,42 @@
+// The executable's own path and the companion files named after it.
+#include "platform/module_path.h"
+
+#include "platform/ansi_text.h"
+#include "platform/system_text.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace orvanel {
+
+std::string ExecutablePath() {
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) return std::string(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string ReplaceExtension(const std::string& path, const std::string& extension) {
+    const auto start = ExtensionStart(path, IsAnsiLeadByte);
+    return (start == std::string::npos ? path : path.substr(0, start)) + extension;
+}
+
+std::string CompanionFile(const std::string& extension) {
+    return ReplaceExtension(ExecutablePath(), extension);
+}
+
+std::string FullPath(const std::string& path) {
+    char* filePart = nullptr;
+    const DWORD needed = ::GetFullPathNameA(path.c_str(), 0, nullptr, &filePart);
+    if (needed == 0) return path;
+    std::string full(needed, '\0');
+    const DWORD length = ::GetFullPathNameA(path.c_str(), needed, &full[0], &filePart);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+}
+
+} // namespace orvanel

@@ -1,0 +1,16 @@
+// Texts the system provides: its messages for error codes, and the ANSI code page's lead bytes.
+#pragma once
+
+#include <string>
+
+namespace orvanel {
+
+// IsDBCSLeadByte for the system's ANSI code page.
+bool IsAnsiLeadByte(unsigned char byte);
+// The system's message for an error code, trailing line breaks, blanks and periods removed;
+// empty when the system has no text for it.
+std::string SystemMessage(unsigned long code);
+// SystemMessage(GetLastError()).
+std::string LastErrorMessage();
+
+} // namespace orvanel

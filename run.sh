@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Orvanel.exe under Wine with the given arguments (default: a photo),
+# then shows the logon values the registry now holds and the converted bitmap.
+set -euo pipefail
+cd "$(dirname "$0")"
+export ORVANEL_ROOT=$PWD
+
+source scripts/setup.sh
+source scripts/build.sh
+build_product
+source scripts/wine-env.sh
+start_wineserver
+trap stop_wineserver EXIT
+
+exe="$ORVANEL_ROOT/build/product/Orvanel.exe"
+if [ "$#" -eq 0 ]; then
+    set -- "$(winepath -w "$JPEG_SOURCE_DIR/testimages/testorig.jpg" 2>/dev/null)"
+fi
+echo "> Orvanel.exe $*"
+status=0
+wine "$exe" "$@" </dev/null || status=$?
+echo "exit code: $status"
+
+echo '> HKEY_USERS\.DEFAULT\Control Panel\Desktop'
+wine reg query 'HKU\.DEFAULT\Control Panel\Desktop' </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 |
+    grep -E '^\s+(Wallpaper|WallpaperStyle|TileWallpaper|WallpaperOriginX|WallpaperOriginY)\s' || true
+bitmap="$ORVANEL_ROOT/build/product/Orvanel.bmp"
+if [ -f "$bitmap" ]; then
+    echo "converted bitmap: $(winepath -w "$bitmap" 2>/dev/null) ($(stat -c %s "$bitmap") bytes)"
+else
+    echo "converted bitmap: none"
+fi
+exit "$status"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the Windows suites under Wine through CTest.
+set -euo pipefail
+cd "$(dirname "$0")"
+export ORVANEL_ROOT=$PWD
+
+source scripts/setup.sh
+source scripts/build.sh
+build_product
+build_tests
+export WINEPREFIX="$ORVANEL_ROOT/build/wine-test"
+unset DISPLAY
+source scripts/wine-env.sh
+start_wineserver
+trap stop_wineserver EXIT
+
+cd build/tests
+ctest --output-on-failure --timeout 120 -j"$(nproc)"

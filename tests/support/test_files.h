@@ -1,0 +1,30 @@
+// Test inputs and scratch files: libjpeg-turbo's sample pictures, whole-file reads and writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvanel::test {
+
+// Path of a picture in libjpeg-turbo's testimages folder, e.g. "testorig.jpg".
+std::string TestImage(const std::string& name);
+std::vector<unsigned char> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// A fresh empty folder under the system's temporary folder, removed with its files at the end.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Path of a file in the folder (not created).
+    std::string File(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace orvanel::test
