@@ -8,11 +8,12 @@ export ORVANEL_ROOT=$PWD
 source scripts/setup.sh
 source scripts/build.sh
 build_product
+export WINEPREFIX=${WINEPREFIX:-$ORVANEL_ROOT/build/wine$BUILD_SUFFIX}
 source scripts/wine-env.sh
 start_wineserver
 trap stop_wineserver EXIT
 
-exe="$ORVANEL_ROOT/build/product/Orvanel.exe"
+exe="$PRODUCT_DIR/Orvanel.exe"
 if [ "$#" -eq 0 ]; then
     set -- "$(winepath -w "$JPEG_SOURCE_DIR/testimages/testorig.jpg" 2>/dev/null)"
 fi
@@ -24,7 +25,7 @@ echo "exit code: $status"
 echo '> HKEY_USERS\.DEFAULT\Control Panel\Desktop'
 wine reg query 'HKU\.DEFAULT\Control Panel\Desktop' </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 |
     grep -E '^\s+(Wallpaper|WallpaperStyle|TileWallpaper|WallpaperOriginX|WallpaperOriginY)\s' || true
-bitmap="$ORVANEL_ROOT/build/product/Orvanel.bmp"
+bitmap="$PRODUCT_DIR/Orvanel.bmp"
 if [ -f "$bitmap" ]; then
     echo "converted bitmap: $(winepath -w "$bitmap" 2>/dev/null) ($(stat -c %s "$bitmap") bytes)"
 else

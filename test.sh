@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the Windows suites under Wine through CTest.
+# Arguments go to ctest (e.g. ./test.sh -R Registry).
 set -euo pipefail
 cd "$(dirname "$0")"
 export ORVANEL_ROOT=$PWD
@@ -8,11 +9,11 @@ source scripts/setup.sh
 source scripts/build.sh
 build_product
 build_tests
-export WINEPREFIX="$ORVANEL_ROOT/build/wine-test"
+export WINEPREFIX="$ORVANEL_ROOT/build/wine-test$BUILD_SUFFIX"
 unset DISPLAY
 source scripts/wine-env.sh
 start_wineserver
 trap stop_wineserver EXIT
 
-cd build/tests
-ctest --output-on-failure --timeout 120 -j"$(nproc)"
+cd "$TESTS_DIR"
+ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@"

@@ -4,19 +4,23 @@ set -euo pipefail
 
 ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 JOBS=${JOBS:-$(nproc)}
+# ORVANEL_BUILD_TAG keeps separate build trees apart (e.g. one per working copy or session).
+BUILD_SUFFIX=${ORVANEL_BUILD_TAG:+-$ORVANEL_BUILD_TAG}
+PRODUCT_DIR="$ORVANEL_ROOT/build/product$BUILD_SUFFIX"
+TESTS_DIR="$ORVANEL_ROOT/build/tests$BUILD_SUFFIX"
 
 # The shipped program: win32 thread model, so it imports nothing newer than Windows 2000 offers.
 build_product() {
-    cmake -S "$ORVANEL_ROOT" -B "$ORVANEL_ROOT/build/product" -G "Unix Makefiles" \
+    cmake -S "$ORVANEL_ROOT" -B "$PRODUCT_DIR" -G "Unix Makefiles" \
         -DCMAKE_TOOLCHAIN_FILE="$ORVANEL_ROOT/cmake/toolchain-mingw-i686-win32.cmake" \
         -DJPEG_PREFIX="$JPEG_PREFIX" >/dev/null
-    cmake --build "$ORVANEL_ROOT/build/product" -j"$JOBS" -- --no-print-directory -s
+    cmake --build "$PRODUCT_DIR" -j"$JOBS" -- --no-print-directory -s
 }
 
 # The same sources with the posix-thread-model compilers that GoogleTest needs.
 build_tests() {
-    cmake -S "$ORVANEL_ROOT" -B "$ORVANEL_ROOT/build/tests" -G "Unix Makefiles" \
+    cmake -S "$ORVANEL_ROOT" -B "$TESTS_DIR" -G "Unix Makefiles" \
         -DCMAKE_TOOLCHAIN_FILE="$ORVANEL_ROOT/cmake/toolchain-mingw-i686-posix.cmake" \
         -DJPEG_PREFIX="$JPEG_PREFIX" -DJPEG_SOURCE_DIR="$JPEG_SOURCE_DIR" -DORVANEL_TESTS=ON >/dev/null
-    cmake --build "$ORVANEL_ROOT/build/tests" -j"$JOBS" -- --no-print-directory -s
+    cmake --build "$TESTS_DIR" -j"$JOBS" -- --no-print-directory -s
 }
