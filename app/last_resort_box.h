@@ -1,0 +1,11 @@
+// The process's last-resort error box, for an error no window handler could catch.
+#pragma once
+
+#include <exception>
+
+namespace orvanel {
+
+// Task-modal box captioned "アプリケーション エラー", owned by no window.
+void ShowLastResortError(const std::exception& error);
+
+} // namespace orvanel

@@ -1,0 +1,58 @@
+// Button-based controls: group box, radio group, check box and speed button.
+#pragma once
+
+#include "platform/control.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvanel {
+
+// A framed, captioned container; the controls created inside it report to the form.
+class GroupBox : public Control {
+public:
+    void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds);
+};
+
+// A group box holding one radio button per item, one above the other.
+class RadioGroup : public Control {
+public:
+    void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds,
+                const std::vector<std::string>& items);
+    // Index of the selected item, -1 when none is.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    HWND ItemHandle(int index) const { return items_.at(index)->Handle(); }
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+
+private:
+    class Item : public Control {
+    public:
+        void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds, bool first);
+    };
+    std::vector<std::unique_ptr<Item>> items_;
+};
+
+// A check box; like a click, a change of its state from code runs onClick.
+class CheckBox : public Control {
+public:
+    void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds);
+    bool Checked() const;
+    void SetChecked(bool checked);
+    void Notify(int code) override;
+
+    std::function<void()> onClick;
+};
+
+// A push button that takes no focus in the tab order.
+class SpeedButton : public Control {
+public:
+    void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds);
+    void Notify(int code) override;
+
+    std::function<void()> onClick;
+};
+
+} // namespace orvanel

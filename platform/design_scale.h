@@ -1,0 +1,13 @@
+// The 96-dpi design scaled to the display, and the design font.
+#pragma once
+
+#include <windows.h>
+
+namespace orvanel {
+
+// A design length in pixels at 96 dpi, scaled to the display's dpi.
+int Scaled(int designPixels);
+// "ＭＳ Ｐゴシック", Shift-JIS character set, character height 12 design pixels.
+HFONT CreateDesignFont();
+
+} // namespace orvanel

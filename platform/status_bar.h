@@ -1,0 +1,17 @@
+// A status bar with one simple panel, kept at the bottom edge of its form.
+#pragma once
+
+#include "platform/control.h"
+
+namespace orvanel {
+
+class StatusBar : public Control {
+public:
+    void Create(Form& form, HWND parent, const Bounds& bounds);
+    void SetSimpleText(const std::string& text);
+    std::string SimpleText() const;
+    // Follows the form's new client size (call from the form's WM_SIZE).
+    void FollowParentSize();
+};
+
+} // namespace orvanel

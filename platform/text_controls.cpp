@@ -1,0 +1,15 @@
+// Text controls.
+#include "platform/text_controls.h"
+
+namespace orvanel {
+
+void Label::Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds) {
+    CreateChild(form, parent, "STATIC", caption, SS_LEFT, 0, bounds);
+}
+
+void Edit::Create(Form& form, HWND parent, const std::string& text, const Bounds& bounds) {
+    CreateChild(form, parent, "EDIT", text, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
+                bounds);
+}
+
+} // namespace orvanel
