@@ -1,0 +1,91 @@
+// Finds a dialog box from a thread of its own and answers it.
+#include "support/dialog_answerer.h"
+
+#include "platform/handles.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace orvanel::test {
+
+namespace {
+
+constexpr int kMessageTextId = 0xFFFF;
+constexpr int kMessageIconId = 0x0440;
+
+struct Search {
+    const std::string* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<Search*>(context);
+    char className[16] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    if (std::string(className) != "#32770" || !::IsWindowVisible(window)) return TRUE;
+    std::vector<char> caption(::GetWindowTextLengthA(window) + 1);
+    ::GetWindowTextA(window, caption.data(), static_cast<int>(caption.size()));
+    if (*search->caption != caption.data()) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+DialogAnswerer::DialogAnswerer(std::string caption, int buttonId)
+    : caption_(std::move(caption)), buttonId_(buttonId), watcher_([this] { Watch(); }) {}
+
+DialogAnswerer::~DialogAnswerer() {
+    stop_ = true;
+    watcher_.join();
+}
+
+void DialogAnswerer::Watch() {
+    while (!stop_ && !answered_) {
+        Search search{&caption_, nullptr};
+        ::EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            HWND box = search.found;
+            char text[4096] = {};
+            ::GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
+            text_ = text;
+            hadIcon_ = ::GetDlgItem(box, kMessageIconId) != nullptr;
+            ::GetWindowThreadProcessId(box, &processId_);
+            owner_ = ::GetWindow(box, GW_OWNER);
+            HWND button = ::GetDlgItem(box, buttonId_);
+            ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId_, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(button));
+            answered_ = true;
+            return;
+        }
+        ::Sleep(20);
+    }
+}
+
+bool DialogAnswerer::WaitAnswered(DWORD timeoutMilliseconds) {
+    const DWORD start = ::GetTickCount();
+    while (!answered_ && ::GetTickCount() - start < timeoutMilliseconds) ::Sleep(10);
+    return answered_;
+}
+
+DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string mutableLine = commandLine;
+    if (!::CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        throw std::runtime_error("cannot start " + commandLine);
+    }
+    CloseHandleOnExit processHandle(process.hProcess);
+    CloseHandleOnExit threadHandle(process.hThread);
+    if (::WaitForSingleObject(process.hProcess, timeoutMilliseconds) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.hProcess, 99);
+        throw std::runtime_error("timed out: " + commandLine);
+    }
+    DWORD exitCode = 0;
+    ::GetExitCodeProcess(process.hProcess, &exitCode);
+    return exitCode;
+}
+
+} // namespace orvanel::test

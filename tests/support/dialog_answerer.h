@@ -1,0 +1,48 @@
+// Finds a dialog box (a message box or modal dialog) from a thread of its own and answers it,
+// so that a test never blocks on one.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace orvanel::test {
+
+class DialogAnswerer {
+public:
+    // Watches for a top-level "#32770" window captioned caption (of any process) and answers it
+    // by clicking the button with buttonId once it is seen.
+    explicit DialogAnswerer(std::string caption, int buttonId = IDOK);
+    ~DialogAnswerer();
+    DialogAnswerer(const DialogAnswerer&) = delete;
+    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+    // Waits until a box was answered; false when none appeared in time.
+    bool WaitAnswered(DWORD timeoutMilliseconds = 20000);
+    // The box's message text (empty for dialogs without a message box's text control).
+    std::string Text() const { return text_; }
+    // Whether the box showed an icon, and which process showed it.
+    bool HadIcon() const { return hadIcon_; }
+    DWORD ProcessId() const { return processId_; }
+    HWND Owner() const { return owner_; }
+
+private:
+    void Watch();
+
+    std::string caption_;
+    int buttonId_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> answered_{false};
+    std::string text_;
+    bool hadIcon_ = false;
+    DWORD processId_ = 0;
+    HWND owner_ = nullptr;
+    std::thread watcher_;
+};
+
+// Runs a program of this Wine prefix and waits for it; returns its exit code.
+DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds = 60000);
+
+} // namespace orvanel::test
