@@ -9,6 +9,8 @@ source scripts/setup.sh
 source scripts/build.sh
 build_product
 build_tests
+build_native
+(cd "$NATIVE_DIR" && ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@")
 export WINEPREFIX="$ORVANEL_ROOT/build/wine-test$BUILD_SUFFIX"
 unset DISPLAY
 source scripts/wine-env.sh
