@@ -22,19 +22,31 @@ void Application::Initialize(HINSTANCE instance, int showCommand) {
 }
 
 void Application::Run(Form& mainForm) {
-    mainForm_ = &mainForm;
+    SetMainForm(mainForm);
     switch (showCommand_) {
     case SW_SHOWMAXIMIZED: mainForm.Show(SW_SHOWMAXIMIZED); break;
     case SW_SHOWMINNOACTIVE: mainForm.Show(SW_SHOWMINNOACTIVE); break;
     default: mainForm.Show(SW_SHOWNORMAL); break;
     }
     MSG message;
-    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (keyPreview_ && keyPreview_(message)) continue;
-        if (mainForm.Handle() && ::IsDialogMessageA(mainForm.Handle(), &message)) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0) Handle(message);
+}
+
+bool Application::ProcessMessages() {
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) return false;
+        Handle(message);
     }
+    return true;
+}
+
+void Application::Handle(MSG& message) {
+    if (keyPreview_ && keyPreview_(message)) return;
+    HWND form = mainForm_ ? mainForm_->Handle() : nullptr;
+    if (form && ::IsDialogMessageA(form, &message)) return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
 }
 
 void Application::Terminate() { ::PostQuitMessage(0); }

@@ -27,11 +27,16 @@ public:
     // Shows the main form (maximized or minimized as the process was started), then runs the
     // message loop until the quit request.
     void Run(Form& mainForm);
+    // Handles every message waiting in the queue the way the loop does; false once the quit
+    // request was met.
+    bool ProcessMessages();
     // Posts the quit request; nothing closes yet.
     void Terminate();
     // Minimizes the application to its task-bar button.
     void Minimize();
     Form* MainForm() const { return mainForm_; }
+    // The form whose window the loop's keyboard handling serves; Run sets it too.
+    void SetMainForm(Form& mainForm) { mainForm_ = &mainForm; }
 
     // Lets a form see a keyboard message before it is dispatched (menu shortcuts, dialog keys);
     // returns true when the message was handled.
@@ -42,6 +47,7 @@ public:
 
 private:
     Application() = default;
+    void Handle(MSG& message);
 
     HINSTANCE module_ = nullptr;
     int showCommand_ = SW_SHOWNORMAL;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <utility>
 
@@ -61,6 +62,13 @@ struct GlobalMemoryTraits {
     static void Close(HGLOBAL h) noexcept { ::GlobalFree(h); }
 };
 using GlobalFreeOnExit = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
+
+struct ImageListTraits {
+    static HIMAGELIST Invalid() noexcept { return nullptr; }
+    static bool IsValid(HIMAGELIST h) noexcept { return h != nullptr; }
+    static void Close(HIMAGELIST h) noexcept { ::ImageList_Destroy(h); }
+};
+using ImageListDestroyOnExit = UniqueHandle<HIMAGELIST, ImageListTraits>;
 
 // A screen device context from GetDC, handed back with ReleaseDC.
 class ReleaseDCOnExit {
