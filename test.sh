@@ -8,6 +8,7 @@ export ORVANEL_ROOT=$PWD
 source scripts/setup.sh
 source scripts/build.sh
 build_product
+scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe"
 build_tests
 build_native
 (cd "$NATIVE_DIR" && ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@")
