@@ -1,0 +1,22 @@
+// Converting a JPEG into the converted bitmap: a BMP at the display's colour depth.
+#pragma once
+
+#include <string>
+
+namespace orvanel {
+
+// The display's colour depth: bits per pixel times planes of the screen.
+int DisplayColorDepth();
+
+// Converts the JPEG at jpegPath into a BMP of bitsPerPixel (1, 4, 8, 16, 24 or 32) at
+// bitmapPath. The new file replaces an earlier one only once it is complete: on any failure the
+// earlier file stays as it was. Failures are orvanel::Error: FileOpenError, OutOfMemoryError,
+// JpegError, OutOfResourcesError, FileCreateError, WriteError.
+void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
+                             int bitsPerPixel);
+
+// Converts the JPEG into the converted bitmap beside the executable at the display's depth and
+// returns that bitmap's path.
+std::string ConvertJpegToBitmap(const std::string& jpegPath);
+
+} // namespace orvanel

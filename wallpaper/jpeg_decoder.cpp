@@ -1,0 +1,204 @@
+// Decoding a JPEG held in memory with libjpeg: its source and error managers and the settings.
+#include "wallpaper/jpeg_decoder.h"
+
+#include "wallpaper/conversion_error.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <stdexcept>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace orvanel {
+
+namespace {
+
+// The source hands the decoder the data in pieces of this size, as a file reader would.
+constexpr std::size_t kPieceSize = 4096;
+constexpr int kQuantizedColors = 236;
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+} // namespace
+
+struct JpegDecoder::Session {
+    // Also right after a failed create or a failed header: libjpeg frees what it allocated.
+    ~Session() { jpeg_destroy_decompress(&decompress); }
+
+    jpeg_decompress_struct decompress{};
+    jpeg_error_mgr errors{};
+    jpeg_source_mgr source{};
+    std::jmp_buf errorExit{};
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t handedOut = 0;
+    // The arguments and result of jpeg_read_scanlines for the guarded call.
+    JSAMPARRAY rows = nullptr;
+    JDIMENSION rowCount = 0;
+    JDIMENSION rowsRead = 0;
+};
+
+namespace {
+
+using Session = JpegDecoder::Session;
+
+Session& SessionOf(j_common_ptr info) {
+    return *static_cast<Session*>(info->client_data);
+}
+Session& SessionOf(j_decompress_ptr info) {
+    return *static_cast<Session*>(info->client_data);
+}
+
+// libjpeg's error exit must not return: it jumps back into RunGuarded.
+[[noreturn]] void JumpOnError(j_common_ptr info) {
+    std::longjmp(SessionOf(info).errorExit, 1);
+}
+void DropMessage(j_common_ptr, int) {}
+void DropOutput(j_common_ptr) {}
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr info) {
+    Session& session = SessionOf(info);
+    const std::size_t remaining = session.size - session.handedOut;
+    if (remaining == 0) {
+        if (session.handedOut == 0) ERREXIT(info, JERR_INPUT_EMPTY);
+        // Cut-off data: end the picture here; the decoder fills the rows it could not decode.
+        WARNMS(info, JWRN_JPEG_EOF);
+        session.source.next_input_byte = kEndOfImage;
+        session.source.bytes_in_buffer = sizeof kEndOfImage;
+        return TRUE;
+    }
+    const std::size_t piece = std::min(kPieceSize, remaining);
+    session.source.next_input_byte = session.data + session.handedOut;
+    session.source.bytes_in_buffer = piece;
+    session.handedOut += piece;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr info, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr& source = SessionOf(info).source;
+    auto skip = static_cast<std::size_t>(count);
+    while (skip > source.bytes_in_buffer) {
+        skip -= source.bytes_in_buffer;
+        FillInputBuffer(info);
+    }
+    source.next_input_byte += skip;
+    source.bytes_in_buffer -= skip;
+}
+
+using Step = void (*)(Session&);
+
+// The one place libjpeg's error exit returns to. Between this frame and the jump there are only
+// libjpeg's C frames and the callbacks above, none of which owns anything with a destructor.
+bool RunGuarded(Session& session, Step step) {
+    if (setjmp(session.errorExit) != 0) return false;
+    step(session);
+    return true;
+}
+
+void Run(Session& session, Step step) {
+    if (!RunGuarded(session, step)) {
+        throw ConversionError(ConversionFailure::JpegError, session.errors.msg_code);
+    }
+}
+
+bool IsGrayscale(const jpeg_decompress_struct& decompress) {
+    return decompress.jpeg_color_space == JCS_GRAYSCALE;
+}
+
+} // namespace
+
+JpegDecoder::JpegDecoder(const unsigned char* data, std::size_t size)
+    : session_(std::make_unique<Session>()) {
+    Session& session = *session_;
+    session.data = data;
+    session.size = size;
+    session.decompress.err = jpeg_std_error(&session.errors);
+    session.errors.error_exit = JumpOnError;
+    session.errors.emit_message = DropMessage;
+    session.errors.output_message = DropOutput;
+    session.decompress.client_data = &session;
+    Run(session, [](Session& s) { jpeg_create_decompress(&s.decompress); });
+
+    session.source.init_source = InitSource;
+    session.source.fill_input_buffer = FillInputBuffer;
+    session.source.skip_input_data = SkipInputData;
+    session.source.resync_to_restart = jpeg_resync_to_restart;
+    session.source.term_source = TermSource;
+    session.decompress.src = &session.source;
+    Run(session, [](Session& s) { jpeg_read_header(&s.decompress, TRUE); });
+}
+
+JpegDecoder::~JpegDecoder() = default;
+
+std::uint32_t JpegDecoder::Width() const {
+    return session_->decompress.image_width;
+}
+std::uint32_t JpegDecoder::Height() const {
+    return session_->decompress.image_height;
+}
+
+void JpegDecoder::Start(bool quantizeColor) {
+    jpeg_decompress_struct& decompress = session_->decompress;
+    decompress.scale_num = 1;
+    decompress.scale_denom = 1;
+    decompress.dct_method = JDCT_FLOAT;
+    decompress.do_fancy_upsampling = TRUE;
+    decompress.do_block_smoothing = TRUE;
+    if (IsGrayscale(decompress)) {
+        decompress.out_color_space = JCS_GRAYSCALE;
+        decompress.quantize_colors = TRUE;
+        decompress.two_pass_quantize = FALSE;
+    } else if (quantizeColor) {
+        decompress.out_color_space = JCS_RGB;
+        decompress.quantize_colors = TRUE;
+        decompress.two_pass_quantize = TRUE;
+    } else {
+        decompress.out_color_space = JCS_EXT_BGR;
+        decompress.quantize_colors = FALSE;
+    }
+    decompress.desired_number_of_colors = kQuantizedColors;
+    decompress.dither_mode = JDITHER_FS;
+    Run(*session_, [](Session& s) { jpeg_start_decompress(&s.decompress); });
+
+    palette_.clear();
+    if (!decompress.quantize_colors) return;
+    const bool gray = decompress.out_color_components == 1;
+    for (int i = 0; i < decompress.actual_number_of_colors; ++i) {
+        const JSAMPLE red = decompress.colormap[0][i];
+        palette_.push_back(gray ? Rgb{red, red, red}
+                                : Rgb{red, decompress.colormap[1][i], decompress.colormap[2][i]});
+    }
+}
+
+DecodedPixels JpegDecoder::Pixels() const {
+    return session_->decompress.quantize_colors ? DecodedPixels::Indexed : DecodedPixels::Bgr;
+}
+
+std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count) {
+    Session& session = *session_;
+    if (session.decompress.output_scanline >= session.decompress.output_height) {
+        throw std::logic_error("no rows left to decode");
+    }
+    session.rows = const_cast<JSAMPARRAY>(rows);
+    session.rowCount = static_cast<JDIMENSION>(count);
+    std::size_t read = 0;
+    // A source in memory never suspends, so every call yields rows until the picture ends.
+    while (read == 0) {
+        Run(session, [](Session& s) {
+            s.rowsRead = jpeg_read_scanlines(&s.decompress, s.rows, s.rowCount);
+        });
+        read = session.rowsRead;
+    }
+    return read;
+}
+
+void JpegDecoder::Finish() {
+    Run(*session_, [](Session& s) { jpeg_finish_decompress(&s.decompress); });
+}
+
+} // namespace orvanel

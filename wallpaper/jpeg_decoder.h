@@ -1,0 +1,55 @@
+// Decoding a JPEG held in memory with libjpeg, with the converter's decoder settings.
+#pragma once
+
+#include "wallpaper/bmp_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orvanel {
+
+// How decoded rows come out of the decoder.
+enum class DecodedPixels {
+    Bgr,     // 3 bytes per pixel: blue, green, red
+    Indexed, // 1 byte per pixel: an index into Palette()
+};
+
+// One picture's decoding. Every libjpeg failure (its error exit) is thrown as a ConversionError
+// of kind JpegError carrying libjpeg's message code; warnings and trace messages are dropped.
+// The bytes must outlive the decoder.
+class JpegDecoder {
+public:
+    // Reads the header. An empty input and one that is not a JPEG fail here.
+    JpegDecoder(const unsigned char* data, std::size_t size);
+    ~JpegDecoder();
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    std::uint32_t Width() const;
+    std::uint32_t Height() const;
+
+    // Starts decoding at full size: float inverse DCT, fancy upsampling, block smoothing. A
+    // grayscale picture always comes out through 236 gray levels (one-pass quantization); a
+    // colour picture comes out through 236 colours (two-pass) when quantizeColor is set, as
+    // blue, green, red otherwise. Both quantizations use Floyd-Steinberg dithering.
+    void Start(bool quantizeColor);
+    DecodedPixels Pixels() const;
+    // The colours behind the indices when Pixels() is Indexed; empty otherwise.
+    const std::vector<Rgb>& Palette() const { return palette_; }
+    // Decodes at least one and at most count of the next rows into rows[0], rows[1], ... (each
+    // Width() pixels as Pixels() says); returns how many. Call only while rows remain.
+    std::size_t ReadRows(unsigned char* const* rows, std::size_t count);
+    // Ends decoding once every row has been read.
+    void Finish();
+
+    // libjpeg's objects with the source reading from memory; only the decoder's source sees it.
+    struct Session;
+
+private:
+    std::unique_ptr<Session> session_;
+    std::vector<Rgb> palette_;
+};
+
+} // namespace orvanel

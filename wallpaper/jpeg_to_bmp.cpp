@@ -1,0 +1,164 @@
+// Turning a JPEG held in memory into the bytes of a BMP file, streamed row batch by row batch.
+#include "wallpaper/jpeg_to_bmp.h"
+
+#include "wallpaper/bmp_format.h"
+#include "wallpaper/jpeg_decoder.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace orvanel {
+
+namespace {
+
+// Packed rows are collected up to about this many bytes before they are written as one block.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+// Rows decoded per call when they need converting before they are packed.
+constexpr std::size_t kScratchRows = 16;
+
+// Collects the picture's rows top first and writes them bottom-up: a batch of consecutive rows
+// is laid out reversed, which makes it one contiguous block of the file.
+class BottomUpBatches {
+public:
+    BottomUpBatches(const BmpLayout& layout, ByteSink& sink)
+        : layout_(layout), sink_(sink),
+          batchRows_(std::max<std::size_t>(
+              1, std::min<std::size_t>(kBatchBytes / layout.stride, layout.height))),
+          buffer_(batchRows_ * layout.stride, 0) {}
+
+    bool Done() const { return firstRow_ == layout_.height; }
+
+    // Destinations in the file's format for the current batch's rows, top first.
+    std::vector<unsigned char*> BatchRows() {
+        const std::size_t count = CurrentBatchRows();
+        std::vector<unsigned char*> rows(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            rows[i] = buffer_.data() + (count - 1 - i) * layout_.stride;
+        }
+        return rows;
+    }
+
+    // Writes the current batch once all its rows are filled, and moves on to the next.
+    void WriteBatch() {
+        const std::size_t count = CurrentBatchRows();
+        const std::uint32_t rowsBelow =
+            layout_.height - firstRow_ - static_cast<std::uint32_t>(count);
+        sink_.WriteAt(layout_.pixelOffset + rowsBelow * layout_.stride, buffer_.data(),
+                      count * layout_.stride);
+        firstRow_ += static_cast<std::uint32_t>(count);
+    }
+
+private:
+    std::size_t CurrentBatchRows() const {
+        return std::min<std::size_t>(batchRows_, layout_.height - firstRow_);
+    }
+
+    const BmpLayout& layout_;
+    ByteSink& sink_;
+    const std::size_t batchRows_;
+    std::vector<unsigned char> buffer_; // the padding bytes are never written, so stay zero
+    std::uint32_t firstRow_ = 0;
+};
+
+// Turns one decoded row into the file's format; rows the decoder gives in the file's format
+// already (24-bit colour, 8-bit indices) bypass it.
+class RowPacker {
+public:
+    RowPacker(const JpegDecoder& decoder, const BmpLayout& layout)
+        : width_(layout.width), bitsPerPixel_(layout.bitsPerPixel),
+          indexed_(decoder.Pixels() == DecodedPixels::Indexed) {
+        if (!indexed_) return;
+        if (bitsPerPixel_ > 8) {
+            palette_ = decoder.Palette();
+            expanded_.resize(std::size_t{width_} * 3);
+        } else if (bitsPerPixel_ < 8) {
+            toFixedTable_ = NearestEntries(decoder.Palette(), FixedColorTable(bitsPerPixel_));
+            mapped_.resize(width_);
+        }
+    }
+
+    bool DecodesInPlace() const { return indexed_ ? bitsPerPixel_ == 8 : bitsPerPixel_ == 24; }
+    std::size_t DecodedRowBytes() const { return std::size_t{width_} * (indexed_ ? 1 : 3); }
+
+    void Pack(const unsigned char* decoded, unsigned char* out) {
+        if (!indexed_) {
+            PackBgrRow(decoded, width_, bitsPerPixel_, out);
+        } else if (bitsPerPixel_ > 8) {
+            for (std::uint32_t x = 0; x < width_; ++x) {
+                const Rgb& color = palette_[decoded[x]];
+                expanded_[3 * x] = color.blue;
+                expanded_[3 * x + 1] = color.green;
+                expanded_[3 * x + 2] = color.red;
+            }
+            PackBgrRow(expanded_.data(), width_, bitsPerPixel_, out);
+        } else {
+            for (std::uint32_t x = 0; x < width_; ++x)
+                mapped_[x] = toFixedTable_[decoded[x]];
+            PackIndexRow(mapped_.data(), width_, bitsPerPixel_, out);
+        }
+    }
+
+private:
+    std::uint32_t width_;
+    int bitsPerPixel_;
+    bool indexed_;
+    std::vector<Rgb> palette_;
+    std::vector<unsigned char> expanded_;
+    std::vector<std::uint8_t> toFixedTable_;
+    std::vector<unsigned char> mapped_;
+};
+
+std::vector<Rgb> ColorTable(const JpegDecoder& decoder, int bitsPerPixel) {
+    if (bitsPerPixel == 8) return decoder.Palette();
+    if (bitsPerPixel < 8) return FixedColorTable(bitsPerPixel);
+    return {};
+}
+
+void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, std::vector<unsigned char*> rows,
+                 std::vector<unsigned char>& scratch) {
+    std::size_t done = 0;
+    if (packer.DecodesInPlace()) {
+        while (done < rows.size())
+            done += decoder.ReadRows(&rows[done], rows.size() - done);
+        return;
+    }
+    const std::size_t rowBytes = packer.DecodedRowBytes();
+    unsigned char* scratchRows[kScratchRows];
+    for (std::size_t i = 0; i < kScratchRows; ++i)
+        scratchRows[i] = scratch.data() + i * rowBytes;
+    while (done < rows.size()) {
+        const std::size_t read =
+            decoder.ReadRows(scratchRows, std::min(kScratchRows, rows.size() - done));
+        for (std::size_t i = 0; i < read; ++i)
+            packer.Pack(scratchRows[i], rows[done + i]);
+        done += read;
+    }
+}
+
+} // namespace
+
+void WriteJpegAsBmp(const unsigned char* jpeg, std::size_t size, int bitsPerPixel, ByteSink& sink) {
+    if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
+    JpegDecoder decoder(jpeg, size);
+    const auto layout = PlanBmp(decoder.Width(), decoder.Height(), bitsPerPixel);
+    if (!layout) throw ConversionError(ConversionFailure::BitmapTooLarge);
+
+    decoder.Start(/*quantizeColor=*/bitsPerPixel <= 8);
+    RowPacker packer(decoder, *layout);
+    BottomUpBatches batches(*layout, sink);
+    std::vector<unsigned char> scratch(
+        packer.DecodesInPlace() ? 0 : kScratchRows * packer.DecodedRowBytes());
+
+    sink.Begin(layout->fileSize);
+    const std::vector<unsigned char> header =
+        BmpHeaderBytes(*layout, ColorTable(decoder, bitsPerPixel));
+    sink.WriteAt(0, header.data(), header.size());
+    while (!batches.Done()) {
+        DecodeBatch(decoder, packer, batches.BatchRows(), scratch);
+        batches.WriteBatch();
+    }
+    decoder.Finish();
+}
+
+} // namespace orvanel
