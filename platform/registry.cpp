@@ -1,0 +1,132 @@
+// The registry handle on advapi32: path rules, text values, recursive key deletion.
+#include "platform/registry.h"
+
+#include "platform/errors.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orvanel {
+
+namespace {
+
+bool IsText(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ;
+}
+
+struct ValueData {
+    DWORD type = REG_NONE;
+    std::vector<char> bytes;
+};
+
+// Reads a value's type and data, asking for the size first and again when the value grows in
+// between; the status of the last query.
+LONG QueryValue(HKEY key, const std::string& name, ValueData& value) {
+    DWORD size = 0;
+    LONG status = ::RegQueryValueExA(key, name.c_str(), nullptr, &value.type, nullptr, &size);
+    value.bytes.clear();
+    while (status == ERROR_SUCCESS && size > 0) {
+        value.bytes.assign(size, '\0');
+        DWORD received = size;
+        status = ::RegQueryValueExA(key, name.c_str(), nullptr, &value.type,
+                                    reinterpret_cast<BYTE*>(value.bytes.data()), &received);
+        if (status == ERROR_MORE_DATA) {
+            size = std::max(received, size * 2);
+            status = ERROR_SUCCESS;
+            continue;
+        }
+        value.bytes.resize(status == ERROR_SUCCESS ? received : 0);
+        break;
+    }
+    return status;
+}
+
+// Deletes every subkey below parent\path, deepest first; subkeys that cannot be listed stay.
+void DeleteSubkeys(HKEY parent, const std::string& path) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(parent, path.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) return;
+    RegCloseKeyOnExit key(opened);
+    DWORD count = 0;
+    DWORD longestName = 0;
+    if (::RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &count, &longestName, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    // Characters may take two bytes each in the ANSI code page.
+    std::vector<char> name((longestName + 1) * 2);
+    for (DWORD index = count; index-- > 0;) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (::RegEnumKeyExA(key.Get(), index, name.data(), &length, nullptr, nullptr, nullptr,
+                            nullptr) != ERROR_SUCCESS) {
+            continue;
+        }
+        const std::string child(name.data(), length);
+        DeleteSubkeys(key.Get(), child);
+        ::RegDeleteKeyA(key.Get(), child.c_str());
+    }
+}
+
+} // namespace
+
+void RegistryHandle::SetRootKey(HKEY root) noexcept {
+    CloseKey();
+    root_ = root;
+}
+
+HKEY RegistryHandle::BaseKeyOf(const std::string& path, std::string& relative) const noexcept {
+    if (!path.empty() && path[0] == '\\') {
+        relative = path.substr(1);
+        return root_;
+    }
+    relative = path;
+    return current_ ? current_.Get() : root_;
+}
+
+bool RegistryHandle::OpenKey(const std::string& path, bool canCreate) {
+    std::string relative;
+    const HKEY base = BaseKeyOf(path, relative);
+    HKEY opened = nullptr;
+    const LONG status =
+        canCreate && !relative.empty()
+            ? ::RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_ALL_ACCESS, nullptr, &opened, nullptr)
+            : ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_ALL_ACCESS, &opened);
+    if (status != ERROR_SUCCESS) return false;
+    current_.Reset(opened);
+    return true;
+}
+
+std::string RegistryHandle::ReadString(const std::string& name) const {
+    if (!current_) return {};
+    ValueData value;
+    const LONG status = QueryValue(current_.Get(), name, value);
+    if (status == ERROR_FILE_NOT_FOUND) return {};
+    if (status != ERROR_SUCCESS) throw Error(kRegistryError, "'" + name + "' の取得に失敗しました");
+    if (value.bytes.empty()) return {};
+    if (!IsText(value.type)) throw Error(kRegistryError, "'" + name + "' のデータ型が不正です");
+    return std::string(value.bytes.begin(),
+                       std::find(value.bytes.begin(), value.bytes.end(), '\0'));
+}
+
+void RegistryHandle::WriteString(const std::string& name, const std::string& value) {
+    if (!current_ || ::RegSetValueExA(current_.Get(), name.c_str(), 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(value.c_str()),
+                                      static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS) {
+        throw Error(kRegistryError, "'" + name + "' の設定に失敗しました");
+    }
+}
+
+bool RegistryHandle::DeleteValue(const std::string& name) {
+    return current_ && ::RegDeleteValueA(current_.Get(), name.c_str()) == ERROR_SUCCESS;
+}
+
+bool RegistryHandle::DeleteKey(const std::string& path) {
+    std::string relative;
+    const HKEY base = BaseKeyOf(path, relative);
+    // An empty path names the key it is taken from: a root or the current key is never wiped.
+    if (relative.empty()) return false;
+    DeleteSubkeys(base, relative);
+    return ::RegDeleteKeyA(base, relative.c_str()) == ERROR_SUCCESS;
+}
+
+} // namespace orvanel

@@ -1,0 +1,54 @@
+// The registry handle: a root key and one current key, opened by path, read and written as text.
+#pragma once
+
+#include "platform/handles.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace orvanel {
+
+// Kind of the errors the registry handle raises.
+constexpr char kRegistryError[] = "RegistryError";
+
+// Every open and create asks for full access (KEY_ALL_ACCESS). The empty value name is the
+// key's default value.
+class RegistryHandle {
+public:
+    explicit RegistryHandle(HKEY root) noexcept : root_(root) {}
+    RegistryHandle(RegistryHandle&&) noexcept = default;
+    RegistryHandle& operator=(RegistryHandle&&) noexcept = default;
+
+    // Closes any open key.
+    void SetRootKey(HKEY root) noexcept;
+
+    // A path starting with "\" is taken from the root (without that character); another path
+    // from the current key, or from the root when none is open. With canCreate and a non-empty
+    // path missing keys are created; an empty path opens a new handle to the key it is taken
+    // from. The opened key becomes current; on failure the previous one stays. Never raises.
+    bool OpenKey(const std::string& path, bool canCreate);
+
+    // The value's text up to its first NUL (expandable strings unexpanded); empty for an absent
+    // value, a value without data, or when no key is open. Raises for other types with data
+    // and for a failed read.
+    std::string ReadString(const std::string& name) const;
+    // Stores a REG_SZ value; raises when that fails (also when no key is open).
+    void WriteString(const std::string& name, const std::string& value);
+    // Whether the value existed and was deleted. Never raises.
+    bool DeleteValue(const std::string& name);
+    // Deletes the key at path (same rules as OpenKey; never the key it is taken from) with all
+    // its subkeys; whether the key itself was deleted. Never raises.
+    bool DeleteKey(const std::string& path);
+
+    void CloseKey() noexcept { current_.Reset(); }
+
+private:
+    // The key a path is taken from, and the path without its leading "\".
+    HKEY BaseKeyOf(const std::string& path, std::string& relative) const noexcept;
+
+    HKEY root_;
+    RegCloseKeyOnExit current_;
+};
+
+} // namespace orvanel
