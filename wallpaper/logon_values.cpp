@@ -1,0 +1,56 @@
+// Writing the logon wallpaper values and reading them back into the option controls.
+#include "wallpaper/logon_values.h"
+
+#include "platform/ansi_text.h"
+#include "platform/registry.h"
+#include "platform/system_text.h"
+
+#include <windows.h>
+
+namespace orvanel {
+
+namespace {
+
+constexpr char kLogonDesktopKey[] = "\\.DEFAULT\\Control Panel\\Desktop";
+
+RegistryHandle OpenLogonDesktopKey() {
+    RegistryHandle registry(HKEY_USERS);
+    registry.OpenKey(kLogonDesktopKey, true);
+    return registry;
+}
+
+} // namespace
+
+void WriteLogonValues(const std::string& wallpaper, const LogonOptions& options) {
+    RegistryHandle registry = OpenLogonDesktopKey();
+    registry.WriteString("WallpaperStyle", options.stretch ? "2" : "0");
+    registry.WriteString("TileWallpaper", options.displayMethod != 0 ? "1" : "0");
+    registry.WriteString("Wallpaper", wallpaper);
+    if (options.positionGiven) {
+        registry.WriteString("WallpaperOriginX", options.originX);
+        registry.WriteString("WallpaperOriginY", options.originY);
+    } else {
+        registry.DeleteValue("WallpaperOriginX");
+        registry.DeleteValue("WallpaperOriginY");
+    }
+}
+
+void ReadLogonOptions(LogonOptionControls& controls) {
+    const RegistryHandle registry = OpenLogonDesktopKey();
+    controls.SetDisplayMethod(registry.ReadString("TileWallpaper") == "0" ? 0 : 1);
+    if (registry.ReadString("WallpaperStyle") == "2") controls.SetStretch(true);
+    const bool positionGiven = !registry.ReadString("WallpaperOriginX").empty();
+    controls.SetPositionGiven(positionGiven);
+    if (positionGiven) {
+        controls.SetOriginX(registry.ReadString("WallpaperOriginX"));
+        controls.SetOriginY(registry.ReadString("WallpaperOriginY"));
+    }
+}
+
+bool IsJpegPath(const std::string& path) {
+    const std::string extension = ExtensionOf(path, IsAnsiLeadByte);
+    return ::lstrcmpiA(extension.c_str(), ".jpg") == 0 ||
+           ::lstrcmpiA(extension.c_str(), ".jpeg") == 0;
+}
+
+} // namespace orvanel

@@ -1,0 +1,42 @@
+// The five logon wallpaper values under HKEY_USERS\.DEFAULT\Control Panel\Desktop.
+#pragma once
+
+#include <string>
+
+namespace orvanel {
+
+// The display options as the main window holds them.
+struct LogonOptions {
+    int displayMethod; // -1 none selected, 0 centred, 1 tiled
+    bool stretch;
+    bool positionGiven;
+    std::string originX;
+    std::string originY;
+};
+
+// Writes "WallpaperStyle", "TileWallpaper", "Wallpaper" (wallpaper as given) and the origin
+// values, or deletes the origin values, in this order. A failed write ends it there.
+void WriteLogonValues(const std::string& wallpaper, const LogonOptions& options);
+
+// The main window's option controls, as the read-back sets them.
+class LogonOptionControls {
+public:
+    virtual void SetDisplayMethod(int index) = 0;
+    virtual void SetStretch(bool checked) = 0;
+    virtual void SetPositionGiven(bool checked) = 0;
+    virtual void SetOriginX(const std::string& text) = 0;
+    virtual void SetOriginY(const std::string& text) = 0;
+
+protected:
+    ~LogonOptionControls() = default;
+};
+
+// Sets the controls from the logon values, in order: display method, stretch (only ever
+// checked), position given, then the origin texts when it is given. A registry error ends it
+// where it happens.
+void ReadLogonOptions(LogonOptionControls& controls);
+
+// Whether the path's extension is ".jpg" or ".jpeg", ignoring case under the user's locale.
+bool IsJpegPath(const std::string& path);
+
+} // namespace orvanel
