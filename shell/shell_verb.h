@@ -1,0 +1,21 @@
+// The program's own Explorer context-menu verb for picture files, under HKEY_CLASSES_ROOT.
+#pragma once
+
+#include <string>
+
+namespace orvanel {
+
+// ext: a dot and the extension, e.g. ".bmp". An extension whose key names no file type is
+// skipped by all three: nothing is written and it counts as not registered.
+
+// Writes the command that opens a file with this executable into the file type's verb.
+void RegisterShellVerb(const std::string& ext);
+// Whether the extension's file type has the verb's command key.
+bool IsShellVerbRegistered(const std::string& ext);
+// Removes the verb from the extension's file type; beeps when the verb is there but stays.
+void UnregisterShellVerb(const std::string& ext);
+
+// Turns the verb off for ".bmp", ".jpeg" and ".jpg" when ".bmp" has it, else on for all three.
+void ToggleShellVerb();
+
+} // namespace orvanel
