@@ -120,6 +120,15 @@ bool RegistryHandle::DeleteValue(const std::string& name) {
     return current_ && ::RegDeleteValueA(current_.Get(), name.c_str()) == ERROR_SUCCESS;
 }
 
+bool RegistryHandle::KeyExists(const std::string& path) const {
+    std::string relative;
+    const HKEY base = BaseKeyOf(path, relative);
+    HKEY opened = nullptr;
+    const LONG status = ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_QUERY_VALUE, &opened);
+    RegCloseKeyOnExit key(status == ERROR_SUCCESS ? opened : nullptr);
+    return status == ERROR_SUCCESS || status == ERROR_ACCESS_DENIED;
+}
+
 bool RegistryHandle::DeleteKey(const std::string& path) {
     std::string relative;
     const HKEY base = BaseKeyOf(path, relative);

@@ -37,6 +37,9 @@ public:
     void WriteString(const std::string& name, const std::string& value);
     // Whether the value existed and was deleted. Never raises.
     bool DeleteValue(const std::string& name);
+    // Whether the key at path (same rules as OpenKey) exists, also when full access to it would
+    // be refused. Never raises.
+    bool KeyExists(const std::string& path) const;
     // Deletes the key at path (same rules as OpenKey; never the key it is taken from) with all
     // its subkeys; whether the key itself was deleted. Never raises.
     bool DeleteKey(const std::string& path);
