@@ -59,7 +59,7 @@ void UnregisterShellVerb(const std::string& ext) {
         if (type.empty()) return;
         // A verb already removed through another extension of the same type is no failure.
         if (registry.OpenKey("\\" + type + "\\shell", false) && !registry.DeleteKey(kVerbName) &&
-            registry.OpenKey(kVerbName, false)) {
+            registry.KeyExists(kVerbName)) {
             ::MessageBeep(0);
         }
     }
