@@ -1,0 +1,316 @@
+// The logon wallpaper values on the real logon desktop key: writing, reading back, normalising.
+#include "platform/errors.h"
+#include "platform/handles.h"
+#include "support/read_only_key.h"
+#include "support/registry_snapshot.h"
+#include "wallpaper/logon_values.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace orvanel;
+using orvanel::test::DeleteRawValue;
+using orvanel::test::kLogonDesktopKey;
+using orvanel::test::ReadOnlyKey;
+using orvanel::test::RegistrySnapshot;
+using orvanel::test::SetRawValue;
+using orvanel::test::SetStringValue;
+
+namespace {
+
+const char* const kLogonValueNames[] = {"Wallpaper", "WallpaperStyle", "TileWallpaper",
+                                        "WallpaperOriginX", "WallpaperOriginY"};
+
+// Starts every test with none of the five values and puts the key back as it was afterwards.
+class LogonValuesTest : public ::testing::Test {
+protected:
+    LogonValuesTest() {
+        for (const char* name : kLogonValueNames)
+            DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
+    }
+    // The value's text, "<absent>", or "<type N>" for another type; read access is enough.
+    static std::string Stored(const char* name) {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExA(HKEY_USERS, kLogonDesktopKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+            return "<no key>";
+        }
+        RegCloseKeyOnExit opened(key);
+        DWORD type = 0;
+        DWORD size = 0;
+        if (::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+            return "<absent>";
+        }
+        if (type != REG_SZ) return "<type " + std::to_string(type) + ">";
+        std::string text(size, '\0');
+        ::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size);
+        text.resize(size);
+        while (!text.empty() && text.back() == '\0')
+            text.pop_back();
+        return text;
+    }
+    static void Store(const char* name, const std::string& text) {
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, name, text);
+    }
+    static void StoreNumber(const char* name, DWORD number) {
+        SetRawValue(HKEY_USERS, kLogonDesktopKey, name, REG_DWORD, &number, sizeof number);
+    }
+    // All five values by name, for whole-key comparisons.
+    static std::map<std::string, std::string> AllStored() {
+        std::map<std::string, std::string> values;
+        for (const char* name : kLogonValueNames)
+            values[name] = Stored(name);
+        return values;
+    }
+
+private:
+    RegistrySnapshot snapshot_{HKEY_USERS, kLogonDesktopKey};
+};
+
+// The option controls as the main window designs them, recording what the read-back sets.
+class RecordingControls : public LogonOptionControls {
+public:
+    void SetDisplayMethod(int index) override {
+        options.displayMethod = index;
+        calls.push_back("method " + std::to_string(index));
+    }
+    void SetStretch(bool checked) override {
+        options.stretch = checked;
+        calls.push_back(checked ? "stretch on" : "stretch off");
+    }
+    void SetPositionGiven(bool checked) override {
+        options.positionGiven = checked;
+        calls.push_back(checked ? "position on" : "position off");
+    }
+    void SetOriginX(const std::string& text) override {
+        options.originX = text;
+        calls.push_back("x '" + text + "'");
+    }
+    void SetOriginY(const std::string& text) override {
+        options.originY = text;
+        calls.push_back("y '" + text + "'");
+    }
+
+    LogonOptions options{-1, false, false, "0", "0"};
+    std::vector<std::string> calls;
+};
+
+using Values = std::map<std::string, std::string>;
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+TEST_F(LogonValuesTest, WritesFiveStringValuesFromTheOptions) {
+    WriteLogonValues("C:\\Pics\\壁紙.bmp", LogonOptions{0, true, true, "100", "abc"});
+    EXPECT_EQ(AllStored(), (Values{{"Wallpaper", "C:\\Pics\\壁紙.bmp"},
+                                   {"WallpaperStyle", "2"},
+                                   {"TileWallpaper", "0"},
+                                   {"WallpaperOriginX", "100"},
+                                   {"WallpaperOriginY", "abc"}}));
+}
+
+TEST_F(LogonValuesTest, StyleAndTileFollowStretchAndDisplayMethod) {
+    struct Case {
+        int displayMethod;
+        bool stretch;
+        const char* style;
+        const char* tile;
+    };
+    for (const Case& c :
+         {Case{0, false, "0", "0"}, Case{1, false, "0", "1"}, Case{-1, true, "2", "1"}}) {
+        SCOPED_TRACE(c.displayMethod);
+        WriteLogonValues("a.bmp", LogonOptions{c.displayMethod, c.stretch, false, "0", "0"});
+        EXPECT_EQ(Stored("WallpaperStyle"), c.style);
+        EXPECT_EQ(Stored("TileWallpaper"), c.tile);
+    }
+}
+
+TEST_F(LogonValuesTest, WithoutAPositionBothOriginsAreDeletedEvenWhenOnlyOneExisted) {
+    for (const char* present : {"WallpaperOriginX", "WallpaperOriginY"}) {
+        SCOPED_TRACE(present);
+        Store(present, "5");
+        WriteLogonValues("a.bmp", LogonOptions{1, false, false, "7", "8"});
+        EXPECT_EQ(Stored("WallpaperOriginX"), "<absent>");
+        EXPECT_EQ(Stored("WallpaperOriginY"), "<absent>");
+    }
+}
+
+TEST_F(LogonValuesTest, AnEmptyWallpaperIsWrittenAsEmptyText) {
+    Store("Wallpaper", "C:\\old.bmp");
+    WriteLogonValues("", LogonOptions{1, false, false, "0", "0"});
+    EXPECT_EQ(Stored("Wallpaper"), "");
+}
+
+TEST_F(LogonValuesTest, AWriteOfAnotherTypeIsReplacedByAString) {
+    StoreNumber("TileWallpaper", 0);
+    WriteLogonValues("a.bmp", LogonOptions{-1, false, false, "0", "0"});
+    EXPECT_EQ(Stored("TileWallpaper"), "1");
+}
+
+// ---- Reading back -------------------------------------------------------------------------------
+
+TEST_F(LogonValuesTest, ReadBackSetsTheControlsInOrderAndOnlyWhatTheValuesSay) {
+    struct Case {
+        const char* label;
+        Values stored;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored", {}, {"method 1", "position off"}},
+        {"tile exactly 0", {{"TileWallpaper", "0"}}, {"method 0", "position off"}},
+        {"tile 00", {{"TileWallpaper", "00"}}, {"method 1", "position off"}},
+        {"tile blank 0", {{"TileWallpaper", " 0"}}, {"method 1", "position off"}},
+        {"tile empty", {{"TileWallpaper", ""}}, {"method 1", "position off"}},
+        {"style 2", {{"WallpaperStyle", "2"}}, {"method 1", "stretch on", "position off"}},
+        {"style 1", {{"WallpaperStyle", "1"}}, {"method 1", "position off"}},
+        {"style 02", {{"WallpaperStyle", "02"}}, {"method 1", "position off"}},
+        {"both origins",
+         {{"WallpaperOriginX", "100"}, {"WallpaperOriginY", "-20"}},
+         {"method 1", "position on", "x '100'", "y '-20'"}},
+        {"origin X without Y",
+         {{"WallpaperOriginX", "100"}},
+         {"method 1", "position on", "x '100'", "y ''"}},
+        {"origin X not a number",
+         {{"WallpaperOriginX", "abc"}},
+         {"method 1", "position on", "x 'abc'", "y ''"}},
+        {"empty origin X",
+         {{"WallpaperOriginX", ""}, {"WallpaperOriginY", "5"}},
+         {"method 1", "position off"}},
+        {"origin Y alone", {{"WallpaperOriginY", "5"}}, {"method 1", "position off"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* name : kLogonValueNames)
+            DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
+        for (const auto& [name, text] : c.stored)
+            Store(name.c_str(), text);
+        RecordingControls controls;
+        ReadLogonOptions(controls);
+        EXPECT_EQ(controls.calls, c.calls);
+    }
+}
+
+TEST_F(LogonValuesTest, ReadBackStopsAtAValueOfAnotherType) {
+    struct Case {
+        const char* numberValue;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{"TileWallpaper", {}}, Case{"WallpaperStyle", {"method 0"}},
+                          Case{"WallpaperOriginX", {"method 0", "stretch on"}}}) {
+        SCOPED_TRACE(c.numberValue);
+        Store("TileWallpaper", "0");
+        Store("WallpaperStyle", "2");
+        StoreNumber(c.numberValue, 100);
+        RecordingControls controls;
+        try {
+            ReadLogonOptions(controls);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.Kind(), "RegistryError");
+            EXPECT_EQ(error.what(), std::string("'") + c.numberValue + "' のデータ型が不正です");
+        }
+        EXPECT_EQ(controls.calls, c.calls);
+    }
+}
+
+TEST_F(LogonValuesTest, AfterAStoppedReadBackNoDisplayMethodIsSelectedAndApplyingWritesTile1) {
+    StoreNumber("TileWallpaper", 0);
+    RecordingControls controls;
+    EXPECT_THROW(ReadLogonOptions(controls), Error);
+    EXPECT_EQ(controls.options.displayMethod, -1);
+    WriteLogonValues("a.bmp", controls.options);
+    EXPECT_EQ(Stored("TileWallpaper"), "1");
+}
+
+// Reading back and applying at once, as a command-line run does: only "Wallpaper" changes and
+// the options come out normalised.
+TEST_F(LogonValuesTest, ApplyingTheReadBackOptionsNormalisesThem) {
+    struct Case {
+        const char* label;
+        Values stored;
+        Values applied; // the four option values afterwards
+    };
+    const Values untouched = {{"TileWallpaper", "1"},
+                              {"WallpaperStyle", "0"},
+                              {"WallpaperOriginX", "<absent>"},
+                              {"WallpaperOriginY", "<absent>"}};
+    auto with = [&](Values changes) {
+        Values values = untouched;
+        for (const auto& [name, text] : changes)
+            values[name] = text;
+        return values;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored", {}, untouched},
+        {"tile 0 stays", {{"TileWallpaper", "0"}}, with({{"TileWallpaper", "0"}})},
+        {"tile 00", {{"TileWallpaper", "00"}}, untouched},
+        {"tile blank 0", {{"TileWallpaper", " 0"}}, untouched},
+        {"style 2 stays", {{"WallpaperStyle", "2"}}, with({{"WallpaperStyle", "2"}})},
+        {"style 1", {{"WallpaperStyle", "1"}}, untouched},
+        {"origin Y without X", {{"WallpaperOriginX", ""}, {"WallpaperOriginY", "5"}}, untouched},
+        {"origin X without Y",
+         {{"WallpaperOriginX", "100"}},
+         with({{"WallpaperOriginX", "100"}, {"WallpaperOriginY", ""}})},
+        {"both origins",
+         {{"WallpaperOriginX", "-3"}, {"WallpaperOriginY", "4"}},
+         with({{"WallpaperOriginX", "-3"}, {"WallpaperOriginY", "4"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* name : kLogonValueNames)
+            DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
+        for (const auto& [name, text] : c.stored)
+            Store(name.c_str(), text);
+        RecordingControls controls;
+        ReadLogonOptions(controls);
+        WriteLogonValues("C:\\Pics\\new.bmp", controls.options);
+
+        Values expected = c.applied;
+        expected["Wallpaper"] = "C:\\Pics\\new.bmp";
+        EXPECT_EQ(AllStored(), expected);
+    }
+}
+
+// A user without full access to the key: nothing reads back, the first write fails.
+TEST_F(LogonValuesTest, WithoutAccessTheReadBackFindsNothingAndTheFirstWriteFails) {
+    Store("TileWallpaper", "0");
+    Store("WallpaperStyle", "2");
+    Store("WallpaperOriginX", "10");
+    const Values before = AllStored();
+    ReadOnlyKey lock(HKEY_USERS, kLogonDesktopKey);
+
+    RecordingControls controls;
+    ReadLogonOptions(controls);
+    EXPECT_EQ(controls.calls, (std::vector<std::string>{"method 1", "position off"}));
+
+    try {
+        WriteLogonValues("a.bmp", LogonOptions{0, true, true, "1", "2"});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Kind(), "RegistryError");
+        EXPECT_STREQ(error.what(), "'WallpaperStyle' の設定に失敗しました");
+    }
+    EXPECT_EQ(AllStored(), before);
+}
+
+// ---- Which paths are converted ------------------------------------------------------------------
+
+TEST(IsJpegPath, TakesTheLastExtensionIgnoringCase) {
+    struct Case {
+        const char* path;
+        bool jpeg;
+    };
+    for (const Case& c : {Case{"C:\\Pics\\A.JPG", true}, Case{"C:\\Pics\\A.jpg", true},
+                          Case{"C:\\Pics\\A.jpeg", true}, Case{"a.JpEg", true},
+                          Case{"C:photo.jpg", true}, Case{"C:\\写真\\表.JPG", true},
+                          Case{"C:\\Pics\\A.jpe", false}, Case{"C:\\Pics\\A.png", false},
+                          Case{"C:\\Pics\\A.jpg.bmp", false}, Case{"C:\\Pics.jpg\\A", false},
+                          Case{"C:\\Pics\\A.jpg ", false}, Case{"jpg", false}, Case{"", false}}) {
+        EXPECT_EQ(IsJpegPath(c.path), c.jpeg) << c.path;
+    }
+}
+
+} // namespace
