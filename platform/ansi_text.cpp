@@ -41,6 +41,15 @@ std::string::size_type LastCharacterStart(const std::string& text, LeadByteTest 
     return last;
 }
 
+std::string DropTrailingBackslash(const std::string& folder, LeadByteTest isLeadByte) {
+    const auto last = LastCharacterStart(folder, isLeadByte);
+    if (last == std::string::npos || last == 0 || last + 1 != folder.size() || folder[last] != '\\')
+        return folder;
+    const auto before = LastCharacterStart(folder.substr(0, last), isLeadByte);
+    if (before + 1 == last && folder[before] == ':') return folder;
+    return folder.substr(0, last);
+}
+
 std::string TrimMessageEnd(std::string text) {
     while (!text.empty()) {
         const char c = text.back();

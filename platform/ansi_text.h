@@ -20,6 +20,10 @@ std::string ExtensionOf(const std::string& path, LeadByteTest isLeadByte);
 // Position of the first byte of the text's last character; npos for the empty text.
 std::string::size_type LastCharacterStart(const std::string& text, LeadByteTest isLeadByte);
 
+// folder without one trailing "\", unless the character before it is ":" (a drive root such as
+// C:\) or there is none (the root "\"), as a dialog's initial folder is held.
+std::string DropTrailingBackslash(const std::string& folder, LeadByteTest isLeadByte);
+
 // text without trailing line breaks, blanks and periods (as system messages are shown).
 std::string TrimMessageEnd(std::string text);
 

@@ -26,6 +26,28 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtensionCase{"C:\\x.d\\\x95\x5C", ""}, ExtensionCase{"\x95\x5C.jpg", ".jpg"},
                     ExtensionCase{"a.d\\\x95\x5C" "b", ""}));
 
+struct FolderCase {
+    const char* folder;
+    const char* held;
+};
+
+class InitialFolder : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(InitialFolder, LosesOneTrailingBackslashExceptAfterADriveColon) {
+    EXPECT_EQ(DropTrailingBackslash(GetParam().folder, IsShiftJisLeadByte), GetParam().held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, InitialFolder,
+    testing::Values(FolderCase{"C:\\Pics\\", "C:\\Pics"}, FolderCase{"C:\\", "C:\\"},
+                    FolderCase{"C:\\Pics", "C:\\Pics"}, FolderCase{"C:\\Pics\\\\", "C:\\Pics\\"},
+                    FolderCase{"\\\\server\\share\\", "\\\\server\\share"}, FolderCase{"\\", "\\"},
+                    FolderCase{"", ""}, FolderCase{"a:b\\", "a:b"},
+                    // 表 is 0x95 0x5C: its trail byte is no backslash, the one after it is.
+                    FolderCase{"C:\\\x95\x5C", "C:\\\x95\x5C"},
+                    FolderCase{"C:\\\x95\x5C\\", "C:\\\x95\x5C"},
+                    FolderCase{"\x95\x5C", "\x95\x5C"}));
+
 TEST(LastCharacterStart, SkipsTrailBytesOfDoubleByteCharacters) {
     EXPECT_EQ(LastCharacterStart("", IsShiftJisLeadByte), std::string::npos);
     EXPECT_EQ(LastCharacterStart("ab", IsShiftJisLeadByte), 1u);
