@@ -1,0 +1,91 @@
+// Files and folders made immutable on the host for a test.
+#include "support/immutable_flag.h"
+
+#include "platform/handles.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace orvanel::test {
+
+namespace {
+
+constexpr DWORD kChangeTimeoutMs = 10000;
+
+// Starts a host program; Wine runs it without giving a process handle back.
+bool StartHostCommand(const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string line = commandLine;
+    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        return false;
+    }
+    const CloseHandleOnExit processHandle(process.hProcess);
+    const CloseHandleOnExit threadHandle(process.hThread);
+    return true;
+}
+
+// Whether path (a file, or a folder in which a file is created) can be written now.
+bool CanWrite(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const CloseHandleOnExit file(
+        folder ? ::CreateFileA((path + "\\immutable-probe.tmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                               CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr)
+               : ::CreateFileA(path.c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+    return static_cast<bool>(file);
+}
+
+bool WaitUntilWritable(const std::string& path, bool writable) {
+    const DWORD start = ::GetTickCount();
+    while (CanWrite(path) != writable) {
+        if (::GetTickCount() - start > kChangeTimeoutMs) return false;
+        ::Sleep(5);
+    }
+    return true;
+}
+
+bool Chattr(const char* change, const std::string& hostPath) {
+    return StartHostCommand(std::string("/usr/bin/chattr ") + change + " \"" + hostPath + "\"");
+}
+
+} // namespace
+
+std::string HostPath(const std::string& windowsPath) {
+    using UnixFileName = char*(CDECL*)(const WCHAR*);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name"));
+    if (!unixFileName) throw std::runtime_error("not running under Wine");
+    std::wstring wide(windowsPath.size() + 1, L'\0');
+    if (::MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, &wide[0],
+                              static_cast<int>(wide.size())) == 0) {
+        throw std::runtime_error("cannot widen " + windowsPath);
+    }
+    char* unixPath = unixFileName(wide.c_str());
+    if (!unixPath) throw std::runtime_error("no host path for " + windowsPath);
+    std::string result(unixPath);
+    ::HeapFree(::GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+ImmutableFlag::ImmutableFlag(const std::string& path) : path_(path), hostPath_(HostPath(path)) {
+    if (!Chattr("+i", hostPath_)) throw std::runtime_error("cannot start /usr/bin/chattr");
+    if (!WaitUntilWritable(path_, false)) {
+        Chattr("-i", hostPath_);
+        WaitUntilWritable(path_, true);
+        throw std::runtime_error("chattr +i had no effect on " + path_);
+    }
+}
+
+ImmutableFlag::~ImmutableFlag() {
+    Chattr("-i", hostPath_);
+    WaitUntilWritable(path_, true);
+}
+
+} // namespace orvanel::test

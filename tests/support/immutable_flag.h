@@ -1,0 +1,26 @@
+// Files and folders that even root cannot write under Wine: the host's immutable flag.
+#pragma once
+
+#include <string>
+
+namespace orvanel::test {
+
+// The host (Unix) path of a Windows path under Wine.
+std::string HostPath(const std::string& windowsPath);
+
+// Sets the immutable flag (chattr +i) on a file or folder for the object's lifetime and clears
+// it again at the end; root ignores permission bits, so this is what makes a write fail.
+// Both ends wait until the change shows: Wine starts host programs without a handle to wait on.
+class ImmutableFlag {
+public:
+    explicit ImmutableFlag(const std::string& path);
+    ~ImmutableFlag();
+    ImmutableFlag(const ImmutableFlag&) = delete;
+    ImmutableFlag& operator=(const ImmutableFlag&) = delete;
+
+private:
+    std::string path_;
+    std::string hostPath_;
+};
+
+} // namespace orvanel::test
