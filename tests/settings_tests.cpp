@@ -1,0 +1,295 @@
+// The settings file on real files under Wine: defaults, integer and folder rules, long keys,
+// the keys written and their order, and files the system refuses to write.
+#include "app/settings_file.h"
+
+#include "platform/errors.h"
+#include "support/immutable_flag.h"
+#include "support/test_files.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvanel {
+
+bool operator==(const WindowSettings& a, const WindowSettings& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+           a.initialDir == b.initialDir && a.statusBarVisible == b.statusBarVisible;
+}
+
+void PrintTo(const WindowSettings& s, std::ostream* out) {
+    *out << "{" << s.left << ", " << s.top << ", " << s.width << " x " << s.height << ", \""
+         << s.initialDir << "\", status bar " << (s.statusBarVisible ? "visible" : "hidden") << "}";
+}
+
+} // namespace orvanel
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+// The main window as designed.
+const WindowSettings kDesigned{290, 107, 404, 260, "", true};
+// Defaults unlike anything the files below hold, so that a fallback shows.
+const WindowSettings kOther{11, 22, 33, 44, "D:\\Start", false};
+
+void WriteText(const std::string& path, const std::string& text) {
+    WriteBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+std::string FileText(const std::string& path) {
+    const auto bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The file's non-empty lines without their line breaks.
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(FileText(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST(SettingsFilePath, IsTheExecutablesPathWithTheExtensionINI) {
+    const std::string path = SettingsFilePath();
+    const std::string name = "\\settings_tests.INI";
+    ASSERT_GT(path.size(), name.size());
+    EXPECT_EQ(path.substr(path.size() - name.size()), name);
+    EXPECT_EQ(path.substr(1, 2), ":\\");
+}
+
+TEST(SettingsRead, WithoutAFileGivesTheDefaultsAndCreatesNothing) {
+    ScratchFolder folder;
+    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kDesigned), kDesigned);
+    EXPECT_EQ(ReadSettings(folder.File("missing\\X.INI"), kOther), kOther);
+    EXPECT_FALSE(Exists(folder.File("X.INI")));
+}
+
+struct FileCase {
+    const char* label;
+    std::string text;
+    WindowSettings expected;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class SettingsFileText : public testing::TestWithParam<FileCase> {};
+
+TEST_P(SettingsFileText, ReadsEachKeyOrKeepsItsDefault) {
+    ScratchFolder folder;
+    WriteText(folder.File("X.INI"), GetParam().text);
+    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kOther), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileText,
+    testing::Values(
+        FileCase{"every key",
+                 "[Form]\r\nLeft=-5\r\nTop=$1F\r\nWidth=0x1F\r\nHeight=  +12\r\n"
+                 "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Pics\r\n[Option]\r\nStatusBar=1\r\n",
+                 {-5, 31, 31, 12, "C:\\Pics", true}},
+        FileCase{"junk and overflow",
+                 "[Form]\r\nLeft=12abc\r\nTop=2147483648\r\nWidth=\r\nHeight=$FFFFFFFF\r\n"
+                 "[Option]\r\nStatusBar=on\r\n",
+                 {11, 22, 33, -1, "D:\\Start", false}},
+        FileCase{"range ends",
+                 "[Form]\r\nLeft=-2147483648\r\nTop=2147483647\r\n",
+                 {INT_MIN, INT_MAX, 33, 44, "D:\\Start", false}},
+        FileCase{"keys of another section",
+                 "[Window]\r\nLeft=1\r\nOpenPictureDialog1.InitialDir=C:\\\r\n[Form]\r\nTop=2\r\n",
+                 {11, 2, 33, 44, "D:\\Start", false}},
+        FileCase{"empty folder",
+                 "[File]\r\nOpenPictureDialog1.InitialDir=\r\n",
+                 {11, 22, 33, 44, "", false}},
+        FileCase{"folder with a trailing backslash",
+                 "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Pics\\\r\n",
+                 {11, 22, 33, 44, "C:\\Pics", false}},
+        FileCase{"drive root",
+                 "[File]\r\nOpenPictureDialog1.InitialDir=C:\\\r\n",
+                 {11, 22, 33, 44, "C:\\", false}},
+        // 表 is 0x95 0x5C: the trail byte is not a backslash to drop.
+        FileCase{"double-byte folder",
+                 "[File]\r\nOpenPictureDialog1.InitialDir=C:\\表\r\n",
+                 {11, 22, 33, 44, "C:\\表", false}},
+        FileCase{"double-byte folder with a trailing backslash",
+                 "[File]\r\nOpenPictureDialog1.InitialDir=C:\\表\\\r\n",
+                 {11, 22, 33, 44, "C:\\表", false}}));
+
+// nullopt: the key keeps its default.
+struct StatusBarCase {
+    const char* text;
+    std::optional<bool> visible;
+};
+
+void PrintTo(const StatusBarCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
+class StatusBarKey : public testing::TestWithParam<StatusBarCase> {};
+
+TEST_P(StatusBarKey, ZeroHidesAnyOtherIntegerShowsAndAnythingElseKeepsTheDefault) {
+    ScratchFolder folder;
+    WriteText(folder.File("X.INI"),
+              std::string("[Option]\r\nStatusBar=") + GetParam().text + "\r\n");
+    for (const bool byDefault : {false, true}) {
+        WindowSettings defaults = kDesigned;
+        defaults.statusBarVisible = byDefault;
+        EXPECT_EQ(ReadSettings(folder.File("X.INI"), defaults).statusBarVisible,
+                  GetParam().visible.value_or(byDefault))
+            << "default " << byDefault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StatusBarKey,
+                         testing::Values(StatusBarCase{"0", false}, StatusBarCase{"1", true},
+                                         StatusBarCase{"5", true}, StatusBarCase{"-1", true},
+                                         StatusBarCase{"$0", false}, StatusBarCase{"0x10", true},
+                                         StatusBarCase{"junk", std::nullopt},
+                                         StatusBarCase{"", std::nullopt},
+                                         StatusBarCase{"1.0", std::nullopt},
+                                         StatusBarCase{"99999999999", std::nullopt}));
+
+struct LongFolderCase {
+    const char* label;
+    std::string stored;
+    std::string read;
+};
+
+void PrintTo(const LongFolderCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+std::string FolderOfLength(std::size_t bytes) {
+    return "C:\\" + std::string(bytes - 3, 'p');
+}
+
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+class LongFolder : public testing::TestWithParam<LongFolderCase> {};
+
+TEST_P(LongFolder, IsReadUpTo2047Bytes) {
+    ScratchFolder folder;
+    WriteText(folder.File("X.INI"),
+              "[File]\r\nOpenPictureDialog1.InitialDir=" + GetParam().stored + "\r\n");
+    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kOther).initialDir, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, LongFolder,
+    testing::Values(LongFolderCase{"2047 bytes", FolderOfLength(2047), FolderOfLength(2047)},
+                    LongFolderCase{"2048 bytes", FolderOfLength(2048), FolderOfLength(2047)},
+                    LongFolderCase{"5000 bytes", FolderOfLength(5000), FolderOfLength(2047)},
+                    // 1500 double-byte characters: the 1024th would not fit whole, and no half
+                    // of it (nor any other stray byte) follows the 1023 that do.
+                    LongFolderCase{"1500 double-byte characters", Repeated("表", 1500),
+                                   Repeated("表", 1023)}));
+
+TEST(LongInteger, IsReadFromItsFirst2047Bytes) {
+    ScratchFolder folder;
+    // Whole, "0...07junk" is no number; its first 2047 bytes are the digits up to the 7.
+    WriteText(folder.File("X.INI"), "[Form]\r\nLeft=" + std::string(2046, '0') + "7junk\r\n");
+    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kOther).left, 7);
+}
+
+TEST(SettingsWrite, FirstWriteCreatesTheFileWithTheSixKeysInOrder) {
+    ScratchFolder folder;
+    WriteSettings(folder.File("X.INI"), {-7, 0, 1024, INT_MIN, "C:\\表", false});
+    EXPECT_EQ(Lines(folder.File("X.INI")),
+              (std::vector<std::string>{
+                  "[Form]", "Left=-7", "Top=0", "Width=1024", "Height=-2147483648", "[File]",
+                  "OpenPictureDialog1.InitialDir=C:\\表", "[Option]", "StatusBar=0"}));
+}
+
+TEST(SettingsWrite, ReplacesEarlierValuesKeepsOtherKeysAndReadsBack) {
+    ScratchFolder folder;
+    const std::string path = folder.File("X.INI");
+    WriteText(path, "[Form]\r\nLeft=1\r\nMaximized=1\r\n[Other]\r\nName=x\r\n");
+    WriteSettings(path, {-100, 200, 300, 400, "C:\\Old", false});
+    const WindowSettings latest{100, -200, 640, 480, "", true};
+    WriteSettings(path, latest);
+
+    EXPECT_EQ(ReadSettings(path, kOther), latest);
+    const auto lines = Lines(path);
+    for (const char* line :
+         {"Left=100", "Top=-200", "Width=640", "Height=480",
+          "OpenPictureDialog1.InitialDir=", "StatusBar=1", "Maximized=1", "[Other]", "Name=x"}) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    }
+    EXPECT_EQ(lines.size(), 12u);
+}
+
+const char kStored[] = "[Form]\r\nLeft=10\r\nTop=20\r\nWidth=30\r\nHeight=40\r\n"
+                       "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Old\r\n"
+                       "[Option]\r\nStatusBar=1\r\n";
+const WindowSettings kStoredSettings{10, 20, 30, 40, "C:\\Old", true};
+
+// The system opens the file for writing at every key, so an immutable file or folder refuses the
+// first key already.
+struct RefusalCase {
+    const char* label;
+    bool folderImmutable; // else the stored file is
+};
+
+const WindowSettings kWanted{1, 2, 3, 4, "C:\\New", false};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class RefusedSettingsWrite : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedSettingsWrite, RaisesTheCannotWriteTextAndLosesNothingStored) {
+    ScratchFolder folder;
+    const std::string path = folder.File("X.INI");
+    const bool fileExists = !GetParam().folderImmutable;
+    if (fileExists) WriteText(path, kStored);
+    {
+        const ImmutableFlag immutable(fileExists ? path : folder.Path());
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            try {
+                WriteSettings(path, kWanted);
+                ADD_FAILURE() << "attempt " << attempt << " wrote the file";
+            } catch (const Error& error) {
+                EXPECT_EQ(error.Kind(), "SettingsFileError");
+                EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
+            }
+        }
+        if (fileExists) {
+            EXPECT_EQ(FileText(path), kStored);
+            // Reading gives what is stored, not the refused values.
+            EXPECT_EQ(ReadSettings(path, kOther), kStoredSettings);
+        } else {
+            EXPECT_FALSE(Exists(path));
+        }
+    }
+    WriteSettings(path, kWanted);
+    EXPECT_EQ(ReadSettings(path, kOther), kWanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, RefusedSettingsWrite,
+                         testing::Values(RefusalCase{"folder immutable, no file yet", true},
+                                         RefusalCase{"file immutable", false}));
+
+} // namespace
