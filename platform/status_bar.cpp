@@ -3,7 +3,6 @@
 
 #include <commctrl.h>
 
-#include <vector>
 
 namespace orvanel {
 
@@ -13,14 +12,8 @@ void StatusBar::Create(Form& form, HWND parent, const Bounds& bounds) {
 }
 
 void StatusBar::SetSimpleText(const std::string& text) {
+    simpleText_ = text;
     ::SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-std::string StatusBar::SimpleText() const {
-    const LRESULT lengths = ::SendMessageA(handle_, SB_GETTEXTLENGTHA, SB_SIMPLEID, 0);
-    std::vector<char> buffer(LOWORD(lengths) + 1);
-    ::SendMessageA(handle_, SB_GETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(buffer.data()));
-    return std::string(buffer.data());
 }
 
 void StatusBar::FollowParentSize() { ::SendMessageA(handle_, WM_SIZE, 0, 0); }

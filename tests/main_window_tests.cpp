@@ -1,0 +1,312 @@
+// The main window as created: its controls against the design, the read-back of the logon
+// values into them, the settings file, hints and the close.
+#include "platform/application.h"
+#include "support/dialog_answerer.h"
+#include "support/registry_snapshot.h"
+#include "support/test_files.h"
+#include "ui/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+struct FoundWindow {
+    const char* className;
+    std::string text;
+    HWND window;
+};
+
+BOOL CALLBACK MatchChild(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<FoundWindow*>(context);
+    char className[64] = {};
+    char text[256] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    ::GetWindowTextA(window, text, sizeof text);
+    if (_stricmp(className, search->className) == 0 && search->text == text) {
+        search->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindChild(HWND root, const char* className, const std::string& text) {
+    FoundWindow search{className, text, nullptr};
+    ::EnumChildWindows(root, MatchChild, reinterpret_cast<LPARAM>(&search));
+    return search.window;
+}
+
+// The window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND window) {
+    RECT rect;
+    ::GetWindowRect(window, &rect);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::string Text(HWND window) {
+    char text[256] = {};
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+bool Checked(HWND button) { return ::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::string SettingsPath() {
+    char path[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string settings = path;
+    return settings.substr(0, settings.rfind('.')) + ".INI";
+}
+
+void SetLogon(const std::string& name, const std::string& text) {
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, name, text);
+}
+void DeleteLogon(const std::string& name) { DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name); }
+
+class MainWindow : public testing::Test {
+protected:
+    MainWindow() {
+        std::remove(SettingsPath().c_str());
+        Application::Instance().SetTitle("Orvanel");
+    }
+    ~MainWindow() override { std::remove(SettingsPath().c_str()); }
+
+    // Creates the window as start-up does, without parameters.
+    HWND CreateMainWindow() {
+        form_ = std::make_unique<TForm1>(std::vector<std::string>{"Orvanel.exe"});
+        form_->Create();
+        Application::Instance().SetMainForm(*form_);
+        return form_->Handle();
+    }
+
+    RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
+    std::unique_ptr<TForm1> form_;
+};
+
+struct DesignedControl {
+    const char* className;
+    const char* text;
+    const char* parentText; // nullptr: the window itself
+    RECT rect;
+};
+
+} // namespace
+
+TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThem) {
+    DeleteLogon("WallpaperOriginX");
+    HWND form = CreateMainWindow();
+    const DesignedControl design[] = {
+        {"Button", "表示方法", nullptr, {8, 16, 97, 129}},
+        {"Button", "左上端の位置(&L)", nullptr, {112, 16, 377, 129}},
+        {"Button", "指定する(&P)", "左上端の位置(&L)", {16, 19, 113, 36}},
+        {"Static", "左の位置(&E)：", "左上端の位置(&L)", {16, 55, 85, 67}},
+        {"Static", "上の位置(&O)：", "左上端の位置(&L)", {16, 88, 86, 100}},
+        {"Button", "左上の位置", "左上端の位置(&L)", {176, 48, 257, 102}},
+        {"Button", "壁紙の大きさを画面に合わせて調整する(&S)", nullptr, {8, 144, 257, 161}},
+        {"Static", "画像ファイルをドラッグ＆ドロップしてください。", nullptr, {8, 176, 237, 188}},
+    };
+    for (const auto& control : design) {
+        HWND window = FindChild(form, control.className, control.text);
+        ASSERT_NE(window, nullptr) << control.text;
+        HWND parent = control.parentText ? FindChild(form, "Button", control.parentText) : form;
+        EXPECT_EQ(::GetParent(window), parent) << control.text;
+        const RECT rect = RectInParent(window);
+        EXPECT_EQ(rect.left, control.rect.left) << control.text;
+        EXPECT_EQ(rect.top, control.rect.top) << control.text;
+        EXPECT_EQ(rect.right, control.rect.right) << control.text;
+        EXPECT_EQ(rect.bottom, control.rect.bottom) << control.text;
+    }
+    RECT outer;
+    ::GetWindowRect(form, &outer);
+    EXPECT_EQ(outer.left, 290);
+    EXPECT_EQ(outer.top, 107);
+    EXPECT_EQ(outer.right - outer.left, 404);
+    EXPECT_EQ(outer.bottom - outer.top, 260);
+    EXPECT_EQ(Text(form), "Orvanel");
+
+    char className[16] = {};
+    ::GetClassNameA(form, className, sizeof className);
+    EXPECT_STREQ(className, "TForm1");
+    LOGFONTA font = {};
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(FindChild(form, "Static", "左の位置(&E)："), WM_GETFONT, 0, 0)),
+                 sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_NE(::GetMenu(form), nullptr);
+    EXPECT_NE(FindChild(form, "msctls_statusbar32", ""), nullptr);
+}
+
+TEST_F(MainWindow, TabOrderFollowsTheDesign) {
+    HWND form = CreateMainWindow();
+    HWND group = FindChild(form, "Button", "左上端の位置(&L)");
+    // Siblings in z-order are the tab order.
+    std::vector<std::string> order;
+    for (HWND child = ::GetWindow(form, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        order.push_back(Text(child));
+    }
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], "表示方法");
+    EXPECT_EQ(order[1], "左上端の位置(&L)");
+    EXPECT_EQ(order[2], "壁紙の大きさを画面に合わせて調整する(&S)");
+    HWND first = ::GetWindow(group, GW_CHILD);
+    EXPECT_EQ(Text(first), "指定する(&P)");
+}
+
+struct ReadBackCase {
+    const char* name;
+    const char* tile;  // nullptr: absent
+    const char* style; // nullptr: absent
+    const char* originX;
+    const char* originY;
+    int displayMethod;
+    bool stretch;
+    bool positionGiven;
+    const char* shownX;
+    const char* shownY;
+};
+
+class MainWindowReadBack : public MainWindow, public testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(MainWindowReadBack, FillsTheOptionControlsFromTheLogonKey) {
+    const ReadBackCase& c = GetParam();
+    const auto set = [](const char* name, const char* value) {
+        if (value) SetLogon(name, value);
+        else DeleteLogon(name);
+    };
+    set("TileWallpaper", c.tile);
+    set("WallpaperStyle", c.style);
+    set("WallpaperOriginX", c.originX);
+    set("WallpaperOriginY", c.originY);
+    HWND form = CreateMainWindow();
+    EXPECT_EQ(Checked(FindChild(form, "Button", "中央")), c.displayMethod == 0);
+    EXPECT_EQ(Checked(FindChild(form, "Button", "全体")), c.displayMethod == 1);
+    EXPECT_EQ(Checked(FindChild(form, "Button", "壁紙の大きさを画面に合わせて調整する(&S)")), c.stretch);
+    EXPECT_EQ(Checked(FindChild(form, "Button", "指定する(&P)")), c.positionGiven);
+    HWND edits[2] = {FindChild(form, "Edit", c.shownX), FindChild(form, "Edit", c.shownY)};
+    for (HWND edit : edits) {
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(::IsWindowEnabled(edit) != FALSE, c.positionGiven);
+    }
+    EXPECT_EQ(::IsWindowEnabled(FindChild(form, "Button", "左上の位置")) != FALSE, c.positionGiven);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MainWindowReadBack,
+    testing::Values(
+        ReadBackCase{"NothingThere", nullptr, nullptr, nullptr, nullptr, 1, false, false, "0", "0"},
+        ReadBackCase{"CentredStretched", "0", "2", nullptr, nullptr, 0, true, false, "0", "0"},
+        ReadBackCase{"TileOtherThanZero", "00", "1", nullptr, nullptr, 1, false, false, "0", "0"},
+        ReadBackCase{"PositionGiven", "1", "0", "100", "-20", 1, false, true, "100", "-20"},
+        ReadBackCase{"OnlyXGiven", "1", "0", "100", nullptr, 1, false, true, "100", ""},
+        ReadBackCase{"EmptyX", "1", "0", "", "7", 1, false, false, "0", "0"}),
+    [](const testing::TestParamInfo<ReadBackCase>& info) { return info.param.name; });
+
+TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBox) {
+    const DWORD one = 1;
+    SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &one, sizeof one);
+    SetLogon("WallpaperOriginX", "");
+    DialogAnswerer answerer("Orvanel");
+    HWND form = CreateMainWindow();
+    ASSERT_TRUE(answerer.WaitAnswered());
+    EXPECT_EQ(answerer.Text(), "'TileWallpaper' のデータ型が不正です.");
+    EXPECT_FALSE(Checked(FindChild(form, "Button", "中央")));
+    EXPECT_FALSE(Checked(FindChild(form, "Button", "全体")));
+    // The steps after the read-back were skipped: the edits keep their designed, enabled state.
+    EXPECT_TRUE(::IsWindowEnabled(FindChild(form, "Edit", "0")));
+}
+
+TEST_F(MainWindow, SettingsFileGivesTheBoundsAndTheStatusBar) {
+    std::ofstream(SettingsPath()) << "[Form]\nLeft=$20\nTop=-4\nWidth=500\nHeight=junk\n[Option]\nStatusBar=0\n";
+    HWND form = CreateMainWindow();
+    RECT outer;
+    ::GetWindowRect(form, &outer);
+    EXPECT_EQ(outer.left, 32);
+    EXPECT_EQ(outer.top, -4);
+    EXPECT_EQ(outer.right - outer.left, 500);
+    EXPECT_EQ(outer.bottom - outer.top, 260);
+    EXPECT_EQ(::GetWindowLongA(FindChild(form, "msctls_statusbar32", ""), GWL_STYLE) & WS_VISIBLE, 0);
+}
+
+TEST_F(MainWindow, TheFirstCloseWritesAllSixKeys) {
+    HWND form = CreateMainWindow();
+    ::SendMessageA(form, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(form));
+    std::ifstream file(SettingsPath());
+    std::stringstream stream;
+    stream << file.rdbuf();
+    const std::string text = stream.str();
+    std::string::size_type at = 0;
+    for (const char* line : {"[Form]", "Left=290", "Top=107", "Width=404", "Height=260", "[File]",
+                             "OpenPictureDialog1.InitialDir=", "[Option]", "StatusBar=1"}) {
+        const auto found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+        at = found;
+    }
+}
+
+TEST_F(MainWindow, HintsFollowTheMouseAndTheMenu) {
+    HWND form = CreateMainWindow();
+    ::ShowWindow(form, SW_SHOW);
+    HWND statusBar = FindChild(form, "msctls_statusbar32", "");
+    const auto statusText = [statusBar] {
+        char text[256] = {};
+        // Wine's status bar gives its simple panel's text for index 0.
+        ::SendMessageA(statusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    const auto hover = [&](HWND target) {
+        RECT rect;
+        ::GetWindowRect(target, &rect);
+        ::SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ::SendMessageA(form, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return statusText();
+    };
+    EXPECT_EQ(hover(FindChild(form, "Edit", "0")), "画像の左の位置を指定します。（一番左が0です）");
+    EXPECT_EQ(hover(FindChild(form, "Static", "画像ファイルをドラッグ＆ドロップしてください。")),
+              "[F1]キーでヘルプを表示します。");
+    EXPECT_EQ(hover(FindChild(form, "Button", "全体")), "画像の表示方法を指定します。");
+
+    HMENU fileMenu = ::GetSubMenu(::GetMenu(form), 0);
+    const UINT sameWallId = ::GetMenuItemID(fileMenu, 1);
+    ::SendMessageA(form, WM_MENUSELECT, MAKEWPARAM(sameWallId, MF_HILITE), reinterpret_cast<LPARAM>(fileMenu));
+    EXPECT_EQ(statusText(), "現在のデスクトップの壁紙をOrvanelに設定します。");
+    ::SendMessageA(form, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(statusText(), "");
+}
+
+TEST_F(MainWindow, MenuBarCarriesEveryItemWithItsShortcutText) {
+    HWND form = CreateMainWindow();
+    HMENU bar = ::GetMenu(form);
+    ASSERT_EQ(::GetMenuItemCount(bar), 3);
+    const auto caption = [](HMENU menu, int index) {
+        char text[256] = {};
+        ::GetMenuStringA(menu, index, text, sizeof text, MF_BYPOSITION);
+        return std::string(text);
+    };
+    EXPECT_EQ(caption(bar, 0), "Orvanel(&W)");
+    EXPECT_EQ(caption(bar, 1), "オプション(&O)");
+    EXPECT_EQ(caption(bar, 2), "ヘルフﾟ(&H)");
+    HMENU file = ::GetSubMenu(bar, 0);
+    EXPECT_EQ(caption(file, 0), "Orvanelの設定(&O)...\tCtrl+O");
+    EXPECT_EQ(caption(file, 1), "デスクトップの壁紙と同じにする(&D)\tCtrl+D");
+    EXPECT_EQ(caption(file, 2), "Orvanelをなしにする(&N)\tF9");
+    EXPECT_EQ(::GetMenuState(file, 3, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(caption(file, 4), "終了(&X)\tAlt+F4");
+    EXPECT_EQ(::GetMenuDefaultItem(file, TRUE, 0), 0u);
+    HMENU help = ::GetSubMenu(bar, 2);
+    EXPECT_EQ(caption(help, 0), "トヒﾟックの検索(&H)\tF1");
+    EXPECT_EQ(caption(help, 1), "作者のホームページ(&O)...");
+    EXPECT_EQ(caption(help, 2), "ハﾞｰシﾞョン情報(&A)...");
+    EXPECT_EQ(::GetMenuDefaultItem(help, TRUE, 0), 0u);
+    HMENU option = ::GetSubMenu(bar, 1);
+    EXPECT_EQ(caption(option, 0), "ステータスバー(&S)");
+    EXPECT_EQ(caption(option, 1), "ファイルに関連付けする(&E)");
+}

@@ -1,0 +1,111 @@
+// The main window: the logon wallpaper options, the menu bar and the drop target.
+#pragma once
+
+#include "platform/button_controls.h"
+#include "platform/form.h"
+#include "platform/handles.h"
+#include "platform/hint_map.h"
+#include "platform/menu.h"
+#include "platform/open_picture_dialog.h"
+#include "platform/status_bar.h"
+#include "platform/text_controls.h"
+#include "wallpaper/logon_values.h"
+
+#include <string>
+#include <vector>
+
+namespace orvanel {
+
+class TForm1 : public Form, private LogonOptionControls {
+public:
+    // parameters: the split command line, parameter 0 first.
+    explicit TForm1(std::vector<std::string> parameters);
+
+    // Creates the window, hidden; FormCreate runs now.
+    void Create();
+    // With a parameter: applies it (or removes the wallpaper for "/N") and asks to quit.
+    void ProcessCommandLine();
+
+protected:
+    void CreateControls() override;
+    void OnCreate() override { FormCreate(); }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Design (form1_design.cpp).
+    void CreateMenu();
+    void SetHints();
+
+    // Life cycle (form1.cpp).
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void PosCheckClick();
+    void SetLogonWallpaper(const std::string& path);
+    LogonOptions CurrentLogonOptions() const;
+    int ParamCount() const { return static_cast<int>(parameters_.size()) - 1; }
+    bool PreviewKey(const MSG& message);
+    void ShowHint(const std::string& text);
+    void ShowHintAtCursor();
+    void HintTimerTick();
+
+    // Commands (form1_commands.cpp).
+    void File1Click();
+    void Open1Click();
+    void SameWall1Click();
+    void None1Click();
+    void Exit1Click();
+    void Option1Click();
+    void DspStatusBar1Click();
+    void LinkExt1Click();
+    void SearchforHelpOn1Click();
+    void HomePage1Click();
+    void About1Click();
+    void LeftTop1Click();
+    void WMDropFiles(HDROP drop);
+    void MenuHelp(const HELPINFO& help);
+
+    // What the read-back sets.
+    void SetDisplayMethod(int index) override { RadioGroup1.SetItemIndex(index); }
+    void SetStretch(bool checked) override { StretchBtn.SetChecked(checked); }
+    void SetPositionGiven(bool checked) override { PosCheck.SetChecked(checked); }
+    void SetOriginX(const std::string& text) override { XEdit.SetText(text); }
+    void SetOriginY(const std::string& text) override { YEdit.SetText(text); }
+
+    std::vector<std::string> parameters_;
+
+    RadioGroup RadioGroup1;
+    GroupBox GroupBox1;
+    CheckBox PosCheck;
+    Label Label2;
+    Edit XEdit;
+    Label Label1;
+    Edit YEdit;
+    SpeedButton LeftTop1;
+    CheckBox StretchBtn;
+    Label Label3;
+    StatusBar StatusBar1;
+
+    ImageListDestroyOnExit ImageList1;
+    MainMenu MainMenu1;
+    MenuItem* File1 = nullptr;
+    MenuItem* Open1 = nullptr;
+    MenuItem* SameWall1 = nullptr;
+    MenuItem* None1 = nullptr;
+    MenuItem* N3 = nullptr;
+    MenuItem* Exit1 = nullptr;
+    MenuItem* Option1 = nullptr;
+    MenuItem* DspStatusBar1 = nullptr;
+    MenuItem* LinkExt1 = nullptr;
+    MenuItem* Help1 = nullptr;
+    MenuItem* SearchforHelpOn1 = nullptr;
+    MenuItem* HomePage1 = nullptr;
+    MenuItem* About1 = nullptr;
+
+    OpenPictureDialog OpenPictureDialog1;
+
+    HintMap hints_;
+    bool menuOpen_ = false;
+};
+
+} // namespace orvanel

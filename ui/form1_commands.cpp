@@ -1,0 +1,122 @@
+// The main window's commands: menu items, the position button and dropped files.
+#include "ui/form1.h"
+
+#include "platform/application.h"
+#include "platform/message_dialog.h"
+#include "platform/registry.h"
+#include "platform/system_text.h"
+#include "shell/shell_verb.h"
+#include "ui/about_box.h"
+
+#include <shellapi.h>
+
+namespace orvanel {
+
+namespace {
+
+constexpr char kDesktopKey[] = "Control Panel\\desktop";
+
+std::string DesktopWallpaper(RegistryHandle& registry) {
+    registry.OpenKey(kDesktopKey, true);
+    return registry.ReadString("Wallpaper");
+}
+
+// The folder part of a path: everything up to its last "\" or ":" (kept).
+std::string FolderOf(const std::string& path) {
+    std::string::size_type end = 0;
+    for (std::string::size_type i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\' || path[i] == ':') end = i + 1;
+        if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
+    }
+    return path.substr(0, end);
+}
+
+// Hands a drop handle back to the shell when the handler ends, also through an error.
+class DragFinishOnExit {
+public:
+    explicit DragFinishOnExit(HDROP drop) : drop_(drop) {}
+    ~DragFinishOnExit() { ::DragFinish(drop_); }
+    DragFinishOnExit(const DragFinishOnExit&) = delete;
+    DragFinishOnExit& operator=(const DragFinishOnExit&) = delete;
+
+private:
+    HDROP drop_;
+};
+
+} // namespace
+
+void TForm1::File1Click() {
+    RegistryHandle registry(HKEY_CURRENT_USER);
+    SameWall1->SetEnabled(!DesktopWallpaper(registry).empty());
+}
+
+void TForm1::Open1Click() {
+    OpenPictureDialog1.SetFileName(std::string());
+    if (!OpenPictureDialog1.Execute(Handle())) return;
+    const std::string chosen = OpenPictureDialog1.FileName();
+    OpenPictureDialog1.SetInitialDir(FolderOf(chosen));
+    SetLogonWallpaper(chosen);
+}
+
+void TForm1::SameWall1Click() {
+    RegistryHandle registry(HKEY_CURRENT_USER);
+    SetLogonWallpaper(DesktopWallpaper(registry));
+}
+
+void TForm1::None1Click() { SetLogonWallpaper(std::string()); }
+
+void TForm1::Exit1Click() { ::SendMessageA(Handle(), WM_CLOSE, 0, 0); }
+
+void TForm1::Option1Click() {
+    DspStatusBar1->SetChecked(StatusBar1.Visible());
+    LinkExt1->SetChecked(IsShellVerbRegistered(".bmp"));
+}
+
+void TForm1::DspStatusBar1Click() {
+    StatusBar1.SetVisible(!StatusBar1.Visible());
+    StatusBar1.FollowParentSize();
+}
+
+void TForm1::LinkExt1Click() { ToggleShellVerb(); }
+
+void TForm1::SearchforHelpOn1Click() {
+    ::WinHelpA(Handle(), Application::Instance().HelpFile().c_str(), HELP_FINDER, 0);
+}
+
+void TForm1::HomePage1Click() {
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteA(Handle(), "Open", ORVANEL_HOMEPAGE, "", "", SW_SHOW));
+    if (result < 32) {
+        ::MessageBeep(0);
+        ShowErrorDialog(Handle(), SystemMessage(static_cast<unsigned long>(result)));
+    }
+}
+
+void TForm1::About1Click() {
+    TAboutBox aboutBox(*this);
+    aboutBox.ShowModal();
+}
+
+void TForm1::LeftTop1Click() {
+    const RECT bounds = BoundsOnScreen();
+    XEdit.SetText(std::to_string(bounds.left));
+    YEdit.SetText(std::to_string(bounds.top));
+}
+
+void TForm1::WMDropFiles(HDROP drop) {
+    DragFinishOnExit release(drop);
+    ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    char name[261] = {};
+    ::DragQueryFileA(drop, 0, name, sizeof name);
+    SetLogonWallpaper(name);
+}
+
+void TForm1::MenuHelp(const HELPINFO& help) {
+    if (help.iContextType != HELPINFO_MENUITEM) return;
+    const MenuItem* item = MainMenu1.ItemById(static_cast<UINT>(help.iCtrlId));
+    if (!item) return;
+    ::WinHelpA(Handle(), Application::Instance().HelpFile().c_str(), HELP_CONTEXT,
+               static_cast<ULONG_PTR>(item->HelpContext()));
+}
+
+} // namespace orvanel
