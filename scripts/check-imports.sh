@@ -12,6 +12,7 @@
 # import library for msvcr70.dll or for msvcrt40.dll has it. Names that only msvcr70.dll has are
 # noted, since Windows 2000's older msvcrt.dll is not proven to export them.
 set -euo pipefail
+export LC_ALL=C # byte order for sort and comm; ASCII compiler messages
 
 readonly TARGET=i686-w64-mingw32
 readonly OLDEST_WINNT=0x0500 # Windows 2000
@@ -108,7 +109,7 @@ check_executable() {
         awk -F '\t' '{ printf "const void *const reference_%d = (const void *)&%s;\n", NR, $2 }' "$work/named"
     } >"$work/references.c"
     local first_reference=$(($(wc -w <<<"$HEADERS") + 1))
-    LC_ALL=C "$TARGET-gcc" -x c -fsyntax-only -w -DSTRICT -DWINVER="$OLDEST_WINNT" -D_WIN32_WINNT="$OLDEST_WINNT" \
+    "$TARGET-gcc" -x c -fsyntax-only -w -DSTRICT -DWINVER="$OLDEST_WINNT" -D_WIN32_WINNT="$OLDEST_WINNT" \
         -D_WIN32_IE="$OLDEST_IE" "$work/references.c" 2>"$work/compile.err" || true
     awk -v first="$first_reference" -v refs="$work/references.c" '
         FNR == NR { named[FNR] = $0; next }
