@@ -87,7 +87,7 @@ TEST_F(CommandLineMode, ABadPictureEndsInTheLastResortBoxWithExitCodeOne) {
     SetLogon("Wallpaper", "C:\\old.bmp");
     const std::string picture = folder.File("not a picture.jpg");
     WriteBytes(picture, {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
-    DialogAnswerer answerer("アプリケーション エラー");
+    DialogAnswerer answerer("アプリケーション エラー", IDOK, DialogAnswerer::kAnyProcess);
     EXPECT_EQ(Run("\"" + picture + "\""), 1u);
     ASSERT_TRUE(answerer.WaitAnswered(1000));
     const std::string text = answerer.Text();

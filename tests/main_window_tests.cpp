@@ -2,6 +2,7 @@
 // values into them, the settings file, hints and the close.
 #include "platform/application.h"
 #include "support/dialog_answerer.h"
+#include "support/immutable_flag.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 #include "ui/form1.h"
@@ -250,6 +251,17 @@ TEST_F(MainWindow, TheFirstCloseWritesAllSixKeys) {
         ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
         at = found;
     }
+}
+
+TEST_F(MainWindow, AnUnwritableSettingsFileIsReportedAndTheWindowStillCloses) {
+    std::ofstream(SettingsPath()) << "[Form]\nLeft=1\n";
+    HWND form = CreateMainWindow();
+    ImmutableFlag readOnly(SettingsPath());
+    DialogAnswerer answerer("Orvanel");
+    ::SendMessageA(form, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(answerer.WaitAnswered());
+    EXPECT_EQ(answerer.Text(), SettingsPath() + " に書き込めません.");
+    EXPECT_FALSE(::IsWindow(form));
 }
 
 TEST_F(MainWindow, HintsFollowTheMouseAndTheMenu) {

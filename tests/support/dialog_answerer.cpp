@@ -15,6 +15,7 @@ constexpr int kMessageIconId = 0x0440;
 
 struct Search {
     const std::string* caption;
+    DWORD processId;
     HWND found;
 };
 
@@ -26,14 +27,18 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM context) {
     std::vector<char> caption(::GetWindowTextLengthA(window) + 1);
     ::GetWindowTextA(window, caption.data(), static_cast<int>(caption.size()));
     if (*search->caption != caption.data()) return TRUE;
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (search->processId != DialogAnswerer::kAnyProcess && processId != search->processId) return TRUE;
     search->found = window;
     return FALSE;
 }
 
 } // namespace
 
-DialogAnswerer::DialogAnswerer(std::string caption, int buttonId)
-    : caption_(std::move(caption)), buttonId_(buttonId), watcher_([this] { Watch(); }) {}
+DialogAnswerer::DialogAnswerer(std::string caption, int buttonId, DWORD processId)
+    : caption_(std::move(caption)), buttonId_(buttonId), wantedProcess_(processId),
+      watcher_([this] { Watch(); }) {}
 
 DialogAnswerer::~DialogAnswerer() {
     stop_ = true;
@@ -42,7 +47,7 @@ DialogAnswerer::~DialogAnswerer() {
 
 void DialogAnswerer::Watch() {
     while (!stop_ && !answered_) {
-        Search search{&caption_, nullptr};
+        Search search{&caption_, wantedProcess_, nullptr};
         ::EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
         if (search.found) {
             HWND box = search.found;

@@ -12,9 +12,13 @@ namespace orvanel::test {
 
 class DialogAnswerer {
 public:
-    // Watches for a top-level "#32770" window captioned caption (of any process) and answers it
-    // by clicking the button with buttonId once it is seen.
-    explicit DialogAnswerer(std::string caption, int buttonId = IDOK);
+    static constexpr DWORD kAnyProcess = 0;
+
+    // Watches for a top-level "#32770" window captioned caption, of this process unless another
+    // is named (kAnyProcess: whichever shows it; suites run in parallel, so only for captions no
+    // other suite shows), and answers it by clicking the button with buttonId once it is seen.
+    explicit DialogAnswerer(std::string caption, int buttonId = IDOK,
+                            DWORD processId = ::GetCurrentProcessId());
     ~DialogAnswerer();
     DialogAnswerer(const DialogAnswerer&) = delete;
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
@@ -33,6 +37,7 @@ private:
 
     std::string caption_;
     int buttonId_;
+    DWORD wantedProcess_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> answered_{false};
     std::string text_;

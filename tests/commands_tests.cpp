@@ -1,0 +1,317 @@
+// The main window's commands, driven as the system drives them: menu commands, menus opening,
+// shortcut keys, dropped files, help and the home page; the registry checked after each.
+#include "platform/application.h"
+#include "platform/system_text.h"
+#include "shell/shell_verb.h"
+#include "support/dialog_answerer.h"
+#include "support/import_hook.h"
+#include "support/registry_snapshot.h"
+#include "support/test_files.h"
+#include "support/window_watcher.h"
+#include "ui/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+constexpr char kDesktopKey[] = "Control Panel\\desktop";
+
+struct HelpCall {
+    UINT command;
+    ULONG_PTR data;
+};
+std::vector<HelpCall> helpCalls;
+int beeps = 0;
+std::string shellVerb, shellFile;
+int shellShow = 0;
+
+BOOL WINAPI RecordHelp(HWND, LPCSTR, UINT command, ULONG_PTR data) {
+    helpCalls.push_back({command, data});
+    return TRUE;
+}
+BOOL WINAPI CountBeep(UINT) {
+    ++beeps;
+    return TRUE;
+}
+// The shell fails to open the page: "file not found".
+HINSTANCE WINAPI FailToOpen(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT show) {
+    shellVerb = verb;
+    shellFile = file;
+    shellShow = show;
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND));
+}
+
+std::string Logon(const std::string& name) { return StringValue(HKEY_USERS, kLogonDesktopKey, name); }
+
+std::string SettingsPath() {
+    char path[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string exe = path;
+    return exe.substr(0, exe.rfind('.')) + ".INI";
+}
+
+HWND ChildByText(HWND root, const char* className, const std::string& text) {
+    for (HWND child = ::FindWindowExA(root, nullptr, nullptr, nullptr); child;
+         child = ::FindWindowExA(root, child, nullptr, nullptr)) {
+        if (ClassNameOf(child) == className && TextOf(child) == text) return child;
+        if (HWND inner = ChildByText(child, className, text)) return inner;
+    }
+    return nullptr;
+}
+
+// An HDROP holding the given paths, as the shell hands it over.
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+    std::string names;
+    for (const auto& path : paths) names += path + '\0';
+    names += '\0';
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = FALSE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+class Commands : public testing::Test {
+protected:
+    Commands() {
+        std::remove(SettingsPath().c_str());
+        Application::Instance().SetTitle("Orvanel");
+        helpCalls.clear();
+        beeps = 0;
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        form_ = std::make_unique<TForm1>(std::vector<std::string>{"Orvanel.exe"});
+        form_->Create();
+        Application::Instance().SetMainForm(*form_);
+        window_ = form_->Handle();
+        ::ShowWindow(window_, SW_SHOW);
+    }
+    ~Commands() override {
+        form_.reset();
+        std::remove(SettingsPath().c_str());
+    }
+
+    HMENU Menu(int index) const { return ::GetSubMenu(::GetMenu(window_), index); }
+    UINT ItemId(int menu, int item) const { return ::GetMenuItemID(Menu(menu), item); }
+    void Choose(int menu, int item) { ::SendMessageA(window_, WM_COMMAND, MAKEWPARAM(ItemId(menu, item), 0), 0); }
+    void Open(int menu) {
+        ::SendMessageA(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu(menu)), MAKELPARAM(menu, FALSE));
+    }
+    bool ItemEnabled(int menu, int item) const {
+        return (::GetMenuState(Menu(menu), item, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
+    }
+    bool ItemChecked(int menu, int item) const {
+        return (::GetMenuState(Menu(menu), item, MF_BYPOSITION) & MF_CHECKED) != 0;
+    }
+    // A key pressed while the window has the focus, with Ctrl held or not.
+    bool PressKey(UINT key, bool ctrl = false, bool alt = false) {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        const LPARAM altBit = alt ? (1 << 29) : 0;
+        ::PostMessageA(window_, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | altBit);
+        const bool goesOn = Application::Instance().ProcessMessages();
+        keys[VK_CONTROL] = 0;
+        ::SetKeyboardState(keys);
+        return goesOn;
+    }
+    void SetDesktopWallpaper(const std::string& text) {
+        SetStringValue(HKEY_CURRENT_USER, kDesktopKey, "Wallpaper", text);
+    }
+
+    RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
+    RegistrySnapshot desktopKey_{HKEY_CURRENT_USER, kDesktopKey};
+    ImportHook helpHook_{"user32.dll", "WinHelpA", reinterpret_cast<void*>(&RecordHelp)};
+    ImportHook beepHook_{"user32.dll", "MessageBeep", reinterpret_cast<void*>(&CountBeep)};
+    std::unique_ptr<TForm1> form_;
+    HWND window_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(Commands, NoneRemovesTheWallpaperFromItsMenuAndByF9) {
+    Choose(0, 2);
+    EXPECT_EQ(Logon("Wallpaper"), "");
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\again.bmp");
+    PressKey(VK_F9);
+    EXPECT_EQ(Logon("Wallpaper"), "");
+}
+
+TEST_F(Commands, OpeningTheFileMenuEnablesSameWallOnlyForADesktopWallpaper) {
+    SetDesktopWallpaper("");
+    Open(0);
+    EXPECT_FALSE(ItemEnabled(0, 1));
+    SetDesktopWallpaper("C:\\desk.bmp");
+    Open(0);
+    EXPECT_TRUE(ItemEnabled(0, 1));
+    Choose(0, 1);
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\desk.bmp");
+}
+
+TEST_F(Commands, CtrlDWithAnEmptyDesktopWallpaperDoesNothingEvenAfterTheMenuWasOpen) {
+    SetDesktopWallpaper("C:\\desk.bmp");
+    Open(0);
+    ASSERT_TRUE(ItemEnabled(0, 1));
+    SetDesktopWallpaper("");
+    PressKey('D', true);
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+    SetDesktopWallpaper("C:\\desk.bmp");
+    PressKey('D', true);
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\desk.bmp");
+}
+
+TEST_F(Commands, ADesktopWallpaperOfAnotherTypeIsTheRegistryTypeError) {
+    const DWORD number = 5;
+    SetRawValue(HKEY_CURRENT_USER, kDesktopKey, "Wallpaper", REG_DWORD, &number, sizeof number);
+    DialogAnswerer answerer("Orvanel");
+    Open(0);
+    ASSERT_TRUE(answerer.WaitAnswered());
+    EXPECT_EQ(answerer.Text(), "'Wallpaper' のデータ型が不正です.");
+}
+
+TEST_F(Commands, DroppingThreeFilesAppliesTheFirstOnly) {
+    ::SendMessageA(window_, WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(MakeDrop({"C:\\a.bmp", "C:\\b.bmp", "C:\\c.bmp"})), 0);
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\a.bmp");
+}
+
+TEST_F(Commands, LeftTopCopiesTheWindowsOuterPositionWithItsSign) {
+    ::SetWindowPos(window_, nullptr, -4, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ::SendMessageA(ChildByText(window_, "Button", "指定する(&P)"), BM_CLICK, 0, 0);
+    ::SendMessageA(ChildByText(window_, "Button", "左上の位置"), BM_CLICK, 0, 0);
+    EXPECT_NE(ChildByText(window_, "Edit", "-4"), nullptr);
+    EXPECT_NE(ChildByText(window_, "Edit", "10"), nullptr);
+}
+
+TEST_F(Commands, StatusBarTogglesWhileItsCheckMarkWaitsForTheMenu) {
+    HWND statusBar = ::FindWindowExA(window_, nullptr, "msctls_statusbar32", nullptr);
+    Open(1);
+    EXPECT_TRUE(ItemChecked(1, 0));
+    Choose(1, 0);
+    EXPECT_FALSE(::IsWindowVisible(statusBar));
+    EXPECT_TRUE(ItemChecked(1, 0));
+    Open(1);
+    EXPECT_FALSE(ItemChecked(1, 0));
+    Choose(1, 0);
+    EXPECT_TRUE(::IsWindowVisible(statusBar));
+}
+
+TEST_F(Commands, HelpOpensTheFinderAndF1InAMenuAsksForTheItemsContext) {
+    PressKey(VK_F1);
+    ASSERT_EQ(helpCalls.size(), 1u);
+    EXPECT_EQ(helpCalls[0].command, static_cast<UINT>(HELP_FINDER));
+    const struct {
+        int menu, item, context;
+    } cases[] = {{0, 0, 6}, {0, 1, 6}, {0, 4, 6}, {1, 1, 7}, {2, 2, 8}};
+    for (const auto& c : cases) {
+        helpCalls.clear();
+        HELPINFO help = {sizeof help, HELPINFO_MENUITEM, static_cast<int>(ItemId(c.menu, c.item)),
+                         Menu(c.menu), 0, {}};
+        ::SendMessageA(window_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+        ASSERT_EQ(helpCalls.size(), 1u);
+        EXPECT_EQ(helpCalls[0].command, static_cast<UINT>(HELP_CONTEXT));
+        EXPECT_EQ(helpCalls[0].data, static_cast<ULONG_PTR>(c.context)) << c.menu << "," << c.item;
+    }
+}
+
+TEST_F(Commands, AHomePageTheShellCannotOpenBeepsAndShowsTheSystemsReason) {
+    ImportHook shellHook("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&FailToOpen));
+    DialogAnswerer answerer("エラー");
+    Choose(2, 1);
+    ASSERT_TRUE(answerer.WaitAnswered());
+    EXPECT_EQ(shellVerb, "Open");
+    EXPECT_EQ(shellFile.rfind("http", 0), 0u) << shellFile;
+    EXPECT_EQ(shellShow, SW_SHOW);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(answerer.Text(), SystemMessage(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(answerer.Text().empty());
+    EXPECT_TRUE(answerer.HadIcon());
+}
+
+TEST_F(Commands, AboutShowsTheVersionDialogOwnedByTheWindow) {
+    HWND owner = nullptr;
+    WindowWatcher watcher("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", [&](HWND box) {
+        owner = ::GetWindow(box, GW_OWNER);
+        ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Choose(2, 2);
+    EXPECT_TRUE(watcher.Done());
+    EXPECT_EQ(owner, window_);
+    EXPECT_TRUE(::IsWindowEnabled(window_));
+}
+
+TEST_F(Commands, AltF4ClosesTheWindowAndWritesTheSettings) {
+    EXPECT_FALSE(PressKey(VK_F4, false, true)) << "the quit request ends the loop";
+    EXPECT_FALSE(::IsWindow(window_));
+    EXPECT_EQ(helpCalls.size(), 1u);
+    EXPECT_EQ(helpCalls.at(0).command, static_cast<UINT>(HELP_QUIT));
+    EXPECT_TRUE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(Commands, CancellingTheOpenDialogChangesNothing) {
+    DialogAnswerer answerer("壁紙の設定", IDCANCEL);
+    Choose(0, 0);
+    ASSERT_TRUE(answerer.WaitAnswered());
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+    ::SendMessageA(window_, WM_CLOSE, 0, 0);
+    char folder[MAX_PATH] = "unset";
+    ::GetPrivateProfileStringA("File", "OpenPictureDialog1.InitialDir", "unset", folder, MAX_PATH,
+                               SettingsPath().c_str());
+    EXPECT_STREQ(folder, "");
+}
+
+TEST_F(Commands, TheChosenFilesFolderIsKeptEvenWhenApplyingItFails) {
+    ScratchFolder scratch;
+    const std::string sub = scratch.File("Sub");
+    std::filesystem::create_directory(sub);
+    const std::string picture = sub + "\\broken.jpg";
+    WriteBytes(picture, {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'});
+    WindowWatcher chooser("#32770", "壁紙の設定", [&](HWND dialog) {
+        ::SetDlgItemTextA(dialog, 0x47C, picture.c_str());
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    DialogAnswerer errorBox("Orvanel");
+    Choose(0, 0);
+    ASSERT_TRUE(chooser.Done());
+    ASSERT_TRUE(errorBox.WaitAnswered());
+    EXPECT_EQ(errorBox.Text().rfind("JPEG エラー #", 0), 0u) << errorBox.Text();
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+    ::SendMessageA(window_, WM_CLOSE, 0, 0);
+    char folder[MAX_PATH] = {};
+    ::GetPrivateProfileStringA("File", "OpenPictureDialog1.InitialDir", "", folder, MAX_PATH,
+                               SettingsPath().c_str());
+    EXPECT_EQ(std::string(folder), std::filesystem::path(sub).lexically_normal().string());
+}
+
+TEST_F(Commands, TheVerbCommandTogglesAndItsCheckMarkFollowsBmp) {
+    // Our own file types, so that the prefix's associations are left as they were.
+    const char* const extensions[] = {".bmp", ".jpeg", ".jpg"};
+    std::vector<std::unique_ptr<RegistrySnapshot>> saved;
+    for (const char* ext : extensions) {
+        saved.push_back(std::make_unique<RegistrySnapshot>(HKEY_CLASSES_ROOT, ext));
+        SetStringValue(HKEY_CLASSES_ROOT, ext, "", "OrvanelCommandsTest.Picture");
+    }
+    Open(1);
+    EXPECT_FALSE(ItemChecked(1, 1));
+    Choose(1, 1);
+    EXPECT_TRUE(IsShellVerbRegistered(".jpg"));
+    Open(1);
+    EXPECT_TRUE(ItemChecked(1, 1));
+    Choose(1, 1);
+    EXPECT_FALSE(IsShellVerbRegistered(".bmp"));
+    Open(1);
+    EXPECT_FALSE(ItemChecked(1, 1));
+    ::SHDeleteKeyA(HKEY_CLASSES_ROOT, "OrvanelCommandsTest.Picture");
+}
