@@ -70,6 +70,14 @@ struct ImageListTraits {
 };
 using ImageListDestroyOnExit = UniqueHandle<HIMAGELIST, ImageListTraits>;
 
+struct IconTraits {
+    static HICON Invalid() noexcept { return nullptr; }
+    static bool IsValid(HICON h) noexcept { return h != nullptr; }
+    static void Close(HICON h) noexcept { ::DestroyIcon(h); }
+};
+// An icon loaded without LR_SHARED.
+using DestroyIconOnExit = UniqueHandle<HICON, IconTraits>;
+
 // A screen device context from GetDC, handed back with ReleaseDC.
 class ReleaseDCOnExit {
 public:
