@@ -27,6 +27,10 @@ void Put32(unsigned char* at, std::uint32_t value) {
     Put16(at + 2, value >> 16);
 }
 
+std::uint32_t Get32(const unsigned char* at) {
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
 unsigned SquaredDistance(const Rgb& a, const Rgb& b) {
     const int red = a.red - b.red;
     const int green = a.green - b.green;
@@ -132,14 +136,24 @@ std::vector<std::uint8_t> NearestEntries(const std::vector<Rgb>& colors,
 void PackBgrRow(const unsigned char* bgr, std::uint32_t width, int bitsPerPixel,
                 unsigned char* out) {
     switch (bitsPerPixel) {
-    case 32:
-        for (std::uint32_t x = 0; x < width; ++x, bgr += 3, out += 4) {
+    case 32: {
+        // Four pixels at a time: three words of blue, green, red bytes become four words.
+        std::uint32_t x = 0;
+        for (; x + 4 <= width; x += 4, bgr += 12, out += 16) {
+            const std::uint32_t a = Get32(bgr), b = Get32(bgr + 4), c = Get32(bgr + 8);
+            Put32(out, a & 0xFFFFFF);
+            Put32(out + 4, a >> 24 | (b & 0xFFFF) << 8);
+            Put32(out + 8, b >> 16 | (c & 0xFF) << 16);
+            Put32(out + 12, c >> 8);
+        }
+        for (; x < width; ++x, bgr += 3, out += 4) {
             out[0] = bgr[0];
             out[1] = bgr[1];
             out[2] = bgr[2];
             out[3] = 0;
         }
         break;
+    }
     case 24: std::memcpy(out, bgr, std::size_t{width} * 3); break;
     case 16:
         for (std::uint32_t x = 0; x < width; ++x, bgr += 3, out += 2) {

@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace orvanel {
 
@@ -46,13 +47,8 @@ std::string FileProblemText(const std::string& path, DWORD code, const char* end
     throw Error("OutOfMemoryError", kOutOfMemoryText);
 }
 
-struct FileBytes {
-    std::unique_ptr<unsigned char[]> data;
-    std::size_t size = 0;
-};
-
 // The whole file, read while other programs may read it but not write it.
-FileBytes ReadWholeFile(const std::string& path) {
+JpegBytes ReadWholeFile(const std::string& path) {
     CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) ThrowCannotOpen(path);
@@ -63,7 +59,7 @@ FileBytes ReadWholeFile(const std::string& path) {
         ThrowOutOfMemory();
     }
 
-    FileBytes bytes;
+    JpegBytes bytes;
     bytes.size = static_cast<std::size_t>(length);
     bytes.data.reset(new (std::nothrow) unsigned char[bytes.size]);
     if (!bytes.data) ThrowOutOfMemory();
@@ -167,10 +163,10 @@ int DisplayColorDepth() {
 
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
                              int bitsPerPixel) {
-    const FileBytes jpeg = ReadWholeFile(jpegPath);
+    JpegBytes jpeg = ReadWholeFile(jpegPath);
     ReplacingFile bitmap(bitmapPath);
     try {
-        WriteJpegAsBmp(jpeg.data.get(), jpeg.size, bitsPerPixel, bitmap);
+        WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap);
     } catch (const ConversionError& error) {
         throw ErrorFor(error);
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -30,8 +31,7 @@ struct JpegDecoder::Session {
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
     std::jmp_buf errorExit{};
-    const unsigned char* data = nullptr;
-    std::size_t size = 0;
+    JpegBytes jpeg;
     std::size_t handedOut = 0;
     // The arguments and result of jpeg_read_scanlines for the guarded call.
     JSAMPARRAY rows = nullptr;
@@ -62,7 +62,7 @@ void TermSource(j_decompress_ptr) {}
 
 boolean FillInputBuffer(j_decompress_ptr info) {
     Session& session = SessionOf(info);
-    const std::size_t remaining = session.size - session.handedOut;
+    const std::size_t remaining = session.jpeg.size - session.handedOut;
     if (remaining == 0) {
         if (session.handedOut == 0) ERREXIT(info, JERR_INPUT_EMPTY);
         // Cut-off data: end the picture here; the decoder fills the rows it could not decode.
@@ -72,7 +72,7 @@ boolean FillInputBuffer(j_decompress_ptr info) {
         return TRUE;
     }
     const std::size_t piece = std::min(kPieceSize, remaining);
-    session.source.next_input_byte = session.data + session.handedOut;
+    session.source.next_input_byte = session.jpeg.data.get() + session.handedOut;
     session.source.bytes_in_buffer = piece;
     session.handedOut += piece;
     return TRUE;
@@ -88,6 +88,15 @@ void SkipInputData(j_decompress_ptr info, long count) {
     }
     source.next_input_byte += skip;
     source.bytes_in_buffer -= skip;
+}
+
+// Frees the bytes once the decoder has read up to the end of the picture; should it ask again,
+// it gets the end-of-image marker.
+void ReleaseInput(Session& session) {
+    session.jpeg.data.reset();
+    session.jpeg.size = session.handedOut;
+    session.source.next_input_byte = kEndOfImage;
+    session.source.bytes_in_buffer = 0;
 }
 
 using Step = void (*)(Session&);
@@ -112,11 +121,9 @@ bool IsGrayscale(const jpeg_decompress_struct& decompress) {
 
 } // namespace
 
-JpegDecoder::JpegDecoder(const unsigned char* data, std::size_t size)
-    : session_(std::make_unique<Session>()) {
+JpegDecoder::JpegDecoder(JpegBytes jpeg) : session_(std::make_unique<Session>()) {
     Session& session = *session_;
-    session.data = data;
-    session.size = size;
+    session.jpeg = std::move(jpeg);
     session.decompress.err = jpeg_std_error(&session.errors);
     session.errors.error_exit = JumpOnError;
     session.errors.emit_message = DropMessage;
@@ -164,6 +171,7 @@ void JpegDecoder::Start(bool quantizeColor) {
     decompress.desired_number_of_colors = kQuantizedColors;
     decompress.dither_mode = JDITHER_FS;
     Run(*session_, [](Session& s) { jpeg_start_decompress(&s.decompress); });
+    if (jpeg_input_complete(&decompress)) ReleaseInput(*session_);
 
     palette_.clear();
     if (!decompress.quantize_colors) return;

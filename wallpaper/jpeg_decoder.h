@@ -10,6 +10,12 @@
 
 namespace orvanel {
 
+// A JPEG file's bytes.
+struct JpegBytes {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+};
+
 // How decoded rows come out of the decoder.
 enum class DecodedPixels {
     Bgr,     // 3 bytes per pixel: blue, green, red
@@ -18,11 +24,10 @@ enum class DecodedPixels {
 
 // One picture's decoding. Every libjpeg failure (its error exit) is thrown as a ConversionError
 // of kind JpegError carrying libjpeg's message code; warnings and trace messages are dropped.
-// The bytes must outlive the decoder.
 class JpegDecoder {
 public:
     // Reads the header. An empty input and one that is not a JPEG fail here.
-    JpegDecoder(const unsigned char* data, std::size_t size);
+    explicit JpegDecoder(JpegBytes jpeg);
     ~JpegDecoder();
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
@@ -33,7 +38,8 @@ public:
     // Starts decoding at full size: float inverse DCT, fancy upsampling, block smoothing. A
     // grayscale picture always comes out through 236 gray levels (one-pass quantization); a
     // colour picture comes out through 236 colours (two-pass) when quantizeColor is set, as
-    // blue, green, red otherwise. Both quantizations use Floyd-Steinberg dithering.
+    // blue, green, red otherwise. Both quantizations use Floyd-Steinberg dithering. The bytes
+    // are freed here when decoding has taken them all in (as for progressive files).
     void Start(bool quantizeColor);
     DecodedPixels Pixels() const;
     // The colours behind the indices when Pixels() is Indexed; empty otherwise.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace orvanel {
@@ -13,9 +14,9 @@ namespace orvanel {
 namespace {
 
 // Packed rows are collected up to about this many bytes before they are written as one block.
-constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
 // Rows decoded per call when they need converting before they are packed.
-constexpr std::size_t kScratchRows = 16;
+constexpr std::size_t kScratchRows = 8;
 
 // Collects the picture's rows top first and writes them bottom-up: a batch of consecutive rows
 // is laid out reversed, which makes it one contiguous block of the file.
@@ -138,9 +139,9 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, std::vector<unsigned c
 
 } // namespace
 
-void WriteJpegAsBmp(const unsigned char* jpeg, std::size_t size, int bitsPerPixel, ByteSink& sink) {
+void WriteJpegAsBmp(JpegBytes jpeg, int bitsPerPixel, ByteSink& sink) {
     if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
-    JpegDecoder decoder(jpeg, size);
+    JpegDecoder decoder(std::move(jpeg));
     const auto layout = PlanBmp(decoder.Width(), decoder.Height(), bitsPerPixel);
     if (!layout) throw ConversionError(ConversionFailure::BitmapTooLarge);
 

@@ -1,0 +1,257 @@
+// Fixtures of the conversion tests.
+#include "conversion_fixtures.h"
+
+#include "platform/handles.h"
+#include "platform/module_path.h"
+#include "support/test_files.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace orvanel::test {
+
+namespace {
+
+std::uint32_t Read16(const Bytes& bytes, std::size_t at) {
+    if (at + 2 > bytes.size()) throw std::runtime_error("BMP cut short");
+    return bytes[at] | bytes[at + 1] << 8;
+}
+
+std::uint32_t Read32(const Bytes& bytes, std::size_t at) {
+    return Read16(bytes, at) | Read16(bytes, at + 2) << 16;
+}
+
+// Position of the frame header's marker (0xFF 0xCn), found by walking the header segments.
+std::size_t FrameMarkerAt(const Bytes& jpeg) {
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const unsigned char marker = jpeg[at + 1];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            return at;
+        }
+        at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+    }
+    throw std::runtime_error("no frame header");
+}
+
+} // namespace
+
+Picture ReadPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    Picture picture;
+    in >> magic >> picture.width >> picture.height >> maximum;
+    in.get();
+    if (!in || magic != "P6" || maximum != 255) throw std::runtime_error("not a P6 PPM: " + path);
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (Color& pixel : picture.pixels) {
+        pixel.red = static_cast<std::uint8_t>(in.get());
+        pixel.green = static_cast<std::uint8_t>(in.get());
+        pixel.blue = static_cast<std::uint8_t>(in.get());
+    }
+    if (!in) throw std::runtime_error("PPM cut short: " + path);
+    return picture;
+}
+
+Picture Enlarged(const Picture& picture, int factor) {
+    Picture large{picture.width * factor, picture.height * factor, {}};
+    large.pixels.reserve(static_cast<std::size_t>(large.width) * large.height);
+    for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) {
+            large.pixels.push_back(picture.pixels[(y / factor) * picture.width + x / factor]);
+        }
+    }
+    return large;
+}
+
+Bytes CompressJpeg(const Picture& picture, const JpegOptions& options) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors); // a failure here ends the test process
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    jpeg_mem_dest(&info, &output, &outputSize);
+    info.image_width = static_cast<JDIMENSION>(picture.width);
+    info.image_height = static_cast<JDIMENSION>(picture.height);
+    info.input_components = options.cmyk ? 4 : 3;
+    info.in_color_space = options.cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (options.grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+    jpeg_set_quality(&info, options.quality, options.forceBaseline);
+    if (options.progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.width) * info.input_components);
+    for (int y = 0; y < picture.height; ++y) {
+        JSAMPLE* sample = row.data();
+        for (int x = 0; x < picture.width; ++x) {
+            const Color& pixel = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+            if (options.cmyk) {
+                *sample++ = static_cast<JSAMPLE>(255 - pixel.red);
+                *sample++ = static_cast<JSAMPLE>(255 - pixel.green);
+                *sample++ = static_cast<JSAMPLE>(255 - pixel.blue);
+                *sample++ = 0;
+            } else {
+                *sample++ = pixel.red;
+                *sample++ = pixel.green;
+                *sample++ = pixel.blue;
+            }
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes jpeg(output, output + outputSize);
+    std::free(output);
+    jpeg_destroy_compress(&info);
+    return jpeg;
+}
+
+Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
+    const std::size_t at = FrameMarkerAt(jpeg); // marker, length, precision, height, width
+    jpeg.at(at + 5) = static_cast<unsigned char>(height >> 8);
+    jpeg.at(at + 6) = static_cast<unsigned char>(height);
+    jpeg.at(at + 7) = static_cast<unsigned char>(width >> 8);
+    jpeg.at(at + 8) = static_cast<unsigned char>(width);
+    return jpeg;
+}
+
+Frame FrameOf(const Bytes& jpeg) {
+    const std::size_t at = FrameMarkerAt(jpeg);
+    return Frame{jpeg.at(at + 1), jpeg.at(at + 9)};
+}
+
+BmpFile ParseBmp(const Bytes& bytes) {
+    BmpFile bmp;
+    if (bytes.size() < 54) throw std::runtime_error("BMP shorter than its headers");
+    bmp.type.assign(bytes.begin(), bytes.begin() + 2);
+    bmp.fileSize = Read32(bytes, 2);
+    bmp.reserved = Read32(bytes, 6);
+    bmp.pixelOffset = Read32(bytes, 10);
+    bmp.infoSize = Read32(bytes, 14);
+    bmp.width = static_cast<std::int32_t>(Read32(bytes, 18));
+    bmp.height = static_cast<std::int32_t>(Read32(bytes, 22));
+    bmp.planes = static_cast<std::uint16_t>(Read16(bytes, 26));
+    bmp.bitsPerPixel = static_cast<std::uint16_t>(Read16(bytes, 28));
+    bmp.compression = Read32(bytes, 30);
+    bmp.imageSize = Read32(bytes, 34);
+    bmp.xResolution = static_cast<std::int32_t>(Read32(bytes, 38));
+    bmp.yResolution = static_cast<std::int32_t>(Read32(bytes, 42));
+    bmp.colorsUsed = Read32(bytes, 46);
+    bmp.colorsImportant = Read32(bytes, 50);
+    if (bmp.type != "BM" || bmp.infoSize != 40 || bmp.compression != 0 || bmp.width <= 0 ||
+        bmp.height <= 0) {
+        throw std::runtime_error("not a plain bottom-up BMP");
+    }
+
+    const int bits = bmp.bitsPerPixel;
+    const std::size_t entries = bits <= 8 ? (bmp.colorsUsed ? bmp.colorsUsed : 1u << bits) : 0;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t at = 54 + 4 * i;
+        bmp.colorTable.push_back(Color{bytes.at(at + 2), bytes.at(at + 1), bytes.at(at)});
+        if (bytes.at(at + 3) != 0) bmp.unusedBitsZero = false;
+    }
+
+    const std::size_t width = static_cast<std::size_t>(bmp.width);
+    const std::size_t stride = (width * bits + 31) / 32 * 4;
+    bmp.pixels.resize(width * bmp.height);
+    if (bits <= 8) bmp.indices.resize(bmp.pixels.size());
+    for (std::size_t fileRow = 0; fileRow < static_cast<std::size_t>(bmp.height); ++fileRow) {
+        const std::size_t row = bmp.pixelOffset + fileRow * stride;
+        if (row + stride > bytes.size()) throw std::runtime_error("BMP pixels cut short");
+        const std::size_t top = (bmp.height - 1 - fileRow) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            Color& pixel = bmp.pixels[top + x];
+            switch (bits) {
+            case 32:
+                if (bytes[row + 4 * x + 3] != 0) bmp.unusedBitsZero = false;
+                [[fallthrough]];
+            case 24: {
+                const std::size_t at = row + x * (bits / 8);
+                pixel = Color{bytes[at + 2], bytes[at + 1], bytes[at]};
+                break;
+            }
+            case 16: {
+                const std::uint32_t word = Read16(bytes, row + 2 * x);
+                if (word & 0x8000) bmp.unusedBitsZero = false;
+                pixel = Color{static_cast<std::uint8_t>((word >> 10 & 31) << 3),
+                              static_cast<std::uint8_t>((word >> 5 & 31) << 3),
+                              static_cast<std::uint8_t>((word & 31) << 3)};
+                break;
+            }
+            case 8:
+            case 4:
+            case 1: {
+                const std::size_t bit = x * bits;
+                const unsigned shift = 8 - bits - bit % 8;
+                const unsigned index = bytes[row + bit / 8] >> shift & ((1u << bits) - 1);
+                if (index >= bmp.colorTable.size()) throw std::runtime_error("index past table");
+                bmp.indices[top + x] = static_cast<std::uint8_t>(index);
+                pixel = bmp.colorTable[index];
+                break;
+            }
+            default: throw std::runtime_error("unexpected bits per pixel");
+            }
+        }
+        const std::size_t usedBits = width * bits;
+        if (usedBits % 8 != 0 && (bytes[row + usedBits / 8] & (0xFF >> usedBits % 8)) != 0) {
+            bmp.unusedBitsZero = false;
+        }
+        for (std::size_t at = (usedBits + 7) / 8; at < stride; ++at) {
+            if (bytes[row + at] != 0) bmp.unusedBitsZero = false;
+        }
+    }
+    return bmp;
+}
+
+namespace {
+
+// Starts commandLine and waits for its end; returns the exit code.
+DWORD RunAndWait(const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string line = commandLine;
+    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        throw std::runtime_error("cannot start " + commandLine);
+    }
+    const CloseHandleOnExit processHandle(process.hProcess);
+    const CloseHandleOnExit threadHandle(process.hThread);
+    if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.hProcess, 1);
+        throw std::runtime_error("timed out: " + commandLine);
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    return code;
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+Bytes RunDjpeg(const Bytes& jpeg, const std::string& options, const std::string& folder) {
+    static int runs = 0;
+    const std::string name = folder + "\\djpeg" + std::to_string(++runs);
+    WriteBytes(name + ".jpg", jpeg);
+    const DWORD code =
+        RunAndWait(Quoted(FullPath(ORVANEL_DJPEG)) + " -dct float -bmp " + options + " -outfile " +
+                   Quoted(name + ".bmp") + " " + Quoted(name + ".jpg"));
+    // 2: finished with warnings, as for cut-off data.
+    if (code != 0 && code != 2) throw std::runtime_error("djpeg failed: " + std::to_string(code));
+    return ReadBytes(name + ".bmp");
+}
+
+} // namespace orvanel::test

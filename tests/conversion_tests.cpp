@@ -1,0 +1,484 @@
+// Converting JPEGs into BMP files on real files: the layout per depth, pixels as libjpeg's djpeg
+// decodes them, and every failure with its text, leaving an earlier bitmap as it was.
+#include "wallpaper/convert_jpeg_to_bitmap.h"
+
+#include "conversion_fixtures.h"
+#include "platform/errors.h"
+#include "platform/handles.h"
+#include "platform/module_path.h"
+#include "platform/system_text.h"
+#include "support/immutable_flag.h"
+#include "support/test_files.h"
+#include "wallpaper/jpeg_to_bmp.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+Picture Photo() {
+    return ReadPpm(TestImage("testorig.ppm"));
+}
+
+Bytes Baseline() {
+    return ReadBytes(TestImage("testorig.jpg"));
+}
+Bytes Arithmetic() {
+    return ReadBytes(TestImage("testimgari.jpg"));
+}
+Bytes Progressive() {
+    return CompressJpeg(Photo(), {/*grayscale=*/false, /*progressive=*/true});
+}
+Bytes ExtendedSequential() {
+    JpegOptions options;
+    options.quality = 10;
+    options.forceBaseline = false;
+    return CompressJpeg(Photo(), options);
+}
+Bytes Grayscale() {
+    return CompressJpeg(Photo(), {/*grayscale=*/true});
+}
+Bytes Truncated() {
+    Bytes jpeg = Baseline();
+    jpeg.resize(jpeg.size() * 6 / 10);
+    return jpeg;
+}
+// Cut off before the last scans: the decoder smooths the blocks still missing coefficients.
+Bytes TruncatedProgressive() {
+    Bytes jpeg = Progressive();
+    jpeg.resize(jpeg.size() * 4 / 10);
+    return jpeg;
+}
+// 908 x 596: its rows go to the file in several blocks.
+Bytes Large() {
+    return CompressJpeg(Enlarged(Photo(), 4), {});
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The error the conversion raises; a test failure when it raises none.
+Error FailureOf(const std::string& jpegPath, const std::string& bitmapPath, int bitsPerPixel) {
+    try {
+        ConvertJpegToBitmapFile(jpegPath, bitmapPath, bitsPerPixel);
+    } catch (const Error& error) {
+        return error;
+    }
+    ADD_FAILURE() << "the conversion of " << jpegPath << " succeeded";
+    return Error("None", "");
+}
+
+std::string FileProblemText(const std::string& path, DWORD code, const std::string& ending) {
+    const std::string reason = SystemMessage(code);
+    EXPECT_FALSE(reason.empty()) << "no system text for " << code;
+    return "ファイル \"" + path + "\". " + reason + ending;
+}
+
+std::string JpegErrorText(int code) {
+    return "JPEG エラー #" + std::to_string(code);
+}
+
+const Bytes kEarlierBitmap = {'B', 'M', 'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+
+} // namespace
+
+TEST(ConversionFixtures, UseTheCodingProcessesTheyAreNamedFor) {
+    EXPECT_EQ(FrameOf(Baseline()).marker, 0xC0);
+    EXPECT_EQ(FrameOf(ExtendedSequential()).marker, 0xC1);
+    EXPECT_EQ(FrameOf(Progressive()).marker, 0xC2);
+    EXPECT_EQ(FrameOf(Arithmetic()).marker, 0xC9);
+    EXPECT_EQ(FrameOf(Baseline()).components, 3);
+    EXPECT_EQ(FrameOf(Grayscale()).components, 1);
+}
+
+struct DepthCase {
+    int bitsPerPixel;
+    std::uint32_t colorTableEntries;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* out) {
+    *out << c.bitsPerPixel << " bits";
+}
+
+class ConvertedBitmapAtDepth : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(ConvertedBitmapAtDepth, HasTheHeadersOfTheBmpLayout) {
+    const auto [bits, entries] = GetParam();
+    ScratchFolder folder;
+    ConvertJpegToBitmapFile(TestImage("testorig.jpg"), folder.File("out.bmp"), bits);
+    const Bytes bytes = ReadBytes(folder.File("out.bmp"));
+    const BmpFile bmp = ParseBmp(bytes);
+
+    const std::uint32_t stride = (227 * bits + 31) / 32 * 4;
+    EXPECT_EQ(bmp.type, "BM");
+    EXPECT_EQ(bmp.fileSize, bytes.size());
+    EXPECT_EQ(bmp.fileSize, 14 + 40 + 4 * entries + stride * 149);
+    EXPECT_EQ(bmp.reserved, 0u);
+    EXPECT_EQ(bmp.pixelOffset, 14 + 40 + 4 * entries);
+    EXPECT_EQ(bmp.infoSize, 40u);
+    EXPECT_EQ(bmp.width, 227);
+    EXPECT_EQ(bmp.height, 149);
+    EXPECT_EQ(bmp.planes, 1);
+    EXPECT_EQ(bmp.bitsPerPixel, bits);
+    EXPECT_EQ(bmp.compression, 0u);
+    EXPECT_EQ(bmp.imageSize, stride * 149);
+    EXPECT_EQ(bmp.xResolution, 0);
+    EXPECT_EQ(bmp.yResolution, 0);
+    EXPECT_EQ(bmp.colorsUsed, entries);
+    EXPECT_EQ(bmp.colorsImportant, 0u);
+    EXPECT_TRUE(bmp.unusedBitsZero);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ConvertedBitmapAtDepth,
+                         testing::Values(DepthCase{32, 0}, DepthCase{24, 0}, DepthCase{16, 0},
+                                         DepthCase{8, 256}, DepthCase{4, 16}, DepthCase{1, 2}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.bitsPerPixel) + "Bits";
+                         });
+
+TEST(ConvertedBitmapAtDepth, Of640By480At32BitsIs1228854Bytes) {
+    Picture picture{640, 480, {}};
+    for (int i = 0; i < 640 * 480; ++i) {
+        picture.pixels.push_back(Color{static_cast<std::uint8_t>(i % 640 / 3),
+                                       static_cast<std::uint8_t>(i / 640 / 2), 99});
+    }
+    ScratchFolder folder;
+    WriteBytes(folder.File("in.jpg"), CompressJpeg(picture, {}));
+    ConvertJpegToBitmapFile(folder.File("in.jpg"), folder.File("out.bmp"), 32);
+    EXPECT_EQ(ReadBytes(folder.File("out.bmp")).size(), 1228854u);
+}
+
+// How the pixels of our bitmap follow from djpeg's output of the same JPEG.
+enum class Oracle {
+    Same,               // djpeg of the same libjpeg build decodes to the very same values
+    FiveBitsPerChannel, // 16-bit pixels keep each channel's top five bits
+    NearestTableEntry,  // 4 and 1 bits: djpeg's 236-colour pixel mapped to the nearest entry
+};
+
+struct DjpegCase {
+    const char* name;
+    Bytes (*jpeg)();
+    int bitsPerPixel;
+    const char* djpegOptions;
+    Oracle oracle;
+};
+
+Color Expected(const Color& reference, Oracle oracle, const std::vector<Color>& table) {
+    switch (oracle) {
+    case Oracle::Same: return reference;
+    case Oracle::FiveBitsPerChannel:
+        return Color{static_cast<std::uint8_t>(reference.red & 0xF8),
+                     static_cast<std::uint8_t>(reference.green & 0xF8),
+                     static_cast<std::uint8_t>(reference.blue & 0xF8)};
+    case Oracle::NearestTableEntry: break;
+    }
+    const auto distance = [&](const Color& c) {
+        const int r = c.red - reference.red, g = c.green - reference.green,
+                  b = c.blue - reference.blue;
+        return r * r + g * g + b * b;
+    };
+    return *std::min_element(table.begin(), table.end(), [&](const Color& a, const Color& b) {
+        return distance(a) < distance(b);
+    });
+}
+
+void PrintTo(const DjpegCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ConversionLikeDjpeg : public testing::TestWithParam<DjpegCase> {};
+
+TEST_P(ConversionLikeDjpeg, GivesItsPixels) {
+    const DjpegCase& c = GetParam();
+    ScratchFolder folder;
+    const Bytes jpeg = c.jpeg();
+    WriteBytes(folder.File("in.jpg"), jpeg);
+    ConvertJpegToBitmapFile(folder.File("in.jpg"), folder.File("out.bmp"), c.bitsPerPixel);
+    const BmpFile ours = ParseBmp(ReadBytes(folder.File("out.bmp")));
+    const BmpFile reference = ParseBmp(RunDjpeg(jpeg, c.djpegOptions, folder.Path()));
+
+    ASSERT_EQ(ours.bitsPerPixel, c.bitsPerPixel);
+    ASSERT_EQ(ours.width, reference.width);
+    ASSERT_EQ(ours.height, reference.height);
+    if (c.oracle == Oracle::NearestTableEntry) {
+        // The fixed table: distinct colours from black to white.
+        std::vector<Color> table = ours.colorTable;
+        EXPECT_NE(std::find(table.begin(), table.end(), Color{0, 0, 0}), table.end());
+        EXPECT_NE(std::find(table.begin(), table.end(), Color{255, 255, 255}), table.end());
+        std::sort(table.begin(), table.end(), [](const Color& a, const Color& b) {
+            return std::tie(a.red, a.green, a.blue) < std::tie(b.red, b.green, b.blue);
+        });
+        EXPECT_EQ(std::adjacent_find(table.begin(), table.end()), table.end());
+    }
+    std::size_t mismatches = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < ours.pixels.size(); ++i) {
+        if (ours.pixels[i] == Expected(reference.pixels[i], c.oracle, ours.colorTable)) continue;
+        if (mismatches++ == 0) first = i;
+    }
+    EXPECT_EQ(mismatches, 0u) << "first at x " << first % ours.width << ", y "
+                              << first / ours.width;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ConversionLikeDjpeg,
+    testing::Values(
+        DjpegCase{"Baseline32", Baseline, 32, "", Oracle::Same},
+        DjpegCase{"Baseline24", Baseline, 24, "", Oracle::Same},
+        DjpegCase{"Baseline16", Baseline, 16, "", Oracle::FiveBitsPerChannel},
+        DjpegCase{"Baseline8", Baseline, 8, "-colors 236", Oracle::Same},
+        DjpegCase{"Baseline4", Baseline, 4, "-colors 236", Oracle::NearestTableEntry},
+        DjpegCase{"Baseline1", Baseline, 1, "-colors 236", Oracle::NearestTableEntry},
+        DjpegCase{"ExtendedSequential24", ExtendedSequential, 24, "", Oracle::Same},
+        DjpegCase{"Progressive24", Progressive, 24, "", Oracle::Same},
+        DjpegCase{"Progressive8", Progressive, 8, "-colors 236", Oracle::Same},
+        DjpegCase{"Arithmetic24", Arithmetic, 24, "", Oracle::Same},
+        DjpegCase{"Truncated32", Truncated, 32, "", Oracle::Same},
+        DjpegCase{"TruncatedProgressive24", TruncatedProgressive, 24, "", Oracle::Same},
+        DjpegCase{"Grayscale32", Grayscale, 32, "-colors 236 -onepass", Oracle::Same},
+        DjpegCase{"Grayscale16", Grayscale, 16, "-colors 236 -onepass", Oracle::FiveBitsPerChannel},
+        DjpegCase{"Grayscale8", Grayscale, 8, "-colors 236 -onepass", Oracle::Same},
+        DjpegCase{"Grayscale1", Grayscale, 1, "-colors 236 -onepass", Oracle::NearestTableEntry},
+        DjpegCase{"Large32", Large, 32, "", Oracle::Same},
+        DjpegCase{"Large24", Large, 24, "", Oracle::Same},
+        DjpegCase{"Large8", Large, 8, "-colors 236", Oracle::Same}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Records where each byte of the file went.
+class RecordingSink : public ByteSink {
+public:
+    void Begin(std::uint32_t fileSize) override {
+        ++begins;
+        bytes.assign(fileSize, 0);
+        writesPerByte.assign(fileSize, 0);
+    }
+    void WriteAt(std::uint32_t offset, const unsigned char* data, std::size_t size) override {
+        if (offsets.empty() && begins == 0) ADD_FAILURE() << "write before Begin";
+        offsets.push_back(offset);
+        ASSERT_LE(offset + size, bytes.size());
+        std::copy(data, data + size, bytes.begin() + offset);
+        for (std::size_t i = offset; i < offset + size; ++i)
+            ++writesPerByte[i];
+    }
+    int begins = 0;
+    Bytes bytes;
+    std::vector<int> writesPerByte;
+    std::vector<std::uint32_t> offsets;
+};
+
+TEST(ConversionStream, WritesEveryByteOnceHeadersFirstAsTheFileHasThem) {
+    const Bytes jpeg = Large();
+    JpegBytes owned{std::make_unique<unsigned char[]>(jpeg.size()), jpeg.size()};
+    std::copy(jpeg.begin(), jpeg.end(), owned.data.get());
+    RecordingSink sink;
+    WriteJpegAsBmp(std::move(owned), 32, sink);
+    EXPECT_EQ(sink.begins, 1);
+    ASSERT_GT(sink.offsets.size(), 2u) << "the rows should come in several blocks";
+    EXPECT_EQ(sink.offsets.front(), 0u);
+    EXPECT_EQ(std::count(sink.writesPerByte.begin(), sink.writesPerByte.end(), 1),
+              static_cast<std::ptrdiff_t>(sink.writesPerByte.size()));
+
+    ScratchFolder folder;
+    WriteBytes(folder.File("in.jpg"), jpeg);
+    ConvertJpegToBitmapFile(folder.File("in.jpg"), folder.File("out.bmp"), 32);
+    EXPECT_EQ(ReadBytes(folder.File("out.bmp")), sink.bytes);
+}
+
+TEST(ConvertingTwice, LeavesOnlyTheSecondPicture) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("large.jpg"), Large());
+    ConvertJpegToBitmapFile(folder.File("large.jpg"), folder.File("out.bmp"), 24);
+    ConvertJpegToBitmapFile(TestImage("testorig.jpg"), folder.File("out.bmp"), 24);
+    ConvertJpegToBitmapFile(TestImage("testorig.jpg"), folder.File("fresh.bmp"), 24);
+    EXPECT_EQ(ReadBytes(folder.File("out.bmp")), ReadBytes(folder.File("fresh.bmp")));
+    EXPECT_EQ(FilesIn(folder.Path()),
+              (std::vector<std::string>{"fresh.bmp", "large.jpg", "out.bmp"}));
+}
+
+struct RefusalCase {
+    const char* name;
+    Bytes (*jpeg)();
+    const char* kind;
+    int jpegMessageCode; // for JpegError
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedPicture : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedPicture, FailsWithItsTextAndKeepsTheEarlierBitmap) {
+    const RefusalCase& c = GetParam();
+    ScratchFolder folder;
+    WriteBytes(folder.File("in.jpg"), c.jpeg());
+    WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
+
+    const Error error = FailureOf(folder.File("in.jpg"), folder.File("out.bmp"), 32);
+    EXPECT_EQ(error.Kind(), c.kind);
+    EXPECT_EQ(error.what(), std::string(c.kind) == "JpegError"
+                                ? JpegErrorText(c.jpegMessageCode)
+                                : std::string("システム リソースが足りません"));
+    EXPECT_EQ(ReadBytes(folder.File("out.bmp")), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"in.jpg", "out.bmp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedPicture,
+    testing::Values(RefusalCase{"Empty", [] { return Bytes(); }, "JpegError", JERR_INPUT_EMPTY},
+                    RefusalCase{"StartMarkerOnly",
+                                [] {
+                                    return Bytes{0xFF, 0xD8};
+                                },
+                                "JpegError", JERR_NO_IMAGE},
+                    RefusalCase{"NotAJpeg", [] { return ReadBytes(TestImage("testorig.ppm")); },
+                                "JpegError", JERR_NO_SOI},
+                    RefusalCase{"TwelveBit", [] { return ReadBytes(TestImage("testorig12.jpg")); },
+                                "JpegError", JERR_BAD_PRECISION},
+                    RefusalCase{"Cmyk",
+                                [] {
+                                    return CompressJpeg(Photo(), {false, false, /*cmyk=*/true});
+                                },
+                                "JpegError", JERR_CONVERSION_NOTIMPL},
+                    RefusalCase{"WiderThanJpegAllows",
+                                [] { return WithFrameSize(Baseline(), 65535, 149); }, "JpegError",
+                                JERR_IMAGE_TOO_BIG},
+                    RefusalCase{"BitmapOverFourGigabytes",
+                                [] { return WithFrameSize(Baseline(), 65500, 65500); },
+                                "OutOfResourcesError", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs in a folder as its current folder and goes back at the end.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) {
+        char previous[MAX_PATH];
+        ::GetCurrentDirectoryA(MAX_PATH, previous);
+        previous_ = previous;
+        ::SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentFolder() { ::SetCurrentDirectoryA(previous_.c_str()); }
+
+private:
+    std::string previous_;
+};
+
+TEST(UnreadableJpeg, MissingFailsWithTheCannotOpenTextNamingItsFullPath) {
+    ScratchFolder folder;
+    const CurrentFolder inFolder(folder.Path());
+    const Error error = FailureOf("missing.jpg", "out.bmp", 32);
+    EXPECT_EQ(error.Kind(), "FileOpenError");
+    EXPECT_EQ(error.what(), FileProblemText(FullPath(folder.File("missing.jpg")),
+                                            ERROR_FILE_NOT_FOUND, " は開けません"));
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+}
+
+TEST(UnreadableJpeg, OpenForWritingElsewhereFailsWithTheCannotOpenText) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("in.jpg"), Baseline());
+    const CloseHandleOnExit writer(::CreateFileA(folder.File("in.jpg").c_str(), GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                 OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(writer);
+    const Error error = FailureOf(folder.File("in.jpg"), folder.File("out.bmp"), 32);
+    EXPECT_EQ(error.Kind(), "FileOpenError");
+    EXPECT_EQ(error.what(), FileProblemText(FullPath(folder.File("in.jpg")),
+                                            ERROR_SHARING_VIOLATION, " は開けません"));
+}
+
+TEST(ReadableJpeg, OpenForReadingElsewhereConverts) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("in.jpg"), Baseline());
+    const CloseHandleOnExit reader(::CreateFileA(folder.File("in.jpg").c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                                 nullptr));
+    ASSERT_TRUE(reader);
+    ConvertJpegToBitmapFile(folder.File("in.jpg"), folder.File("out.bmp"), 24);
+    EXPECT_EQ(ParseBmp(ReadBytes(folder.File("out.bmp"))).width, 227);
+}
+
+// What keeps the converted bitmap from being replaced, undone at the end.
+enum class Obstacle { BitmapHeldOpen, BitmapImmutable, FolderImmutable };
+
+const char* NameOf(Obstacle obstacle) {
+    switch (obstacle) {
+    case Obstacle::BitmapHeldOpen: return "BitmapHeldOpen";
+    case Obstacle::BitmapImmutable: return "BitmapImmutable";
+    case Obstacle::FolderImmutable: return "FolderImmutable";
+    }
+    return "";
+}
+
+void PrintTo(Obstacle obstacle, std::ostream* out) {
+    *out << NameOf(obstacle);
+}
+
+class BlockedBitmap : public testing::TestWithParam<Obstacle> {};
+
+TEST_P(BlockedBitmap, FailsWithTheCannotCreateTextAndKeepsTheEarlierBitmap) {
+    ScratchFolder folder;
+    const std::string bitmap = folder.File("out.bmp");
+    WriteBytes(folder.File("in.jpg"), Baseline());
+    WriteBytes(bitmap, kEarlierBitmap);
+    {
+        CloseHandleOnExit holder;
+        std::unique_ptr<ImmutableFlag> immutable;
+        switch (GetParam()) {
+        case Obstacle::BitmapHeldOpen:
+            holder.Reset(
+                ::CreateFileA(bitmap.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(holder);
+            break;
+        case Obstacle::BitmapImmutable: immutable = std::make_unique<ImmutableFlag>(bitmap); break;
+        case Obstacle::FolderImmutable:
+            immutable = std::make_unique<ImmutableFlag>(folder.Path());
+            break;
+        }
+        const Error error = FailureOf(folder.File("in.jpg"), bitmap, 32);
+        EXPECT_EQ(error.Kind(), "FileCreateError");
+        EXPECT_EQ(error.what(),
+                  FileProblemText(FullPath(bitmap), ERROR_ACCESS_DENIED, " を作成できません"));
+    }
+    EXPECT_EQ(ReadBytes(bitmap), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"in.jpg", "out.bmp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedBitmap,
+                         testing::Values(Obstacle::BitmapHeldOpen, Obstacle::BitmapImmutable,
+                                         Obstacle::FolderImmutable),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+TEST(ConvertJpegToBitmap, ReplacesTheBitmapBesideTheExecutableAtTheDisplayDepth) {
+    const std::string bitmap = CompanionFile(".bmp");
+    WriteBytes(bitmap, kEarlierBitmap);
+    struct RemoveAtEnd {
+        const std::string& path;
+        ~RemoveAtEnd() { ::DeleteFileA(path.c_str()); }
+    } removeAtEnd{bitmap};
+
+    EXPECT_EQ(ConvertJpegToBitmap(TestImage("testorig.jpg")), bitmap);
+    const BmpFile bmp = ParseBmp(ReadBytes(bitmap));
+    // The tests run on Wine's null display driver, a 32-bit display.
+    EXPECT_EQ(DisplayColorDepth(), 32);
+    EXPECT_EQ(bmp.bitsPerPixel, 32);
+    EXPECT_EQ(bmp.width, 227);
+}
