@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
 #include <shlwapi.h>
 
 #include <cstdio>
@@ -244,7 +245,7 @@ TEST_F(Commands, AboutShowsTheVersionDialogOwnedByTheWindow) {
     HWND owner = nullptr;
     WindowWatcher watcher("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", [&](HWND box) {
         owner = ::GetWindow(box, GW_OWNER);
-        ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        ::PostMessageA(ChildByText(box, "Button", "OK"), BM_CLICK, 0, 0);
     });
     Choose(2, 2);
     EXPECT_TRUE(watcher.Done());

@@ -3,6 +3,7 @@
 
 #include "app/settings_file.h"
 #include "platform/application.h"
+#include "platform/drop_target.h"
 #include "platform/hint_text.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
@@ -42,7 +43,7 @@ void TForm1::FormCreate() {
 
     ReadLogonOptions(*this);
     PosCheckClick();
-    ::DragAcceptFiles(Handle(), TRUE);
+    AcceptDroppedFiles(Handle());
 }
 
 void TForm1::FormActivate() {
