@@ -1,0 +1,169 @@
+// Fuzzing the JPEG-to-BMP conversion: any bytes at any depth, the output checked against the
+// BMP layout byte by byte. The first input byte picks the depth, the rest is the JPEG.
+#include "wallpaper/bmp_format.h"
+#include "wallpaper/conversion_error.h"
+#include "wallpaper/jpeg_decoder.h"
+#include "wallpaper/jpeg_to_bmp.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+using namespace orvanel;
+
+namespace {
+
+constexpr int kDepths[] = {1, 4, 8, 16, 24, 32};
+
+// Pictures with more pixels are not converted here: decoding many pixels (at 8 bits and fewer
+// and for progressive files already when decoding starts) slows the search without reaching new
+// code. Their headers are still read, and the large-picture tests cover their memory.
+constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 12;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "conversion check failed: %s\n", what);
+    std::abort();
+}
+
+void Check(bool condition, const char* what) {
+    if (!condition) Fail(what);
+}
+
+std::uint32_t Read32(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// A copy of the bytes in a block of their exact size, so that any read past them is caught.
+JpegBytes CopyOf(const unsigned char* data, std::size_t size) {
+    JpegBytes bytes;
+    bytes.data.reset(new unsigned char[size]);
+    if (size > 0) std::memcpy(bytes.data.get(), data, size);
+    bytes.size = size;
+    return bytes;
+}
+
+// Holds the file and checks that every byte is written exactly once, the headers first.
+class CheckingSink : public ByteSink {
+public:
+    explicit CheckingSink(const BmpLayout& layout) : layout_(layout) {}
+
+    void Begin(std::uint32_t fileSize) override {
+        Check(!begun_, "Begin called twice");
+        Check(fileSize == layout_.fileSize, "file size differs from the layout");
+        begun_ = true;
+        bytes_.assign(fileSize, 0);
+        writes_.assign(fileSize, 0);
+    }
+
+    void WriteAt(std::uint32_t offset, const unsigned char* data, std::size_t size) override {
+        Check(begun_, "write before Begin");
+        if (!firstWriteSeen_) {
+            Check(offset == 0 && size == layout_.pixelOffset, "headers are not the first write");
+            firstWriteSeen_ = true;
+        }
+        Check(size > 0, "empty write");
+        Check(std::uint64_t{offset} + size <= bytes_.size(), "write past the end of the file");
+        for (std::size_t i = 0; i < size; ++i) {
+            Check(writes_[offset + i]++ == 0, "byte written twice");
+            bytes_[offset + i] = data[i];
+        }
+    }
+
+    // The finished file: every byte written, headers and padding as the layout says.
+    void CheckComplete() const {
+        Check(begun_, "no file begun");
+        for (unsigned char count : writes_)
+            Check(count == 1, "byte never written");
+        Check(bytes_[0] == 'B' && bytes_[1] == 'M', "no BM signature");
+        Check(Read32(bytes_, 2) == layout_.fileSize, "file header size");
+        Check(Read32(bytes_, 10) == layout_.pixelOffset, "pixel offset");
+        Check(Read32(bytes_, 14) == 40, "info header size");
+        Check(Read32(bytes_, 18) == layout_.width && Read32(bytes_, 22) == layout_.height,
+              "width or height");
+        Check((bytes_[28] | bytes_[29] << 8) == layout_.bitsPerPixel, "bits per pixel");
+        Check(Read32(bytes_, 34) == layout_.imageSize, "image size");
+        const std::uint64_t usedBits = std::uint64_t{layout_.width} * layout_.bitsPerPixel;
+        const std::size_t usedBytes = static_cast<std::size_t>((usedBits + 7) / 8);
+        for (std::uint32_t row = 0; row < layout_.height; ++row) {
+            const std::size_t start = layout_.pixelOffset + std::size_t{row} * layout_.stride;
+            for (std::size_t i = usedBytes; i < layout_.stride; ++i)
+                Check(bytes_[start + i] == 0, "row padding not zero");
+            if (layout_.bitsPerPixel == 32) {
+                for (std::uint32_t x = 0; x < layout_.width; ++x)
+                    Check(bytes_[start + 4 * std::size_t{x} + 3] == 0, "fourth byte not zero");
+            }
+            if (layout_.bitsPerPixel == 16) {
+                for (std::uint32_t x = 0; x < layout_.width; ++x)
+                    Check((bytes_[start + 2 * std::size_t{x} + 1] & 0x80) == 0, "bit 15 set");
+            }
+        }
+    }
+
+private:
+    const BmpLayout& layout_;
+    bool begun_ = false;
+    bool firstWriteSeen_ = false;
+    std::vector<unsigned char> bytes_;
+    std::vector<unsigned char> writes_;
+};
+
+// A sink for pictures whose header cannot be read or whose bitmap cannot exist: never called.
+class UntouchableSink : public ByteSink {
+public:
+    void Begin(std::uint32_t) override { Fail("Begin called for a refused picture"); }
+    void WriteAt(std::uint32_t, const unsigned char*, std::size_t) override {
+        Fail("write for a refused picture");
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const int depth = kDepths[data[0] % 6];
+    const unsigned char* jpeg = data + 1;
+    const std::size_t jpegSize = size - 1;
+
+    std::optional<BmpLayout> layout;
+    try {
+        const JpegDecoder header(CopyOf(jpeg, jpegSize));
+        layout = PlanBmp(header.Width(), header.Height(), depth);
+    } catch (const ConversionError& error) {
+        Check(error.Failure() == ConversionFailure::JpegError, "header fails but not as JPEG");
+        UntouchableSink sink;
+        try {
+            WriteJpegAsBmp(CopyOf(jpeg, jpegSize), depth, sink);
+        } catch (const ConversionError& again) {
+            Check(again.JpegMessageCode() == error.JpegMessageCode(), "header fails differently");
+            return 0;
+        }
+        Fail("conversion succeeded where its header failed");
+    }
+
+    if (!layout) {
+        UntouchableSink sink;
+        try {
+            WriteJpegAsBmp(CopyOf(jpeg, jpegSize), depth, sink);
+        } catch (const ConversionError& error) {
+            Check(error.Failure() == ConversionFailure::BitmapTooLarge, "not refused as too large");
+            return 0;
+        }
+        Fail("a bitmap over the format's size was written");
+    }
+
+    if (std::uint64_t{layout->width} * layout->height > kMaxDecodedPixels) return 0;
+    CheckingSink sink(*layout);
+    try {
+        WriteJpegAsBmp(CopyOf(jpeg, jpegSize), depth, sink);
+    } catch (const ConversionError& error) {
+        // The decoder may still refuse the picture once it starts; nothing is checked then.
+        Check(error.Failure() == ConversionFailure::JpegError, "late refusal not from the decoder");
+        return 0;
+    }
+    sink.CheckComplete();
+    return 0;
+}
