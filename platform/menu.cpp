@@ -67,6 +67,12 @@ void MainMenu::Build(HWND window, HIMAGELIST images) {
             }
             if (!item->items_.empty()) {
                 item->popup_ = ::CreatePopupMenu();
+                // Images share the check marks' column, so every item's text starts alike.
+                MENUINFO style = {};
+                style.cbSize = sizeof style;
+                style.fMask = MIM_STYLE;
+                style.dwStyle = MNS_CHECKORBMP;
+                ::SetMenuInfo(item->popup_, &style);
                 info.fMask |= MIIM_SUBMENU;
                 info.hSubMenu = item->popup_;
                 fill(item->popup_, item->items_);

@@ -3,8 +3,9 @@
 
 namespace orvanel {
 
-void Label::Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds) {
-    CreateChild(form, parent, "STATIC", caption, SS_LEFT, 0, bounds);
+void Label::Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds,
+                   bool wordWrap) {
+    CreateChild(form, parent, "STATIC", caption, wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP, 0, bounds);
 }
 
 void Edit::Create(Form& form, HWND parent, const std::string& text, const Bounds& bounds) {

@@ -5,10 +5,12 @@
 
 namespace orvanel {
 
-// A static text; an "&" accelerator in it focuses the control created right after it.
+// A static text on one line, or word-wrapped; an "&" accelerator in it focuses the control
+// created right after it.
 class Label : public Control {
 public:
-    void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds);
+    void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds,
+                bool wordWrap = false);
 };
 
 // A single-line edit that accepts any text.

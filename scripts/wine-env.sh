@@ -15,17 +15,19 @@ wine_reg() {
 }
 
 prepare_prefix() {
-    if [ ! -f "$WINEPREFIX/.orvanel-ready" ]; then
+    if [ ! -f "$WINEPREFIX/.orvanel-ready-2" ]; then
         mkdir -p "$WINEPREFIX"
         wineboot -i </dev/null >/dev/null 2>&1
         wineserver -w
         cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
         wine_reg 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d 'IPAPGothic'
         wine_reg 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ ゴシック' /d 'IPAGothic'
+        # The system's menu and dialog font on Japanese Windows.
+        wine_reg 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d 'IPAPGothic'
         wine_reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
         wine_reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768
         wineserver -w
-        touch "$WINEPREFIX/.orvanel-ready"
+        touch "$WINEPREFIX/.orvanel-ready-2"
     fi
     # Without an X display, Wine's null driver still gives real windows, menus and dialogs.
     if [ -z "${DISPLAY:-}" ]; then
