@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Screenshots of the main window and of its File and Help menus, taken on a real X display
+# (Xvfb, depth 24) through Wine's virtual desktop: build/screens/*.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export ORVANEL_ROOT=$PWD
+
+source scripts/setup.sh
+source scripts/build.sh
+build_product
+command -v xdotool >/dev/null || apt-get install -y -qq --no-install-recommends xdotool >/dev/null
+
+SCREENS="$ORVANEL_ROOT/build/screens"
+mkdir -p "$SCREENS"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+export WINEPREFIX="$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
+sleep 1
+source scripts/wine-env.sh
+start_wineserver
+trap 'stop_wineserver; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+
+wine "$PRODUCT_DIR/Orvanel.exe" </dev/null >/dev/null 2>&1 &
+for _ in $(seq 40); do
+    window=$(xdotool search --name '^Orvanel$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.5
+done
+sleep 2
+# shot <name>: the window's part of the screen, with room below it for an open menu.
+shot() {
+    import -window root -crop 420x280+285+100 +repage "$SCREENS/$1.png"
+    echo "$SCREENS/$1.png"
+}
+shot main-window
+xdotool key --window "$window" alt+w
+sleep 1
+shot file-menu
+xdotool key Escape Escape
+sleep 0.5
+xdotool key alt+h
+sleep 1
+shot help-menu
