@@ -96,6 +96,20 @@ void CheckBox::Notify(int code) {
     if (code == BN_CLICKED && onClick) onClick();
 }
 
+void Button::Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds,
+                    bool isDefault) {
+    form_ = &form;
+    CreateChild(form, parent, "BUTTON", caption,
+                (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0, bounds);
+    if (isDefault) form.SetDefaultButton(*this);
+}
+
+void Button::Notify(int code) {
+    if (code != BN_CLICKED) return;
+    if (onClick) onClick();
+    if (modalResult != 0) form_->SetModalResult(modalResult);
+}
+
 void SpeedButton::Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds) {
     CreateChild(form, parent, "BUTTON", caption, BS_PUSHBUTTON | BS_MULTILINE, 0, bounds);
 }

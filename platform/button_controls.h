@@ -46,6 +46,22 @@ public:
     std::function<void()> onClick;
 };
 
+// A push button in the tab order. A click runs onClick and then, when modalResult is not 0,
+// sets it as its form's modal result (which closes a modal form).
+class Button : public Control {
+public:
+    // A default button is the one Enter clicks (drawn with the heavier frame).
+    void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds,
+                bool isDefault);
+    void Notify(int code) override;
+
+    int modalResult = 0;
+    std::function<void()> onClick;
+
+private:
+    Form* form_ = nullptr;
+};
+
 // A push button that takes no focus in the tab order.
 class SpeedButton : public Control {
 public:

@@ -7,6 +7,29 @@
 
 namespace orvanel {
 
+namespace {
+
+// Disables a modal form's owner while the modal loop runs, and enables it again at the end,
+// before the form hides, so that the activation goes back to the owner.
+class OwnerDisabledWhileModal {
+public:
+    explicit OwnerDisabledWhileModal(HWND owner)
+        : owner_(owner), wasEnabled_(owner && ::IsWindowEnabled(owner)) {
+        if (wasEnabled_) ::EnableWindow(owner_, FALSE);
+    }
+    ~OwnerDisabledWhileModal() {
+        if (wasEnabled_) ::EnableWindow(owner_, TRUE);
+    }
+    OwnerDisabledWhileModal(const OwnerDisabledWhileModal&) = delete;
+    OwnerDisabledWhileModal& operator=(const OwnerDisabledWhileModal&) = delete;
+
+private:
+    HWND owner_;
+    bool wasEnabled_;
+};
+
+} // namespace
+
 Form::~Form() {
     if (handle_) {
         ::SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
@@ -54,6 +77,37 @@ int Form::RegisterControl(Control& control) {
     return id;
 }
 
+void Form::SetDefaultButton(const Control& button) { defaultButtonId_ = button.Id(); }
+
+int Form::ShowModal() {
+    HWND previouslyActive = ::GetActiveWindow();
+    modalResult_ = 0;
+    {
+        OwnerDisabledWhileModal ownerDisabled(::GetWindow(handle_, GW_OWNER));
+        modal_ = true;
+        ::ShowWindow(handle_, SW_SHOW);
+        if (HWND first = ::GetNextDlgTabItem(handle_, nullptr, FALSE)) ::SetFocus(first);
+        MSG message;
+        while (modalResult_ == 0 && handle_) {
+            const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+            if (got == -1) break;
+            if (got == 0) {
+                // The quit request ends the modal loop first, then the application's.
+                ::PostQuitMessage(static_cast<int>(message.wParam));
+                break;
+            }
+            if (::IsDialogMessageA(handle_, &message)) continue;
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        modal_ = false;
+    }
+    if (handle_) ::ShowWindow(handle_, SW_HIDE);
+    if (previouslyActive && ::IsWindow(previouslyActive)) ::SetActiveWindow(previouslyActive);
+    if (modalResult_ == 0) modalResult_ = IDCANCEL;
+    return modalResult_;
+}
+
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefaultHandling(message, wParam, lParam);
 }
@@ -64,6 +118,15 @@ LRESULT Form::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam != 0) {
             const auto control = controls_.find(LOWORD(wParam));
             if (control != controls_.end()) control->second->Notify(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case DM_GETDEFID:
+        if (defaultButtonId_ != 0) return MAKELRESULT(defaultButtonId_, DC_HASDEFID);
+        break;
+    case WM_CLOSE:
+        if (modal_) {
+            modalResult_ = IDCANCEL;
             return 0;
         }
         break;

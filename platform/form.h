@@ -38,6 +38,15 @@ public:
     // Routes a control's notifications (WM_COMMAND, WM_NOTIFY) to it.
     int RegisterControl(Control& control);
 
+    // Shows the form as a modal window over its owner, which is disabled meanwhile, and runs
+    // the modal loop until a modal result is set; returns that result. Closing the form then
+    // sets the result IDCANCEL, and Enter clicks the default button.
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+    // The button that Enter clicks while the focus is not on another push button.
+    void SetDefaultButton(const Control& button);
+
 protected:
     // Creates the window hidden, with the design font; then CreateControls and OnCreate run
     // inside its WM_CREATE. className names the window class (one per form class).
@@ -59,6 +68,9 @@ private:
     DeleteObjectOnExit font_;
     std::map<int, Control*> controls_;
     int nextControlId_ = 100;
+    int defaultButtonId_ = 0;
+    bool modal_ = false;
+    int modalResult_ = 0;
 };
 
 } // namespace orvanel
