@@ -1,0 +1,67 @@
+// A panel with bevelled edges that passes its children's notifications on to the form.
+#include "platform/panel.h"
+
+namespace orvanel {
+
+namespace {
+
+constexpr char kPanelClass[] = "TPanel";
+constexpr int kEdgesSlot = 0;
+
+void PaintPanel(HWND window, HDC dc) {
+    RECT face = {};
+    ::GetClientRect(window, &face);
+    auto parentBrush =
+        reinterpret_cast<HBRUSH>(::GetClassLongPtrA(::GetParent(window), GCLP_HBRBACKGROUND));
+    ::FillRect(dc, &face, parentBrush ? parentBrush : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    const auto edges = static_cast<UINT>(::GetWindowLongPtrA(window, kEdgesSlot));
+    if (edges != 0) ::DrawEdge(dc, &face, edges, BF_RECT);
+}
+
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+        return ::SendMessageA(::GetAncestor(window, GA_ROOT), message, wParam, lParam);
+    case WM_ERASEBKGND: return 1; // painting fills the whole face
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = ::BeginPaint(window, &paint);
+        PaintPanel(window, dc);
+        ::EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT: PaintPanel(window, reinterpret_cast<HDC>(wParam)); return 0;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterPanelClass() {
+    HINSTANCE module = ::GetModuleHandleA(nullptr);
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    if (::GetClassInfoExA(module, kPanelClass, &windowClass)) return;
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = PanelProc;
+    windowClass.cbWndExtra = sizeof(LONG_PTR);
+    windowClass.hInstance = module;
+    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kPanelClass;
+    ::RegisterClassExA(&windowClass);
+}
+
+} // namespace
+
+void Panel::Create(Form& form, HWND parent, const Bounds& bounds, UINT edges) {
+    RegisterPanelClass();
+    CreateChild(form, parent, kPanelClass, std::string(), WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
+                bounds);
+    ::SetWindowLongPtrA(handle_, kEdgesSlot, static_cast<LONG_PTR>(edges));
+    ::InvalidateRect(handle_, nullptr, TRUE);
+}
+
+} // namespace orvanel
