@@ -1,0 +1,44 @@
+// The common open dialog for pictures, with a preview of the selected BMP or JPEG and its size.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace orvanel {
+
+// The preview's controls in the dialog's added part (a child dialog of the open dialog).
+constexpr int kPicturePreviewBoxId = 0x0600;
+constexpr int kPictureSizeLabelId = 0x0601;
+
+class OpenPictureDialog {
+public:
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    // The file types, "|"-separated: "Name|*.ext;*.ext|Name|*.ext".
+    const std::string& Filter() const { return filter_; }
+    void SetFilter(std::string filter) { filter_ = std::move(filter); }
+    // The file type selected, counted from 1.
+    int FilterIndex() const { return filterIndex_; }
+    void SetFilterIndex(int index) { filterIndex_ = index; }
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+    const std::string& InitialDir() const { return initialDir_; }
+    // One trailing "\" is dropped unless the character before it is ":" (C:\Pics\ gives
+    // C:\Pics, C:\ stays).
+    void SetInitialDir(const std::string& folder);
+
+    // Runs the dialog with owner disabled. The read-only box is hidden, the path and the file
+    // must exist, and the dialog cannot be resized. True when the user chose a file: FileName
+    // and FilterIndex then tell which; on cancel nothing changes.
+    bool Execute(HWND owner);
+
+private:
+    std::string title_;
+    std::string filter_;
+    int filterIndex_ = 1;
+    std::string fileName_;
+    std::string initialDir_;
+};
+
+} // namespace orvanel

@@ -1,0 +1,149 @@
+// Loading a BMP or JPEG file for a preview, and drawing it shrunk to fit.
+#include "platform/picture_preview.h"
+
+#include "platform/ansi_text.h"
+#include "platform/picture_fit.h"
+#include "platform/system_text.h"
+#include "wallpaper/jpeg_decoder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace orvanel {
+
+namespace {
+
+// The whole file, or nothing when it cannot be read.
+JpegBytes ReadFileBytes(const std::string& path) {
+    CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size;
+    if (!file || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
+        size.QuadPart > std::numeric_limits<DWORD>::max()) {
+        return {};
+    }
+    JpegBytes bytes;
+    bytes.data.reset(new unsigned char[static_cast<std::size_t>(size.QuadPart)]);
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), bytes.data.get(), static_cast<DWORD>(size.QuadPart), &read,
+                    nullptr)) {
+        return {};
+    }
+    bytes.size = read;
+    return bytes;
+}
+
+// A 24-bit top-down DIB section of the JPEG; empty when it cannot be decoded or held.
+DeleteObjectOnExit DecodeJpegFile(const std::string& path) {
+    JpegBytes bytes = ReadFileBytes(path);
+    if (bytes.size == 0) return {};
+    JpegDecoder decoder(std::move(bytes));
+    const std::uint32_t width = decoder.Width();
+    const std::uint32_t height = decoder.Height();
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 3 + 3) & ~std::uint64_t{3};
+    if (width == 0 || height == 0 || stride * height > std::numeric_limits<std::int32_t>::max()) {
+        return {};
+    }
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = static_cast<LONG>(width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    DeleteObjectOnExit bitmap(
+        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return {};
+
+    decoder.Start(false);
+    const bool indexed = decoder.Pixels() == DecodedPixels::Indexed;
+    std::vector<unsigned char> indices(indexed ? width : 0);
+    for (std::uint32_t row = 0; row < height;) {
+        unsigned char* target = static_cast<unsigned char*>(bits) + row * stride;
+        unsigned char* rows[1] = {indexed ? indices.data() : target};
+        const std::size_t read = decoder.ReadRows(rows, 1);
+        if (indexed) {
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const Rgb& colour = decoder.Palette().at(indices[x]);
+                target[3 * x] = colour.blue;
+                target[3 * x + 1] = colour.green;
+                target[3 * x + 2] = colour.red;
+            }
+        }
+        row += static_cast<std::uint32_t>(read);
+    }
+    decoder.Finish();
+    ::GdiFlush();
+    return bitmap;
+}
+
+DeleteObjectOnExit LoadBmpFile(const std::string& path) {
+    return DeleteObjectOnExit(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                           LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+}
+
+bool HasExtension(const std::string& path, const char* extension) {
+    return ::lstrcmpiA(ExtensionOf(path, IsAnsiLeadByte).c_str(), extension) == 0;
+}
+
+} // namespace
+
+bool PicturePreview::Load(const std::string& path) {
+    Clear();
+    try {
+        DeleteObjectOnExit bitmap;
+        if (HasExtension(path, ".bmp")) {
+            bitmap = LoadBmpFile(path);
+        } else if (HasExtension(path, ".jpg") || HasExtension(path, ".jpeg")) {
+            bitmap = DecodeJpegFile(path);
+        }
+        BITMAP size = {};
+        if (!bitmap || !::GetObjectA(bitmap.Get(), sizeof size, &size)) return false;
+        bitmap_ = std::move(bitmap);
+        width_ = size.bmWidth;
+        height_ = size.bmHeight < 0 ? -size.bmHeight : size.bmHeight;
+        return true;
+    } catch (const std::exception&) {
+        // A picture that cannot be decoded, or is too large to hold, is simply not previewed.
+        return false;
+    }
+}
+
+void PicturePreview::Clear() {
+    bitmap_.Reset();
+    width_ = 0;
+    height_ = 0;
+}
+
+std::string PicturePreview::SizeText() const {
+    if (Empty()) return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, " (%dx%d)", width_, height_);
+    return text;
+}
+
+void PicturePreview::Draw(HDC dc, const RECT& box) const {
+    RECT inside = box;
+    ::DrawEdge(dc, &inside, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    ::FillRect(dc, &inside, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    if (Empty()) return;
+    const Placement place =
+        FitPicture(width_, height_, inside.right - inside.left, inside.bottom - inside.top);
+    DeleteDCOnExit source(::CreateCompatibleDC(dc));
+    const HGDIOBJ previous = ::SelectObject(source.Get(), bitmap_.Get());
+    const int previousMode = ::SetStretchBltMode(dc, HALFTONE);
+    POINT previousOrigin;
+    ::SetBrushOrgEx(dc, 0, 0, &previousOrigin);
+    ::StretchBlt(dc, inside.left + place.left, inside.top + place.top, place.width, place.height,
+                 source.Get(), 0, 0, width_, height_, SRCCOPY);
+    ::SetBrushOrgEx(dc, previousOrigin.x, previousOrigin.y, nullptr);
+    ::SetStretchBltMode(dc, previousMode);
+    ::SelectObject(source.Get(), previous);
+}
+
+} // namespace orvanel
