@@ -1,0 +1,32 @@
+// The version dialog: the program's picture, name, version, copyright line and description.
+#pragma once
+
+#include "platform/button_controls.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/panel.h"
+#include "platform/text_controls.h"
+
+namespace orvanel {
+
+class TAboutBox : public Form {
+public:
+    // Creates the dialog, hidden, centred on the screen, with owner as its owner window.
+    explicit TAboutBox(Form& owner);
+
+    // ShowModal (Form) shows it: Enter or OKButton gives IDOK, the close box IDCANCEL.
+
+protected:
+    void CreateControls() override;
+
+private:
+    Panel Panel1;
+    Image ProgramIcon;
+    Label ProductName;
+    Label Version;
+    Label Copyright;
+    Label Comments;
+    Button OKButton;
+};
+
+} // namespace orvanel
