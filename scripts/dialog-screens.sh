@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Screenshots of the version dialog and of the open dialog previewing a photo, taken on a real
+# X display (Xvfb, depth 24) through Wine's virtual desktop: build/screens/*.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export ORVANEL_ROOT=$PWD
+
+source scripts/setup.sh
+source scripts/build.sh
+build_tests
+
+SCREENS="$ORVANEL_ROOT/build/screens"
+mkdir -p "$SCREENS"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+export WINEPREFIX="$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
+sleep 1
+source scripts/wine-env.sh
+start_wineserver
+trap 'stop_wineserver; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+
+pictures="$WINEPREFIX/drive_c/pictures"
+mkdir -p "$pictures"
+cp "$JPEG_SOURCE_DIR/testimages/testorig.jpg" "$pictures/"
+cp "$JPEG_SOURCE_DIR/testimages/vgl_6548_0026a.bmp" "$pictures/"
+
+showcase="$TESTS_DIR/tests/dialog_showcase.exe"
+# shot <name> <seconds shown> <arguments...>: the screen, a few seconds into the dialog.
+shot() {
+    local name=$1 seconds=$2
+    shift 2
+    wine "$showcase" "$@" </dev/null >/dev/null 2>&1 &
+    local pid=$!
+    sleep $((seconds - 3))
+    import -window root "$SCREENS/$name.png"
+    wait "$pid" || true
+    echo "$SCREENS/$name.png"
+}
+shot about-box 10 about 10
+shot open-picture-dialog 14 open 14 'C:\pictures' testorig

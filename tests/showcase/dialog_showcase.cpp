@@ -1,0 +1,66 @@
+// Shows one of the program's dialogs for a while, for screenshots: "about", or "open <folder>"
+// (the open dialog in that folder with its first picture selected). Closes it by itself after
+// the given number of seconds.
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/open_picture_dialog.h"
+#include "support/window_watcher.h"
+#include "ui/about_box.h"
+
+#include <cstdlib>
+#include <string>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+class StandInMainWindow : public Form {
+public:
+    StandInMainWindow() {
+        CreateForm("TShowcaseOwner", "Orvanel", WS_OVERLAPPEDWINDOW, 0, Bounds{40, 40, 404, 260},
+                   nullptr, nullptr);
+        Show(SW_SHOWNORMAL);
+    }
+};
+
+void ShowAboutBox(Form& owner, DWORD milliseconds) {
+    TAboutBox box(owner);
+    WindowWatcher closer("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", [&](HWND shown) {
+        ::Sleep(milliseconds);
+        ::PostMessageA(shown, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    box.ShowModal();
+}
+
+void ShowOpenDialog(Form& owner, const std::string& folder, const char* select,
+                    DWORD milliseconds) {
+    OpenPictureDialog dialog;
+    dialog.SetTitle("壁紙の設定");
+    dialog.SetFilter("ビットマップ (*.bmp)|*.bmp|JPEG イメージファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                     "画像ファイル (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg");
+    dialog.SetFilterIndex(3);
+    dialog.SetInitialDir(folder);
+    WindowWatcher closer("#32770", "壁紙の設定", [&](HWND shown) {
+        WaitUntil([&] { return SelectListItem(shown, select); });
+        ::Sleep(milliseconds);
+        ::PostMessageA(shown, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(shown, IDCANCEL)));
+    });
+    dialog.Execute(owner.Handle());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "about";
+    const DWORD milliseconds = 1000 * static_cast<DWORD>(argc > 2 ? std::atoi(argv[2]) : 10);
+    Application::Instance().Initialize(::GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+    StandInMainWindow owner;
+    if (mode == "open" && argc > 3) {
+        ShowOpenDialog(owner, argv[3], argc > 4 ? argv[4] : "testorig", milliseconds);
+    } else {
+        ShowAboutBox(owner, milliseconds);
+    }
+    return 0;
+}
