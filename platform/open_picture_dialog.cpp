@@ -1,5 +1,5 @@
-// The common open dialog for pictures: the options, the file-type list, and the preview added
-// below the hook of a child dialog built in memory.
+// The common open dialog for pictures: the options, the file-type list, and the preview that a
+// child dialog built in memory adds beside the standard controls, run by the dialog's hook.
 #include "platform/open_picture_dialog.h"
 
 #include "platform/ansi_text.h"
