@@ -19,6 +19,13 @@ LRESULT CALLBACK ForwardingGroupBoxProc(HWND window, UINT message, WPARAM wParam
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
         return ::SendMessageA(::GetAncestor(window, GA_ROOT), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+        // The system's group box leaves its inside unpainted; it has the form's background.
+        RECT inside;
+        ::GetClientRect(window, &inside);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &inside, ::GetSysColorBrush(COLOR_BTNFACE));
+        return TRUE;
+    }
     case WM_NCDESTROY:
         ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         ::RemovePropA(window, kOriginalProcProperty);
