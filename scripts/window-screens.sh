@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the main window and of its File and Help menus, taken on a real X display
-# (Xvfb, depth 24) through Wine's virtual desktop: build/screens/*.png.
+# (Xvfb, depth 24) through Wine's virtual desktop: build/screens/*.png. The window is then
+# closed with Alt+F4 and the settings file it wrote is shown. With --run: the window only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ORVANEL_ROOT=$PWD
@@ -23,6 +24,7 @@ start_wineserver
 trap 'stop_wineserver; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 wine "$PRODUCT_DIR/Orvanel.exe" </dev/null >/dev/null 2>&1 &
+program=$!
 for _ in $(seq 40); do
     window=$(xdotool search --name '^Orvanel$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.5
@@ -33,12 +35,22 @@ shot() {
     import -window root -crop 420x280+285+100 +repage "$SCREENS/$1.png"
     echo "$SCREENS/$1.png"
 }
-shot main-window
-xdotool key --window "$window" alt+w
-sleep 1
-shot file-menu
-xdotool key Escape Escape
-sleep 0.5
-xdotool key alt+h
-sleep 1
-shot help-menu
+if [ "${1:-}" = "--run" ]; then
+    shot run-window
+else
+    shot main-window
+    xdotool key --window "$window" alt+w
+    sleep 1
+    shot file-menu
+    xdotool key Escape Escape
+    sleep 0.5
+    xdotool key alt+h
+    sleep 1
+    shot help-menu
+    xdotool key Escape Escape
+    sleep 0.5
+fi
+xdotool key --window "$window" alt+F4
+wait "$program" || true
+echo "> $(winepath -w "$PRODUCT_DIR/Orvanel.INI" 2>/dev/null)"
+iconv -f CP932 -t UTF-8 "$PRODUCT_DIR/Orvanel.INI" 2>/dev/null | tr -d '\r' || echo "(no settings file)"
