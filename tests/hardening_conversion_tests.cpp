@@ -1,0 +1,411 @@
+// Picture conversion under real faults and extreme sizes: a disk that fills up, a converted
+// bitmap that cannot be replaced (through the program itself, with the logon key checked), and
+// headers claiming pictures too large to exist or merely very large, with the memory they take.
+#include "platform/errors.h"
+#include "platform/handles.h"
+#include "support/dialog_answerer.h"
+#include "support/immutable_flag.h"
+#include "support/registry_snapshot.h"
+#include "support/test_files.h"
+#include "wallpaper/convert_jpeg_to_bitmap.h"
+
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const Bytes kEarlierBitmap = {'B', 'M', 'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+const char kWriteErrorText[] = "ストリームへの書き込みエラー";
+const char kOutOfResourcesText[] = "システム リソースが足りません";
+
+// The colour of the test pictures at x, y: smooth, so that it compresses well, and known.
+JSAMPLE Channel(int x, int y, int channel) {
+    switch (channel) {
+    case 0: return static_cast<JSAMPLE>(x * 255 / 8191);
+    case 1: return static_cast<JSAMPLE>(y * 255 / 8191);
+    default: return 128;
+    }
+}
+
+// A baseline JPEG of a colour gradient, compressed row by row so that even a very large picture
+// is made without holding its pixels.
+Bytes GradientJpeg(int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors); // a failure here ends the test process
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    jpeg_mem_dest(&info, &output, &outputSize);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const int y = static_cast<int>(info.next_scanline);
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[3 * static_cast<std::size_t>(x) + c] = Channel(x, y, c);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes jpeg(output, output + outputSize);
+    jpeg_destroy_compress(&info);
+    std::free(output);
+    return jpeg;
+}
+
+// The JPEG with its frame header claiming another size (the data stays that of the original).
+Bytes WithClaimedSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
+    for (std::size_t at = 2; at + 9 <= jpeg.size() && jpeg[at] == 0xFF;
+         at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
+        const unsigned char marker = jpeg[at + 1];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
+            jpeg[at + 6] = static_cast<unsigned char>(height);
+            jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
+            jpeg[at + 8] = static_cast<unsigned char>(width);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no frame header");
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+PROCESS_MEMORY_COUNTERS MemoryCounters() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters;
+}
+
+// How far the process's peak working set rose above its working set at the start of action.
+SIZE_T PeakGrowthDuring(const std::function<void()>& action) {
+    const SIZE_T before = MemoryCounters().WorkingSetSize;
+    action();
+    const SIZE_T peak = MemoryCounters().PeakWorkingSetSize;
+    return peak > before ? peak - before : 0;
+}
+
+constexpr SIZE_T kMegabyte = 1024 * 1024;
+
+// The error the conversion raises; a test failure when it raises none.
+Error FailureOf(const std::string& jpegPath, const std::string& bitmapPath, int bitsPerPixel) {
+    try {
+        ConvertJpegToBitmapFile(jpegPath, bitmapPath, bitsPerPixel);
+    } catch (const Error& error) {
+        return error;
+    }
+    ADD_FAILURE() << "the conversion of " << jpegPath << " succeeded";
+    return Error("None", "");
+}
+
+// ---- Sizes ----------------------------------------------------------------------------------
+
+struct HugeCase {
+    std::uint16_t width;
+    std::uint16_t height;
+    int bitsPerPixel;
+    const char* kind; // OutOfResourcesError: no bitmap of that size can exist
+};
+
+void PrintTo(const HugeCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << " at " << c.bitsPerPixel << " bits";
+}
+
+class PictureTooLargeForABitmap : public testing::TestWithParam<HugeCase> {};
+
+// The header is all it takes: nothing of the picture's size is ever allocated or written. At 8
+// bits and fewer the bitmap would fit, but the decoder's colour quantization needs the whole
+// picture in memory, which it cannot have: the JPEG library refuses at once.
+TEST_P(PictureTooLargeForABitmap, FailsAtOnceAllocatingNothingLarge) {
+    const HugeCase& c = GetParam();
+    ScratchFolder folder;
+    WriteBytes(folder.File("huge.jpg"), WithClaimedSize(GradientJpeg(64, 64), c.width, c.height));
+    WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
+
+    Error error("None", "");
+    const DWORD start = ::GetTickCount();
+    const SIZE_T growth = PeakGrowthDuring([&] {
+        error = FailureOf(folder.File("huge.jpg"), folder.File("out.bmp"), c.bitsPerPixel);
+    });
+    EXPECT_LT(::GetTickCount() - start, 2000u);
+    EXPECT_EQ(error.Kind(), c.kind);
+    if (error.Kind() == "OutOfResourcesError") {
+        EXPECT_STREQ(error.what(), kOutOfResourcesText);
+    } else {
+        EXPECT_EQ(std::string(error.what()).rfind("JPEG エラー #", 0), 0u) << error.what();
+    }
+    EXPECT_LT(growth, 8 * kMegabyte);
+    EXPECT_EQ(ReadBytes(folder.File("out.bmp")), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"huge.jpg", "out.bmp"}));
+}
+
+// Each just over 4 GB or far beyond; 65500 is the largest side a JPEG may have, so at 8 bits and
+// fewer every picture fits.
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureTooLargeForABitmap,
+                         testing::Values(HugeCase{65500, 65500, 32, "OutOfResourcesError"},
+                                         HugeCase{65500, 65500, 24, "OutOfResourcesError"},
+                                         HugeCase{65500, 65500, 16, "OutOfResourcesError"},
+                                         HugeCase{65500, 16394, 32, "OutOfResourcesError"},
+                                         HugeCase{32768, 43691, 24, "OutOfResourcesError"},
+                                         HugeCase{65500, 32787, 16, "OutOfResourcesError"},
+                                         HugeCase{65500, 65500, 8, "JpegError"},
+                                         HugeCase{65500, 65500, 4, "JpegError"},
+                                         HugeCase{65500, 65500, 1, "JpegError"}));
+
+// 8000 x 8000 gives a bitmap of 256 MB at 32 bits: it is decoded and written a few rows at a time.
+TEST(LargePicture, ConvertsWithinTheStreamingMemoryBound) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("large.jpg"), GradientJpeg(8000, 8000));
+    for (const int bits : {32, 24, 16}) {
+        SCOPED_TRACE(bits);
+        const SIZE_T growth = PeakGrowthDuring([&] {
+            ConvertJpegToBitmapFile(folder.File("large.jpg"), folder.File("out.bmp"), bits);
+        });
+        const std::uint64_t stride = (8000ull * bits + 31) / 32 * 4;
+        const std::uint64_t fileSize = 54 + stride * 8000;
+        EXPECT_EQ(std::filesystem::file_size(folder.File("out.bmp")), fileSize);
+        EXPECT_LT(growth, 32 * kMegabyte) << "the bitmap has " << fileSize / kMegabyte << " MB";
+        RecordProperty("peak_growth_kb_at_" + std::to_string(bits), std::to_string(growth / 1024));
+
+        // The last row of the file is the picture's top row: red grows from left to right there.
+        std::FILE* file = std::fopen(folder.File("out.bmp").c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        std::vector<unsigned char> top(stride);
+        std::fseek(file, static_cast<long>(fileSize - stride), SEEK_SET);
+        ASSERT_EQ(std::fread(top.data(), 1, top.size(), file), top.size());
+        std::fclose(file);
+        if (bits != 16) {
+            const std::size_t last = (7999 * bits / 8);
+            EXPECT_NEAR(top[2], 0, 8);          // red of the top-left pixel
+            EXPECT_NEAR(top[last + 2], 255, 8); // red of the top-right pixel
+            EXPECT_NEAR(top[last + 1], 0, 8);   // green of the top-right pixel
+        }
+        std::remove(folder.File("out.bmp").c_str());
+    }
+}
+
+// ---- Faults while the bitmap is written ----------------------------------------------------
+
+// A folder of its own on drive T:, a 4 MB disk (support/tiny_disk.sh); unavailable when the
+// machine could not mount it.
+class TinyDiskFolder {
+public:
+    TinyDiskFolder() {
+        ULARGE_INTEGER total{};
+        if (!::GetDiskFreeSpaceExA("T:\\", nullptr, &total, nullptr) ||
+            total.QuadPart > 16 * kMegabyte) {
+            return;
+        }
+        path_ = "T:\\" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::GetCurrentProcessId());
+        std::replace(path_.begin() + 3, path_.end(), '/', '-');
+        std::filesystem::remove_all(path_);
+        if (!::CreateDirectoryA(path_.c_str(), nullptr)) path_.clear();
+    }
+    ~TinyDiskFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TinyDiskFolder(const TinyDiskFolder&) = delete;
+    TinyDiskFolder& operator=(const TinyDiskFolder&) = delete;
+
+    bool Available() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "\\" + name; }
+    static ULONGLONG FreeBytes() {
+        ULARGE_INTEGER free{};
+        ::GetDiskFreeSpaceExA("T:\\", &free, nullptr, nullptr);
+        return free.QuadPart;
+    }
+
+private:
+    std::string path_;
+};
+
+// 1600 x 1200: 7.7 MB at 32 bits, 5.8 MB at 24, more than the tiny disk holds.
+Bytes PictureLargerThanTheDisk() {
+    return GradientJpeg(1600, 1200);
+}
+
+class FullDisk : public testing::TestWithParam<int> {};
+
+TEST_P(FullDisk, FailsWithTheStreamTextLeavingTheEarlierBitmapAndNoTemporaryFile) {
+    TinyDiskFolder disk;
+    if (!disk.Available()) GTEST_SKIP() << "no tiny disk as T: (mounting a tmpfs needs root)";
+    ScratchFolder folder;
+    WriteBytes(folder.File("large.jpg"), PictureLargerThanTheDisk());
+    WriteBytes(disk.File("out.bmp"), kEarlierBitmap);
+    const ULONGLONG freeBefore = TinyDiskFolder::FreeBytes();
+
+    const Error error = FailureOf(folder.File("large.jpg"), disk.File("out.bmp"), GetParam());
+    EXPECT_EQ(error.Kind(), "WriteError");
+    EXPECT_STREQ(error.what(), kWriteErrorText);
+    EXPECT_EQ(ReadBytes(disk.File("out.bmp")), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(disk.Path()), std::vector<std::string>{"out.bmp"});
+    EXPECT_EQ(TinyDiskFolder::FreeBytes(), freeBefore);
+
+    // With room again the same conversion goes through.
+    ConvertJpegToBitmapFile(TestImage("testorig.jpg"), disk.File("out.bmp"), GetParam());
+    EXPECT_EQ(ReadBytes(disk.File("out.bmp"))[0], 'B');
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FullDisk, testing::Values(32, 24));
+
+// A path of this machine's file system as Windows programs under Wine name it.
+std::string WindowsPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string SystemReason(DWORD code) {
+    char text[512] = {};
+    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                     text, sizeof text, nullptr);
+    std::string reason = text;
+    while (!reason.empty() && std::string("\r\n .").find(reason.back()) != std::string::npos)
+        reason.pop_back();
+    return reason;
+}
+
+enum class Obstacle { DiskFull, BitmapHeldOpen, BitmapImmutable, FolderImmutable };
+
+const char* NameOf(Obstacle obstacle) {
+    switch (obstacle) {
+    case Obstacle::DiskFull: return "DiskFull";
+    case Obstacle::BitmapHeldOpen: return "BitmapHeldOpen";
+    case Obstacle::BitmapImmutable: return "BitmapImmutable";
+    case Obstacle::FolderImmutable: return "FolderImmutable";
+    }
+    return "";
+}
+
+void PrintTo(Obstacle obstacle, std::ostream* out) {
+    *out << NameOf(obstacle);
+}
+
+// The five logon values as text ("<absent>" for a missing one).
+std::vector<std::string> LogonValues() {
+    std::vector<std::string> values;
+    for (const char* name :
+         {"Wallpaper", "WallpaperStyle", "TileWallpaper", "WallpaperOriginX", "WallpaperOriginY"})
+        values.push_back(StringValue(HKEY_USERS, kLogonDesktopKey, name));
+    return values;
+}
+
+// Orvanel.exe copied into a folder and started there with a picture: the command-line mode,
+// which converts into the bitmap beside the executable.
+class BlockedApply : public testing::TestWithParam<Obstacle> {
+protected:
+    // Runs the copy and answers its last-resort box; returns the box's text.
+    std::string RunAndAnswer(const std::string& exe, const std::string& picture) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        std::string line = "\"" + exe + "\" \"" + picture + "\"";
+        if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process)) {
+            ADD_FAILURE() << "cannot start " << line;
+            return "";
+        }
+        const CloseHandleOnExit processHandle(process.hProcess);
+        const CloseHandleOnExit threadHandle(process.hThread);
+        DialogAnswerer answerer("アプリケーション エラー", IDOK, process.dwProcessId);
+        if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process.hProcess, 99);
+            ADD_FAILURE() << "timed out: " << line;
+        }
+        DWORD exitCode = 0;
+        ::GetExitCodeProcess(process.hProcess, &exitCode);
+        EXPECT_EQ(exitCode, 1u);
+        EXPECT_TRUE(answerer.WaitAnswered(1000)) << "no last-resort box";
+        return answerer.Text();
+    }
+
+    RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
+};
+
+TEST_P(BlockedApply, ShowsTheTextAndChangesNeitherTheBitmapNorTheLogonValues) {
+    ScratchFolder scratch;
+    TinyDiskFolder disk;
+    if (GetParam() == Obstacle::DiskFull && !disk.Available())
+        GTEST_SKIP() << "no tiny disk as T: (mounting a tmpfs needs root)";
+    const std::string folder = GetParam() == Obstacle::DiskFull ? disk.Path() : scratch.File("app");
+    if (GetParam() != Obstacle::DiskFull) ::CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string exe = folder + "\\Orvanel.exe";
+    const std::string bitmap = folder + "\\Orvanel.bmp";
+    ASSERT_TRUE(::CopyFileA(WindowsPath(ORVANEL_EXE).c_str(), exe.c_str(), FALSE));
+    WriteBytes(bitmap, kEarlierBitmap);
+    const std::string picture = scratch.File("large photo.jpg");
+    WriteBytes(picture, PictureLargerThanTheDisk());
+
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", "0");
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperStyle", "2");
+    const std::vector<std::string> before = LogonValues();
+
+    std::string text;
+    {
+        CloseHandleOnExit holder;
+        std::unique_ptr<ImmutableFlag> immutable;
+        std::string expected = "ファイル \"" + bitmap + "\". " + SystemReason(ERROR_ACCESS_DENIED) +
+                               " を作成できません";
+        switch (GetParam()) {
+        case Obstacle::DiskFull: expected = kWriteErrorText; break;
+        case Obstacle::BitmapHeldOpen:
+            holder.Reset(
+                ::CreateFileA(bitmap.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(holder);
+            break;
+        case Obstacle::BitmapImmutable: immutable = std::make_unique<ImmutableFlag>(bitmap); break;
+        case Obstacle::FolderImmutable: immutable = std::make_unique<ImmutableFlag>(folder); break;
+        }
+        text = RunAndAnswer(exe, picture);
+        const auto secondLine = text.find('\n');
+        ASSERT_NE(secondLine, std::string::npos) << text;
+        EXPECT_EQ(text.substr(secondLine + 1), expected + ".");
+    }
+    EXPECT_EQ(ReadBytes(bitmap), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Orvanel.bmp", "Orvanel.exe"}));
+    EXPECT_EQ(LogonValues(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedApply,
+                         testing::Values(Obstacle::DiskFull, Obstacle::BitmapHeldOpen,
+                                         Obstacle::BitmapImmutable, Obstacle::FolderImmutable),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+} // namespace
