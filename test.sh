@@ -20,3 +20,4 @@ trap stop_wineserver EXIT
 
 cd "$TESTS_DIR"
 ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@"
+"$ORVANEL_ROOT/scripts/xp-smoke.sh" "$PRODUCT_DIR/Orvanel.exe"

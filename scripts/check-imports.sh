@@ -95,10 +95,6 @@ check_executable() {
     sort -u "$work/msvcrt40" "$work/msvcr70" | comm -23 "$work/msvcrt" - |
         sed 's/^/msvcrt.dll: /; s/$/ is not exported by the msvcrt.dll of Windows XP/'
     comm -12 "$work/msvcrt" "$work/msvcr70" | comm -23 - "$work/msvcrt40" >"$work/msvcrt-xp"
-    if [ -s "$work/msvcrt-xp" ]; then
-        echo "check-imports: note: $(basename "$exe") imports from msvcrt.dll, not proven for Windows 2000:" \
-            "$(tr '\n' ' ' <"$work/msvcrt-xp")" >&2
-    fi
 
     # Every other system DLL: the compiler decides, one reference to a name per line.
     awk -F '\t' -v dlls="$SYSTEM_DLLS" \
@@ -140,6 +136,10 @@ for exe in "$@"; do
         status=1
     else
         echo "$(basename "$exe"): loads on Windows 2000 ($(wc -l <"$work/imports") imported functions checked)"
+    fi
+    if [ -s "$work/msvcrt-xp" ]; then
+        echo "note: from msvcrt.dll, known to Windows XP but not proven for Windows 2000:" \
+            "$(tr '\n' ' ' <"$work/msvcrt-xp")"
     fi
 done
 exit "$status"
