@@ -3,6 +3,7 @@
 
 #include "platform/handles.h"
 #include "platform/module_path.h"
+#include "support/immutable_flag.h"
 #include "support/test_files.h"
 
 #include <windows.h>
@@ -252,6 +253,49 @@ Bytes RunDjpeg(const Bytes& jpeg, const std::string& options, const std::string&
     // 2: finished with warnings, as for cut-off data.
     if (code != 0 && code != 2) throw std::runtime_error("djpeg failed: " + std::to_string(code));
     return ReadBytes(name + ".bmp");
+}
+
+namespace {
+
+// Starts a host program; Wine gives no handle to wait on, so callers watch for its effect.
+void LaunchHostProgram(const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string line = commandLine;
+    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        throw std::runtime_error("cannot start " + commandLine);
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+bool IsSmallDisk(const std::string& folder) {
+    ULARGE_INTEGER total{};
+    return ::GetDiskFreeSpaceExA((folder + "\\").c_str(), nullptr, &total, nullptr) &&
+           total.QuadPart <= (1u << 20);
+}
+
+bool WaitForSmallDisk(const std::string& folder, bool small) {
+    for (int waited = 0; waited < 10000; waited += 5) {
+        if (IsSmallDisk(folder) == small) return true;
+        ::Sleep(5);
+    }
+    return false;
+}
+
+} // namespace
+
+FullDisk::FullDisk(const std::string& folder) : folder_(folder), hostPath_(HostPath(folder)) {
+    LaunchHostProgram("/bin/mount -t tmpfs -o size=64k orvanel-test " + Quoted(hostPath_));
+    mounted_ = WaitForSmallDisk(folder_, true);
+}
+
+FullDisk::~FullDisk() {
+    if (!mounted_) return;
+    LaunchHostProgram("/bin/umount -l " + Quoted(hostPath_));
+    WaitForSmallDisk(folder_, false);
 }
 
 } // namespace orvanel::test

@@ -80,4 +80,20 @@ BmpFile ParseBmp(const Bytes& bytes);
 // Converts jpeg with libjpeg-turbo's djpeg tool ("-dct float -bmp" plus options) in folder.
 Bytes RunDjpeg(const Bytes& jpeg, const std::string& options, const std::string& folder);
 
+// A folder on a tiny file system of its own (a 64 KB tmpfs mounted on the host, which needs
+// root), so that writing a larger file into it runs out of space. Unmounted at the end.
+class FullDisk {
+public:
+    explicit FullDisk(const std::string& folder);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string folder_;
+    std::string hostPath_;
+    bool mounted_ = false;
+};
+
 } // namespace orvanel::test

@@ -416,6 +416,43 @@ TEST(ReadableJpeg, OpenForReadingElsewhereConverts) {
     EXPECT_EQ(ParseBmp(ReadBytes(folder.File("out.bmp"))).width, 227);
 }
 
+TEST(JpegTooLargeToHold, FailsWithTheOutOfMemoryTextAndKeepsTheEarlierBitmap) {
+    ScratchFolder folder;
+    const std::string jpeg = folder.File("huge.jpg");
+    {
+        // 3 GB, more than a 32-bit process can hold; sparse, so it costs no disk space.
+        const CloseHandleOnExit file(
+            ::CreateFileA(jpeg.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_TRUE(file);
+        LARGE_INTEGER end;
+        end.QuadPart = 3LL << 30;
+        ASSERT_TRUE(::SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::SetEndOfFile(file.Get()));
+    }
+    WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
+    const Error error = FailureOf(jpeg, folder.File("out.bmp"), 32);
+    EXPECT_EQ(error.Kind(), "OutOfMemoryError");
+    EXPECT_EQ(error.what(), std::string("メモリストリームの拡大中にメモリが足りなくなりました"));
+    EXPECT_EQ(ReadBytes(folder.File("out.bmp")), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"huge.jpg", "out.bmp"}));
+}
+
+TEST(ConvertingOntoAFullDisk, FailsWithTheWriteErrorTextAndKeepsTheEarlierBitmap) {
+    ScratchFolder folder;
+    const std::string diskFolder = folder.File("disk");
+    ASSERT_TRUE(::CreateDirectoryA(diskFolder.c_str(), nullptr));
+    const FullDisk disk(diskFolder);
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a file system needs root";
+    const std::string bitmap = diskFolder + "\\out.bmp";
+    WriteBytes(bitmap, kEarlierBitmap);
+    // 227 x 149 at 32 bits per pixel: 135 KB, more than the disk holds.
+    const Error error = FailureOf(TestImage("testorig.jpg"), bitmap, 32);
+    EXPECT_EQ(error.Kind(), "WriteError");
+    EXPECT_EQ(error.what(), std::string("ストリームへの書き込みエラー"));
+    EXPECT_EQ(ReadBytes(bitmap), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(diskFolder), std::vector<std::string>{"out.bmp"});
+}
+
 // What keeps the converted bitmap from being replaced, undone at the end.
 enum class Obstacle { BitmapHeldOpen, BitmapImmutable, FolderImmutable };
 
