@@ -7,10 +7,10 @@
 # from a generated C file compiled with _WIN32_WINNT/WINVER/_WIN32_IE set to Windows 2000; a name
 # the headers hide at that version (or do not declare at all) fails to compile and is reported.
 # msvcrt.dll has no versioned headers, and mingw-w64's libmsvcrt.a lists the exports of far newer
-# Windows. Windows XP's msvcrt.dll is the Visual C++ 7.0 runtime under the system's name, and on
-# NT msvcrt40.dll forwards to the system msvcrt.dll: so an msvcrt import passes when mingw-w64's
-# import library for msvcr70.dll or for msvcrt40.dll has it. Names that only msvcr70.dll has are
-# noted, since Windows 2000's older msvcrt.dll is not proven to export them.
+# Windows. Windows XP's msvcrt.dll (file version 7.0.2600) was built from the Visual C++ 7.0
+# runtime, and on NT msvcrt40.dll forwards to the system msvcrt.dll: so an msvcrt import passes
+# when mingw-w64's import library for msvcr70.dll or for msvcrt40.dll has it. Names that only
+# msvcr70.dll has are noted, since Windows 2000's older msvcrt.dll is not proven to export them.
 set -euo pipefail
 export LC_ALL=C # byte order for sort and comm; ASCII compiler messages
 
