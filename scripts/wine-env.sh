@@ -15,6 +15,8 @@ wine_reg() {
 }
 
 prepare_prefix() {
+    # A server an earlier, interrupted run left behind would never let "wineserver -w" return.
+    wineserver -k 2>/dev/null || true
     if [ ! -f "$WINEPREFIX/.orvanel-ready-2" ]; then
         mkdir -p "$WINEPREFIX"
         wineboot -i </dev/null >/dev/null 2>&1
