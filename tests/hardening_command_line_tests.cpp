@@ -1,0 +1,139 @@
+// Orvanel.exe started with hostile command lines: paths over 260 bytes, unbalanced and empty
+// quotes, double-byte folders whose trail byte is "\"; each ends as the splitting rules say.
+#include "support/dialog_answerer.h"
+#include "support/registry_snapshot.h"
+#include "support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace orvanel::test;
+
+namespace {
+
+// A path of this machine's file system as Windows programs under Wine name it.
+std::string WindowsPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string SystemReason(DWORD code) {
+    char text[512] = {};
+    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                     text, sizeof text, nullptr);
+    std::string reason = text;
+    while (!reason.empty() && std::string("\r\n .").find(reason.back()) != std::string::npos)
+        reason.pop_back();
+    return reason;
+}
+
+std::string LogonWallpaper() {
+    return StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper");
+}
+
+// 表 in Shift-JIS: its trail byte is the code of "\".
+const std::string kHyou = "\x95\x5C";
+
+// A copy of Orvanel.exe in a scratch folder, run with a command line of the test's making.
+class HostileCommandLine : public testing::Test {
+protected:
+    HostileCommandLine() {
+        ::CopyFileA(WindowsPath(ORVANEL_EXE).c_str(), exe_.c_str(), FALSE);
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    }
+
+    // Runs the copy with arguments after its quoted path; answers a last-resort box, whose text
+    // lands in boxText. Returns the exit code.
+    DWORD Run(const std::string& arguments) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        std::string line = "\"" + exe_ + "\" " + arguments;
+        if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process)) {
+            ADD_FAILURE() << "cannot start " << line;
+            return 99;
+        }
+        DialogAnswerer answerer("アプリケーション エラー", IDOK, process.dwProcessId);
+        if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process.hProcess, 99);
+            ADD_FAILURE() << "timed out: " << line;
+        }
+        DWORD exitCode = 0;
+        ::GetExitCodeProcess(process.hProcess, &exitCode);
+        ::CloseHandle(process.hProcess);
+        ::CloseHandle(process.hThread);
+        boxText = answerer.WaitAnswered(exitCode == 0 ? 0 : 1000) ? answerer.Text() : "";
+        return exitCode;
+    }
+
+    ScratchFolder folder_;
+    const std::string exe_ = folder_.File("Orvanel.exe");
+    RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
+    std::string boxText;
+};
+
+TEST_F(HostileCommandLine, AppliesEveryParameterTheSplittingRulesGive) {
+    const std::string longPath =
+        "C:\\" + std::string(300, 'p') + "\\" + std::string(20, 'q') + ".bmp";
+    struct Case {
+        const char* label;
+        std::string arguments;
+        std::string wallpaper;
+    };
+    const std::vector<Case> cases = {
+        {"path over 260 bytes", longPath + " ignored.bmp", longPath},
+        {"quoted path over 260 bytes", "\"" + longPath + "\"", longPath},
+        {"unbalanced quote runs to the end", "\"C:\\My Pics\\a b.bmp", "C:\\My Pics\\a b.bmp"},
+        {"empty quotes are skipped", "\"\" \"\" C:\\x.bmp", "C:\\x.bmp"},
+        {"empty quotes opening a parameter", "\"\"C:\\y.bmp", "C:\\y.bmp"},
+        {"quotes inside a parameter", "C:\\\"My Pics\"\\z.bmp", "C:\\My Pics\\z.bmp"},
+        {"a lone quote is an empty picture", "\"", ""},
+        {"double-byte folder", "C:\\" + kHyou + "\\" + kHyou + ".bmp",
+         "C:\\" + kHyou + "\\" + kHyou + ".bmp"},
+        // The trail byte is no folder separator: the extension is ".jpg表", not a JPEG's.
+        {"trail byte after a dot", "C:\\a.jpg" + kHyou, "C:\\a.jpg" + kHyou},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        EXPECT_EQ(Run(c.arguments), 0u) << boxText;
+        EXPECT_EQ(LogonWallpaper(), c.wallpaper);
+    }
+}
+
+TEST_F(HostileCommandLine, ConvertsAJpegInAQuotedDoubleByteFolderWithBlanks) {
+    const std::string pictures = folder_.File(kHyou + " " + kHyou);
+    ASSERT_TRUE(::CreateDirectoryA(pictures.c_str(), nullptr));
+    const std::string picture = pictures + "\\" + kHyou + ".JPG";
+    ASSERT_TRUE(::CopyFileA(TestImage("testorig.jpg").c_str(), picture.c_str(), FALSE));
+
+    EXPECT_EQ(Run("\"" + picture + "\""), 0u) << boxText;
+    const std::string bitmap = folder_.File("Orvanel.bmp");
+    EXPECT_EQ(LogonWallpaper(), bitmap);
+    const auto bytes = ReadBytes(bitmap);
+    ASSERT_GE(bytes.size(), 26u);
+    EXPECT_EQ(bytes[18] | bytes[19] << 8, 227); // the photo's width
+}
+
+TEST_F(HostileCommandLine, AJpegPathOver260BytesFailsNamingItWholeWithTheSystemsReason) {
+    const std::string picture = folder_.File(std::string(280, 'j') + ".jpg");
+    // What the system says when the file is opened by that name.
+    ::CreateFileA(picture.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                  nullptr);
+    const DWORD code = ::GetLastError();
+
+    EXPECT_EQ(Run(picture), 1u);
+    const auto secondLine = boxText.find('\n');
+    ASSERT_NE(secondLine, std::string::npos) << boxText;
+    EXPECT_EQ(boxText.substr(secondLine + 1),
+              "ファイル \"" + picture + "\". " + SystemReason(code) + " は開けません.");
+    EXPECT_EQ(LogonWallpaper(), "C:\\before.bmp");
+}
+
+} // namespace
