@@ -1,0 +1,198 @@
+// The memory the conversion takes, measured natively under AddressSanitizer with a cap on the
+// size of any one allocation: a header claiming a picture too large for any bitmap allocates
+// nothing large, and a 256 MB bitmap streams through small buffers.
+#include "wallpaper/bmp_format.h"
+#include "wallpaper/conversion_error.h"
+#include "wallpaper/jpeg_to_bmp.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include <jpeglib.h>
+
+// Every allocation of 16 MB or more fails in this test program (when built with
+// AddressSanitizer): any such attempt turns into an error the tests see.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "max_allocation_size_mb=16:allocator_may_return_null=1";
+}
+
+using namespace orvanel;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// A baseline JPEG of a colour gradient, compressed row by row.
+Bytes GradientJpeg(int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    jpeg_mem_dest(&info, &output, &outputSize);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const auto y = info.next_scanline;
+        for (int x = 0; x < width; ++x) {
+            row[3 * static_cast<std::size_t>(x)] = static_cast<JSAMPLE>(x * 255 / width);
+            row[3 * static_cast<std::size_t>(x) + 1] = static_cast<JSAMPLE>(y * 255 / height);
+            row[3 * static_cast<std::size_t>(x) + 2] = 128;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes jpeg(output, output + outputSize);
+    jpeg_destroy_compress(&info);
+    std::free(output);
+    return jpeg;
+}
+
+// The JPEG with its frame header claiming another size.
+Bytes WithClaimedSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
+    for (std::size_t at = 2; at + 9 <= jpeg.size() && jpeg[at] == 0xFF;
+         at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
+        if (jpeg[at + 1] == 0xC0) {
+            jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
+            jpeg[at + 6] = static_cast<unsigned char>(height);
+            jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
+            jpeg[at + 8] = static_cast<unsigned char>(width);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no baseline frame header");
+}
+
+JpegBytes Owned(const Bytes& bytes) {
+    JpegBytes owned;
+    owned.data.reset(new unsigned char[bytes.size()]);
+    std::memcpy(owned.data.get(), bytes.data(), bytes.size());
+    owned.size = bytes.size();
+    return owned;
+}
+
+// Keeps only what proves the file is whole: every byte written once, and the top row's colours.
+class CountingSink : public ByteSink {
+public:
+    void Begin(std::uint32_t size) override {
+        ++begins;
+        fileSize = size;
+    }
+    void WriteAt(std::uint32_t offset, const unsigned char* bytes, std::size_t size) override {
+        ASSERT_LE(std::uint64_t{offset} + size, fileSize);
+        written += size;
+        largestWrite = std::max(largestWrite, size);
+        if (offset + size == fileSize) lastBytes.assign(bytes + size - 8, bytes + size);
+    }
+    int begins = 0;
+    std::uint64_t fileSize = 0;
+    std::uint64_t written = 0;
+    std::size_t largestWrite = 0;
+    Bytes lastBytes; // the end of the file: the right end of the picture's top row
+};
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long ResidentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * 4;
+}
+
+struct HugeCase {
+    std::uint16_t width;
+    std::uint16_t height;
+    int bitsPerPixel;
+};
+
+void PrintTo(const HugeCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << " at " << c.bitsPerPixel << " bits";
+}
+
+class NoBitmapThatLarge : public testing::TestWithParam<HugeCase> {};
+
+TEST_P(NoBitmapThatLarge, IsRefusedFromTheHeaderWithoutAnyLargeAllocation) {
+    const HugeCase& c = GetParam();
+    const Bytes jpeg = WithClaimedSize(GradientJpeg(64, 64), c.width, c.height);
+    CountingSink sink;
+    try {
+        WriteJpegAsBmp(Owned(jpeg), c.bitsPerPixel, sink);
+        ADD_FAILURE() << "converted";
+    } catch (const ConversionError& error) {
+        // A JPEG error here would be an allocation the cap refused.
+        EXPECT_EQ(error.Failure(), ConversionFailure::BitmapTooLarge) << error.what();
+    }
+    EXPECT_EQ(sink.begins, 0);
+    EXPECT_EQ(sink.written, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NoBitmapThatLarge,
+                         testing::Values(HugeCase{65500, 65500, 32}, HugeCase{65500, 65500, 24},
+                                         HugeCase{65500, 65500, 16}, HugeCase{65500, 16394, 32},
+                                         HugeCase{32768, 43691, 24}, HugeCase{65500, 32787, 16}));
+
+// The largest picture that fits at 32 bits is decoded just as far as its file would begin.
+TEST(NoBitmapThatLarge, JustUnderTheLimitIsAcceptedUntilTheFileBegins) {
+    struct StopAtBegin : CountingSink {
+        void Begin(std::uint32_t size) override {
+            CountingSink::Begin(size);
+            throw std::length_error("stop");
+        }
+    } sink;
+    EXPECT_THROW(
+        WriteJpegAsBmp(Owned(WithClaimedSize(GradientJpeg(64, 64), 65500, 16393)), 32, sink),
+        std::length_error);
+    EXPECT_EQ(sink.fileSize, 54 + 262000ull * 16393);
+}
+
+// 8000 x 8000 at 32 bits is a 256 MB bitmap; no allocation of 16 MB or more is allowed here.
+TEST(LargePicture, StreamsThroughSmallBuffers) {
+    const Bytes jpeg = GradientJpeg(8000, 8000);
+    for (const int bits : {32, 24, 16}) {
+        SCOPED_TRACE(bits);
+        CountingSink sink;
+        const long residentBefore = ResidentKilobytes();
+        WriteJpegAsBmp(Owned(jpeg), bits, sink);
+        const long peakGrowth = PeakResidentKilobytes() - residentBefore;
+        const std::uint64_t stride = (8000ull * bits + 31) / 32 * 4;
+        EXPECT_EQ(sink.begins, 1);
+        EXPECT_EQ(sink.fileSize, 54 + stride * 8000);
+        EXPECT_EQ(sink.written, sink.fileSize);
+        EXPECT_LT(sink.largestWrite, 1u << 20);
+        // Far below the bitmap's size, sanitizer bookkeeping included.
+        EXPECT_LT(peakGrowth, 64 * 1024) << "kB, for a bitmap of " << sink.fileSize / 1024 << " kB";
+        RecordProperty("peak_resident_growth_kb_at_" + std::to_string(bits),
+                       std::to_string(peakGrowth));
+        if (bits == 32) {
+            ASSERT_EQ(sink.lastBytes.size(), 8u);
+            EXPECT_NEAR(sink.lastBytes[6], 255, 8); // red of the top-right pixel
+            EXPECT_NEAR(sink.lastBytes[5], 0, 8);   // green of the top row
+        }
+    }
+}
+
+} // namespace
