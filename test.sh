@@ -12,6 +12,9 @@ scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe"
 build_tests
 build_native
 (cd "$NATIVE_DIR" && ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@")
+# A short fuzz pass of the pure parts (about a minute; scripts/fuzz.sh --long for campaigns),
+# skipped when ctest arguments pick particular tests.
+if [ "$#" -eq 0 ]; then scripts/fuzz.sh; fi
 export WINEPREFIX="$ORVANEL_ROOT/build/wine-test$BUILD_SUFFIX"
 unset DISPLAY
 source scripts/wine-env.sh
