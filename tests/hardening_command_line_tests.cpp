@@ -1,6 +1,7 @@
 // Orvanel.exe started with hostile command lines: paths over 260 bytes, unbalanced and empty
 // quotes, double-byte folders whose trail byte is "\"; each ends as the splitting rules say.
 #include "support/dialog_answerer.h"
+#include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 
@@ -48,7 +49,8 @@ protected:
     }
 
     // Runs the copy with arguments after its quoted path; answers a last-resort box, whose text
-    // lands in boxText. Returns the exit code.
+    // lands in boxText, and the application's error box, whose text lands in errorBoxText.
+    // Returns the exit code.
     DWORD Run(const std::string& arguments) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
@@ -60,6 +62,7 @@ protected:
             return 99;
         }
         DialogAnswerer answerer("アプリケーション エラー", IDOK, process.dwProcessId);
+        DialogAnswerer errorBox("Orvanel", IDOK, process.dwProcessId);
         if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
             ::TerminateProcess(process.hProcess, 99);
             ADD_FAILURE() << "timed out: " << line;
@@ -69,6 +72,7 @@ protected:
         ::CloseHandle(process.hProcess);
         ::CloseHandle(process.hThread);
         boxText = answerer.WaitAnswered(exitCode == 0 ? 0 : 1000) ? answerer.Text() : "";
+        errorBoxText = errorBox.WaitAnswered(0) ? errorBox.Text() : "";
         return exitCode;
     }
 
@@ -76,7 +80,21 @@ protected:
     const std::string exe_ = folder_.File("Orvanel.exe");
     RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
     std::string boxText;
+    std::string errorBoxText;
 };
+
+std::string SecondLine(const std::string& text) {
+    const auto end = text.find('\n');
+    return end == std::string::npos ? "<one line: " + text + ">" : text.substr(end + 1);
+}
+
+std::vector<std::string> LogonValues() {
+    std::vector<std::string> values;
+    for (const char* name :
+         {"Wallpaper", "WallpaperStyle", "TileWallpaper", "WallpaperOriginX", "WallpaperOriginY"})
+        values.push_back(StringValue(HKEY_USERS, kLogonDesktopKey, name));
+    return values;
+}
 
 TEST_F(HostileCommandLine, AppliesEveryParameterTheSplittingRulesGive) {
     const std::string longPath =
@@ -134,6 +152,34 @@ TEST_F(HostileCommandLine, AJpegPathOver260BytesFailsNamingItWholeWithTheSystems
     EXPECT_EQ(boxText.substr(secondLine + 1),
               "ファイル \"" + picture + "\". " + SystemReason(code) + " は開けません.");
     EXPECT_EQ(LogonWallpaper(), "C:\\before.bmp");
+}
+
+// A user without full access to the logon key: nothing reads back, and the first write fails
+// naming "WallpaperStyle"; the process ends through the last-resort box and nothing changes.
+TEST_F(HostileCommandLine, WithoutAccessToTheLogonKeyTheFirstWriteFailsAndNothingChanges) {
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", "0");
+    const std::vector<std::string> before = LogonValues();
+    {
+        const ReadOnlyKey lock(HKEY_USERS, kLogonDesktopKey);
+        EXPECT_EQ(Run("C:\\new.bmp"), 1u);
+    }
+    EXPECT_EQ(SecondLine(boxText), "'WallpaperStyle' の設定に失敗しました.");
+    EXPECT_EQ(errorBoxText, "");
+    EXPECT_EQ(LogonValues(), before);
+}
+
+// A "TileWallpaper" of another type stops the read-back in the application's error box; the run
+// then goes on with no display method selected, which writes "TileWallpaper" "1".
+TEST_F(HostileCommandLine, ATileValueOfAnotherTypeIsShownAndTheApplyGoesOn) {
+    const DWORD zero = 0;
+    SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &zero, sizeof zero);
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperStyle", "2");
+    EXPECT_EQ(Run("C:\\new.bmp"), 0u) << boxText;
+    EXPECT_EQ(errorBoxText, "'TileWallpaper' のデータ型が不正です.");
+    EXPECT_EQ(LogonWallpaper(), "C:\\new.bmp");
+    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper"), "1");
+    // The read-back ended before "WallpaperStyle": stretching stays off.
+    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperStyle"), "0");
 }
 
 } // namespace
