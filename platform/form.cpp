@@ -121,6 +121,13 @@ LRESULT Form::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_NEXTDLGCTL: {
+        // Sent by the keyboard handling of the message loop (Tab, arrows, accelerators).
+        HWND next = lParam ? reinterpret_cast<HWND>(wParam)
+                           : ::GetNextDlgTabItem(handle_, ::GetFocus(), wParam != 0);
+        if (next) ::SetFocus(next);
+        return 0;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // Labels, check boxes, radio buttons and disabled edits on the button-face background.

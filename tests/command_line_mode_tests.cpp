@@ -3,11 +3,16 @@
 #include "support/dialog_answerer.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
+#include "ui/form1.h"
 
 #include <gtest/gtest.h>
 
+#include <shellapi.h>
+#include <shlwapi.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 using namespace orvanel::test;
 
@@ -97,4 +102,100 @@ TEST_F(CommandLineMode, ABadPictureEndsInTheLastResortBoxWithExitCodeOne) {
     EXPECT_TRUE(answerer.HadIcon());
     EXPECT_EQ(answerer.Owner(), nullptr);
     EXPECT_EQ(Logon("Wallpaper"), "C:\\old.bmp");
+}
+
+namespace {
+
+struct ProcessWindow {
+    DWORD processId;
+    HWND window;
+};
+
+BOOL CALLBACK MatchMainWindow(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<ProcessWindow*>(context);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    char className[16] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    if (processId != search->processId || std::string(className) != "TForm1") return TRUE;
+    search->window = window;
+    return FALSE;
+}
+
+// The command id of the Option menu's verb item, as this build's main window numbers it (menus
+// cannot be read across processes under Wine).
+UINT VerbItemId() {
+    orvanel::TForm1 window({"Orvanel.exe"});
+    window.Create();
+    return ::GetMenuItemID(::GetSubMenu(::GetMenu(window.Handle()), 1), 1);
+}
+
+// Starts Orvanel.exe without parameters, chooses the Option menu's verb item in its window
+// as a user would, and closes it again.
+void ToggleTheVerbThroughTheWindow() {
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process = {};
+    std::string commandLine = "\"" + kExe + "\"";
+    ASSERT_TRUE(::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &process));
+    ProcessWindow search{process.dwProcessId, nullptr};
+    for (int i = 0; i < 500 && !search.window; ++i) {
+        ::Sleep(20);
+        ::EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    ASSERT_NE(search.window, nullptr);
+    static const UINT linkExt = VerbItemId();
+    ::SendMessageA(search.window, WM_COMMAND, MAKEWPARAM(linkExt, 0), 0);
+    ::PostMessageA(search.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
+}
+
+// The verb's command for a file type, read without creating anything; "<none>" when absent.
+std::string VerbCommand(const std::string& type) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, (type + "\\shell\\Orvanel\\command").c_str(), 0, KEY_READ,
+                        &key) != ERROR_SUCCESS) {
+        return "<none>";
+    }
+    char command[1024] = {};
+    DWORD size = sizeof command - 1;
+    ::RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(command), &size);
+    ::RegCloseKey(key);
+    return command;
+}
+
+} // namespace
+
+TEST_F(CommandLineMode, TheExplorerVerbItRegistersRunsItInCommandLineMode) {
+    constexpr char kType[] = "OrvanelVerbTest.Picture";
+    ::SHDeleteKeyA(HKEY_CLASSES_ROOT, kType);
+    std::vector<std::unique_ptr<RegistrySnapshot>> extensions;
+    for (const char* ext : {".bmp", ".jpeg", ".jpg"}) {
+        extensions.push_back(std::make_unique<RegistrySnapshot>(HKEY_CLASSES_ROOT, ext));
+        SetStringValue(HKEY_CLASSES_ROOT, ext, "", kType);
+    }
+    ToggleTheVerbThroughTheWindow();
+    ASSERT_EQ(VerbCommand(kType), "\"" + kExe + "\" \"%1\"");
+
+    const std::string picture = folder.File("from the verb.bmp");
+    WriteBytes(picture, {'B', 'M'});
+    SHELLEXECUTEINFOA execute = {sizeof execute};
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS;
+    execute.lpVerb = "Orvanel";
+    execute.lpFile = picture.c_str();
+    execute.nShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(::ShellExecuteExA(&execute));
+    ASSERT_NE(execute.hProcess, nullptr);
+    EXPECT_EQ(::WaitForSingleObject(execute.hProcess, 30000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    ::GetExitCodeProcess(execute.hProcess, &exitCode);
+    ::CloseHandle(execute.hProcess);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(Logon("Wallpaper"), picture);
+
+    ToggleTheVerbThroughTheWindow();
+    EXPECT_EQ(VerbCommand(kType), "<none>") << "the second toggle removes the verb";
+    ::SHDeleteKeyA(HKEY_CLASSES_ROOT, kType);
 }

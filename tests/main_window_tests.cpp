@@ -294,6 +294,17 @@ TEST_F(MainWindow, HintsFollowTheMouseAndTheMenu) {
     EXPECT_EQ(statusText(), "");
 }
 
+TEST_F(MainWindow, ALabelsAcceleratorFocusesItsEdit) {
+    SetLogon("WallpaperOriginX", "3");
+    HWND form = CreateMainWindow();
+    ::ShowWindow(form, SW_SHOW);
+    ::SetForegroundWindow(form);
+    ::SetFocus(FindChild(form, "Button", "指定する(&P)"));
+    ::PostMessageA(form, WM_SYSCHAR, 'e', 1 << 29);
+    Application::Instance().ProcessMessages();
+    EXPECT_EQ(::GetFocus(), FindChild(form, "Edit", "3"));
+}
+
 TEST_F(MainWindow, MenuBarCarriesEveryItemWithItsShortcutText) {
     HWND form = CreateMainWindow();
     HMENU bar = ::GetMenu(form);
