@@ -305,6 +305,20 @@ TEST_F(MainWindow, ALabelsAcceleratorFocusesItsEdit) {
     EXPECT_EQ(::GetFocus(), FindChild(form, "Edit", "3"));
 }
 
+TEST_F(MainWindow, WithAParameterTheWindowMinimizesWhenActivatedAndWithoutOneItStays) {
+    for (const bool withParameter : {true, false}) {
+        std::vector<std::string> parameters{"Orvanel.exe"};
+        if (withParameter) parameters.push_back("a.bmp");
+        TForm1 form(parameters);
+        form.Create();
+        Application::Instance().SetMainForm(form);
+        form.Show(SW_SHOWNORMAL);
+        ::SetActiveWindow(form.Handle());
+        Application::Instance().ProcessMessages();
+        EXPECT_EQ(::IsIconic(form.Handle()) != FALSE, withParameter);
+    }
+}
+
 TEST_F(MainWindow, MenuBarCarriesEveryItemWithItsShortcutText) {
     HWND form = CreateMainWindow();
     HMENU bar = ::GetMenu(form);
