@@ -9,17 +9,7 @@ source scripts/setup.sh
 source scripts/build.sh
 build_tests
 
-SCREENS="$ORVANEL_ROOT/build/screens"
-mkdir -p "$SCREENS"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-export WINEPREFIX="$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
-sleep 1
-source scripts/wine-env.sh
-start_wineserver
-trap 'stop_wineserver; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+source scripts/screen-env.sh
 
 pictures="$WINEPREFIX/drive_c/pictures"
 mkdir -p "$pictures"

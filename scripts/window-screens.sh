@@ -11,17 +11,7 @@ source scripts/build.sh
 build_product
 command -v xdotool >/dev/null || apt-get install -y -qq --no-install-recommends xdotool >/dev/null
 
-SCREENS="$ORVANEL_ROOT/build/screens"
-mkdir -p "$SCREENS"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-export WINEPREFIX="$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
-sleep 1
-source scripts/wine-env.sh
-start_wineserver
-trap 'stop_wineserver; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+source scripts/screen-env.sh
 
 wine "$PRODUCT_DIR/Orvanel.exe" </dev/null >/dev/null 2>&1 &
 program=$!
@@ -50,7 +40,7 @@ else
     xdotool key Escape Escape
     sleep 0.5
 fi
-xdotool key --window "$window" alt+F4
+xdotool key alt+F4
 wait "$program" || true
 echo "> $(winepath -w "$PRODUCT_DIR/Orvanel.INI" 2>/dev/null)"
 iconv -f CP932 -t UTF-8 "$PRODUCT_DIR/Orvanel.INI" 2>/dev/null | tr -d '\r' || echo "(no settings file)"
