@@ -143,7 +143,8 @@ seed_text() {
         '12abc' '' $'\t+7') ;;
     esac
     for line in "${lines[@]}"; do
-        printf '%s' "$line" >"$corpus/seed-$((n++))"
+        printf '%s' "$line" >"$corpus/seed-$n"
+        n=$((n + 1))
     done
 }
 

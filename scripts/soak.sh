@@ -31,8 +31,9 @@ win() { winepath -w "$1" 2>/dev/null; }
 
 # The prefix's wineserver: the one whose working folder is this prefix's server folder.
 server_pid() {
-    local name p
-    name=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+    local name p device inode
+    read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
+    name=$(printf 'server-%x-%x' "$device" "$inode")
     for p in $(pgrep -x 'wineserver(32)?'); do
         case "$(readlink "/proc/$p/cwd")" in */"$name") echo "$p"; return ;; esac
     done
