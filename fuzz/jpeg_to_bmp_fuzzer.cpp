@@ -1,16 +1,21 @@
 // Fuzzing the JPEG-to-BMP conversion: any bytes at any depth, the output checked against the
-// BMP layout byte by byte. The first input byte picks the depth, the rest is the JPEG.
+// BMP layout byte by byte and, for colour pictures at 16 bits and more, pixel by pixel against
+// libjpeg's own decoding of the same bytes. The first input byte picks the depth, the rest is
+// the JPEG.
 #include "wallpaper/bmp_format.h"
 #include "wallpaper/conversion_error.h"
 #include "wallpaper/jpeg_decoder.h"
 #include "wallpaper/jpeg_to_bmp.h"
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include <jpeglib.h>
 
 using namespace orvanel;
 
@@ -73,6 +78,8 @@ public:
         }
     }
 
+    const std::vector<unsigned char>& Bytes() const { return bytes_; }
+
     // The finished file: every byte written, headers and padding as the layout says.
     void CheckComplete() const {
         Check(begun_, "no file begun");
@@ -120,6 +127,79 @@ public:
     }
 };
 
+struct ReferenceErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf exit;
+};
+
+[[noreturn]] void ReferenceExit(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ReferenceErrors*>(info->err)->exit, 1);
+}
+void ReferenceQuiet(j_common_ptr, int) {}
+
+// The picture as libjpeg decodes it straight from memory with the converter's settings, as
+// blue, green, red rows top first; false for anything but a three-component colour picture, or
+// when libjpeg refuses it.
+bool ReferenceBgr(const unsigned char* data, std::size_t size, std::vector<unsigned char>& bgr) {
+    jpeg_decompress_struct info{};
+    ReferenceErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = ReferenceExit;
+    errors.manager.emit_message = ReferenceQuiet;
+    if (setjmp(errors.exit) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    if (info.num_components != 3 || info.jpeg_color_space == JCS_GRAYSCALE) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.dct_method = JDCT_FLOAT;
+    info.do_fancy_upsampling = TRUE;
+    info.do_block_smoothing = TRUE;
+    info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+    const std::size_t rowBytes = std::size_t{info.output_width} * 3;
+    bgr.assign(rowBytes * info.output_height, 0);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = bgr.data() + rowBytes * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// Every pixel of a true-colour file against the reference decoding.
+void CheckPixels(const std::vector<unsigned char>& file, const BmpLayout& layout,
+                 const std::vector<unsigned char>& bgr) {
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        const unsigned char* row =
+            file.data() + layout.pixelOffset + std::size_t{layout.height - 1 - y} * layout.stride;
+        const unsigned char* expected = bgr.data() + std::size_t{y} * layout.width * 3;
+        for (std::uint32_t x = 0; x < layout.width; ++x, expected += 3) {
+            switch (layout.bitsPerPixel) {
+            case 32:
+                Check(std::memcmp(row + 4 * std::size_t{x}, expected, 3) == 0, "32-bit pixel");
+                break;
+            case 24:
+                Check(std::memcmp(row + 3 * std::size_t{x}, expected, 3) == 0, "24-bit pixel");
+                break;
+            case 16: {
+                const unsigned word = row[2 * std::size_t{x}] | row[2 * std::size_t{x} + 1] << 8;
+                Check(word ==
+                          ((expected[0] >> 3) | (expected[1] >> 3) << 5 | (expected[2] >> 3) << 10),
+                      "16-bit pixel");
+                break;
+            }
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -165,5 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     sink.CheckComplete();
+    std::vector<unsigned char> bgr;
+    if (depth >= 16 && ReferenceBgr(jpeg, jpegSize, bgr)) CheckPixels(sink.Bytes(), *layout, bgr);
     return 0;
 }
