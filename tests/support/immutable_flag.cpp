@@ -28,13 +28,18 @@ bool StartHostCommand(const std::string& commandLine) {
     return true;
 }
 
+std::string ProbeIn(const std::string& folder) { return folder + "\\immutable-probe.tmp"; }
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // Whether path (a file, or a folder in which a file is created) can be written now.
 bool CanWrite(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    const bool folder =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool folder = IsFolder(path);
     const CloseHandleOnExit file(
-        folder ? ::CreateFileA((path + "\\immutable-probe.tmp").c_str(), GENERIC_WRITE, 0, nullptr,
+        folder ? ::CreateFileA(ProbeIn(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr)
                : ::CreateFileA(path.c_str(), GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -75,12 +80,23 @@ std::string HostPath(const std::string& windowsPath) {
 }
 
 ImmutableFlag::ImmutableFlag(const std::string& path) : path_(path), hostPath_(HostPath(path)) {
-    if (!Chattr("+i", hostPath_)) throw std::runtime_error("cannot start /usr/bin/chattr");
-    if (!WaitUntilWritable(path_, false)) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Chattr("+i", hostPath_)) throw std::runtime_error("cannot start /usr/bin/chattr");
+        if (!WaitUntilWritable(path_, false)) break;
+        // A probe created just before the flag took effect could not delete itself: clear the
+        // flag, remove it, and set the flag again.
+        if (!IsFolder(path_) || ::GetFileAttributesA(ProbeIn(path_).c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return;
+        }
         Chattr("-i", hostPath_);
-        WaitUntilWritable(path_, true);
-        throw std::runtime_error("chattr +i had no effect on " + path_);
+        const DWORD start = ::GetTickCount();
+        while (!::DeleteFileA(ProbeIn(path_).c_str()) && ::GetTickCount() - start < kChangeTimeoutMs) {
+            ::Sleep(5);
+        }
     }
+    Chattr("-i", hostPath_);
+    WaitUntilWritable(path_, true);
+    throw std::runtime_error("chattr +i had no effect on " + path_);
 }
 
 ImmutableFlag::~ImmutableFlag() {
