@@ -231,4 +231,22 @@ TEST_F(HostileDesktopWallpaper, OfAnotherTypeIsTheTypeErrorAndChangesNothing) {
     }
 }
 
+// A value of another type without data reads as no wallpaper: opening the File menu greys the
+// command out, without an error.
+TEST_F(HostileDesktopWallpaper, OfAnotherTypeWithoutDataIsNoWallpaper) {
+    HMENU file = ::GetSubMenu(::GetMenu(form_->Handle()), 0);
+    for (const DWORD type : {REG_DWORD, REG_BINARY, REG_MULTI_SZ}) {
+        SCOPED_TRACE(type);
+        SetDesktopWallpaper(REG_SZ, std::string("C:\\desk.bmp\0", 12));
+        ::SendMessageA(form_->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        ASSERT_EQ(::GetMenuState(file, 1, MF_BYPOSITION) & MF_GRAYED, 0u);
+
+        SetDesktopWallpaper(type, "");
+        DialogAnswerer answerer("Orvanel");
+        ::SendMessageA(form_->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        EXPECT_NE(::GetMenuState(file, 1, MF_BYPOSITION) & MF_GRAYED, 0u);
+        EXPECT_FALSE(answerer.WaitAnswered(200)) << answerer.Text();
+    }
+}
+
 } // namespace
