@@ -1,6 +1,7 @@
 // Orvanel.exe started with a parameter: applies it to the logon values and ends; errors end it
 // through the last-resort box.
 #include "support/dialog_answerer.h"
+#include "support/processes.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 #include "ui/form1.h"

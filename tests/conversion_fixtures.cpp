@@ -4,6 +4,7 @@
 #include "platform/handles.h"
 #include "platform/module_path.h"
 #include "support/immutable_flag.h"
+#include "support/processes.h"
 #include "support/test_files.h"
 
 #include <windows.h>
@@ -216,27 +217,6 @@ BmpFile ParseBmp(const Bytes& bytes) {
 
 namespace {
 
-// Starts commandLine and waits for its end; returns the exit code.
-DWORD RunAndWait(const std::string& commandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::string line = commandLine;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
-        throw std::runtime_error("cannot start " + commandLine);
-    }
-    const CloseHandleOnExit processHandle(process.hProcess);
-    const CloseHandleOnExit threadHandle(process.hThread);
-    if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-        ::TerminateProcess(process.hProcess, 1);
-        throw std::runtime_error("timed out: " + commandLine);
-    }
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.hProcess, &code);
-    return code;
-}
-
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -248,7 +228,7 @@ Bytes RunDjpeg(const Bytes& jpeg, const std::string& options, const std::string&
     const std::string name = folder + "\\djpeg" + std::to_string(++runs);
     WriteBytes(name + ".jpg", jpeg);
     const DWORD code =
-        RunAndWait(Quoted(FullPath(ORVANEL_DJPEG)) + " -dct float -bmp " + options + " -outfile " +
+        RunProgram(Quoted(FullPath(ORVANEL_DJPEG)) + " -dct float -bmp " + options + " -outfile " +
                    Quoted(name + ".bmp") + " " + Quoted(name + ".jpg"));
     // 2: finished with warnings, as for cut-off data.
     if (code != 0 && code != 2) throw std::runtime_error("djpeg failed: " + std::to_string(code));
@@ -256,20 +236,6 @@ Bytes RunDjpeg(const Bytes& jpeg, const std::string& options, const std::string&
 }
 
 namespace {
-
-// Starts a host program; Wine gives no handle to wait on, so callers watch for its effect.
-void LaunchHostProgram(const std::string& commandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::string line = commandLine;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
-        throw std::runtime_error("cannot start " + commandLine);
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-}
 
 bool IsSmallDisk(const std::string& folder) {
     ULARGE_INTEGER total{};
@@ -288,13 +254,13 @@ bool WaitForSmallDisk(const std::string& folder, bool small) {
 } // namespace
 
 FullDisk::FullDisk(const std::string& folder) : folder_(folder), hostPath_(HostPath(folder)) {
-    LaunchHostProgram("/bin/mount -t tmpfs -o size=64k orvanel-test " + Quoted(hostPath_));
+    StartHostProgram("/bin/mount -t tmpfs -o size=64k orvanel-test " + Quoted(hostPath_));
     mounted_ = WaitForSmallDisk(folder_, true);
 }
 
 FullDisk::~FullDisk() {
     if (!mounted_) return;
-    LaunchHostProgram("/bin/umount -l " + Quoted(hostPath_));
+    StartHostProgram("/bin/umount -l " + Quoted(hostPath_));
     WaitForSmallDisk(folder_, false);
 }
 

@@ -1,9 +1,6 @@
 // Finds a dialog box from a thread of its own and answers it.
 #include "support/dialog_answerer.h"
 
-#include "platform/handles.h"
-
-#include <stdexcept>
 #include <vector>
 
 namespace orvanel::test {
@@ -71,26 +68,6 @@ bool DialogAnswerer::WaitAnswered(DWORD timeoutMilliseconds) {
     const DWORD start = ::GetTickCount();
     while (!answered_ && ::GetTickCount() - start < timeoutMilliseconds) ::Sleep(10);
     return answered_;
-}
-
-DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    std::string mutableLine = commandLine;
-    if (!::CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
-        throw std::runtime_error("cannot start " + commandLine);
-    }
-    CloseHandleOnExit processHandle(process.hProcess);
-    CloseHandleOnExit threadHandle(process.hThread);
-    if (::WaitForSingleObject(process.hProcess, timeoutMilliseconds) != WAIT_OBJECT_0) {
-        ::TerminateProcess(process.hProcess, 99);
-        throw std::runtime_error("timed out: " + commandLine);
-    }
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    return exitCode;
 }
 
 } // namespace orvanel::test

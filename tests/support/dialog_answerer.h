@@ -47,7 +47,4 @@ private:
     std::thread watcher_;
 };
 
-// Runs a program of this Wine prefix and waits for it; returns its exit code.
-DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds = 60000);
-
 } // namespace orvanel::test

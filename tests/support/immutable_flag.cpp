@@ -2,6 +2,7 @@
 #include "support/immutable_flag.h"
 
 #include "platform/handles.h"
+#include "support/processes.h"
 
 #include <windows.h>
 
@@ -12,21 +13,6 @@ namespace orvanel::test {
 namespace {
 
 constexpr DWORD kChangeTimeoutMs = 10000;
-
-// Starts a host program; Wine runs it without giving a process handle back.
-bool StartHostCommand(const std::string& commandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::string line = commandLine;
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
-        return false;
-    }
-    const CloseHandleOnExit processHandle(process.hProcess);
-    const CloseHandleOnExit threadHandle(process.hThread);
-    return true;
-}
 
 std::string ProbeIn(const std::string& folder) { return folder + "\\immutable-probe.tmp"; }
 
@@ -57,7 +43,7 @@ bool WaitUntilWritable(const std::string& path, bool writable) {
 }
 
 bool Chattr(const char* change, const std::string& hostPath) {
-    return StartHostCommand(std::string("/usr/bin/chattr ") + change + " \"" + hostPath + "\"");
+    return StartHostProgram(std::string("/usr/bin/chattr ") + change + " \"" + hostPath + "\"");
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+// Starting programs from a test.
+#include "support/processes.h"
+
+#include "platform/handles.h"
+
+#include <stdexcept>
+
+namespace orvanel::test {
+
+namespace {
+
+bool Start(const std::string& commandLine, PROCESS_INFORMATION& process) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::string mutableLine = commandLine;
+    return ::CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process) != FALSE;
+}
+
+} // namespace
+
+DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds) {
+    PROCESS_INFORMATION process = {};
+    if (!Start(commandLine, process)) throw std::runtime_error("cannot start " + commandLine);
+    const CloseHandleOnExit processHandle(process.hProcess);
+    const CloseHandleOnExit threadHandle(process.hThread);
+    if (::WaitForSingleObject(process.hProcess, timeoutMilliseconds) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.hProcess, 99);
+        throw std::runtime_error("timed out: " + commandLine);
+    }
+    DWORD exitCode = 0;
+    ::GetExitCodeProcess(process.hProcess, &exitCode);
+    return exitCode;
+}
+
+bool StartHostProgram(const std::string& commandLine) {
+    PROCESS_INFORMATION process = {};
+    if (!Start(commandLine, process)) return false;
+    const CloseHandleOnExit processHandle(process.hProcess);
+    const CloseHandleOnExit threadHandle(process.hThread);
+    return true;
+}
+
+} // namespace orvanel::test

@@ -1,0 +1,19 @@
+// Starting programs from a test: Windows programs of this Wine prefix, waited for, and host
+// (Unix) programs, which Wine starts without a handle to wait on.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace orvanel::test {
+
+// Runs a Windows program and waits for it; returns its exit code. Throws when it cannot be
+// started or does not end in time (it is ended then).
+DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds = 60000);
+
+// Starts a host program (e.g. "/usr/bin/chattr ..."); callers watch for its effect. False when
+// it could not be started.
+bool StartHostProgram(const std::string& commandLine);
+
+} // namespace orvanel::test
