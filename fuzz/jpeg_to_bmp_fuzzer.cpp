@@ -189,10 +189,10 @@ void CheckPixels(const std::vector<unsigned char>& file, const BmpLayout& layout
                 Check(std::memcmp(row + 3 * std::size_t{x}, expected, 3) == 0, "24-bit pixel");
                 break;
             case 16: {
-                const unsigned word = row[2 * std::size_t{x}] | row[2 * std::size_t{x} + 1] << 8;
-                Check(word ==
-                          ((expected[0] >> 3) | (expected[1] >> 3) << 5 | (expected[2] >> 3) << 10),
-                      "16-bit pixel");
+                const int word = row[2 * std::size_t{x}] | row[2 * std::size_t{x} + 1] << 8;
+                const int packed =
+                    (expected[0] >> 3) | (expected[1] >> 3) << 5 | (expected[2] >> 3) << 10;
+                Check(word == packed, "16-bit pixel");
                 break;
             }
             }
