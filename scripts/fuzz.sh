@@ -166,6 +166,19 @@ prepare_corpora() {
     done
 }
 
+# Keeps a corpus small enough to load in seconds: past 4000 files it is merged down to the inputs
+# that still add coverage (every input is run once at the start of each pass).
+compact_corpus() {
+    local target=$1 corpus="$FUZZ_DIR/corpus/$1"
+    [ "$(find "$corpus" -type f | wc -l)" -gt 4000 ] || return 0
+    rm -rf "$corpus.merged"
+    mkdir -p "$corpus.merged"
+    "$FUZZ_DIR/fuzz/${target}_fuzzer" -merge=1 -timeout=30 -rss_limit_mb=2048 \
+        "$corpus.merged" "$corpus" >"$FUZZ_DIR/logs-merge-$target.log" 2>&1
+    rm -rf "$corpus"
+    mv "$corpus.merged" "$corpus"
+}
+
 # run_target TARGET SECONDS WORKERS: fuzzes for SECONDS in WORKERS processes sharing the corpus
 # and prints the executions done; fails on a crash, a leak, a sanitizer report, a failed check,
 # or an input that runs out of memory or time.
@@ -174,6 +187,7 @@ run_target() {
     rm -rf "$work"
     mkdir -p "$work" "$FUZZ_DIR/crashes/$target"
     [ -f "$ORVANEL_ROOT/fuzz/$target.dict" ] && dict=(-dict="$ORVANEL_ROOT/fuzz/$target.dict")
+    compact_corpus "$target"
     local status=0
     (cd "$work" &&
         "$FUZZ_DIR/fuzz/${target}_fuzzer" -jobs="$workers" -workers="$workers" "${dict[@]}" \
