@@ -7,6 +7,7 @@
 #include "wallpaper/jpeg_decoder.h"
 #include "wallpaper/jpeg_to_bmp.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -137,7 +138,47 @@ struct ReferenceErrors {
 }
 void ReferenceQuiet(j_common_ptr, int) {}
 
-// The picture as libjpeg decodes it straight from memory with the converter's settings, as
+// The bytes in pieces of 4096, as the converter's reader hands them: on corrupt data libjpeg's
+// result depends on where its input buffer ends (its fast Huffman path needs a full buffer), so
+// the reference must see the same pieces. An end-of-image marker follows the data.
+struct PieceSource {
+    jpeg_source_mgr manager;
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t handedOut;
+};
+
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void PieceInit(j_decompress_ptr) {}
+void PieceTerm(j_decompress_ptr) {}
+
+boolean PieceFill(j_decompress_ptr info) {
+    auto* source = reinterpret_cast<PieceSource*>(info->src);
+    if (source->handedOut == source->size) {
+        source->manager.next_input_byte = kEndOfImage;
+        source->manager.bytes_in_buffer = sizeof kEndOfImage;
+        return TRUE;
+    }
+    const std::size_t piece = std::min<std::size_t>(4096, source->size - source->handedOut);
+    source->manager.next_input_byte = source->data + source->handedOut;
+    source->manager.bytes_in_buffer = piece;
+    source->handedOut += piece;
+    return TRUE;
+}
+
+void PieceSkip(j_decompress_ptr info, long count) {
+    if (count <= 0) return;
+    auto skip = static_cast<std::size_t>(count);
+    while (skip > info->src->bytes_in_buffer) {
+        skip -= info->src->bytes_in_buffer;
+        PieceFill(info);
+    }
+    info->src->next_input_byte += skip;
+    info->src->bytes_in_buffer -= skip;
+}
+
+// The picture as libjpeg decodes it with the converter's settings, as
 // blue, green, red rows top first; false for anything but a three-component colour picture, or
 // when libjpeg refuses it.
 bool ReferenceBgr(const unsigned char* data, std::size_t size, std::vector<unsigned char>& bgr) {
@@ -151,7 +192,15 @@ bool ReferenceBgr(const unsigned char* data, std::size_t size, std::vector<unsig
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    PieceSource source{};
+    source.data = data;
+    source.size = size;
+    source.manager.init_source = PieceInit;
+    source.manager.fill_input_buffer = PieceFill;
+    source.manager.skip_input_data = PieceSkip;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = PieceTerm;
+    info.src = &source.manager;
     jpeg_read_header(&info, TRUE);
     if (info.num_components != 3 || info.jpeg_color_space == JCS_GRAYSCALE) {
         jpeg_destroy_decompress(&info);
