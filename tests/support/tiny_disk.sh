@@ -1,8 +1,7 @@
 #!/bin/sh
 # A disk that fills up for real: mounts a small tmpfs and maps it as drive T: of the Wine prefix
 # (WINEPREFIX), or unmounts it again. Where mounting is not allowed, T: stays away and the tests
-# that need it skip. Unmounting also clears the immutable flags a killed suite left behind
-# (clear_immutable_flags.sh), as suites on the tiny disk make files immutable too.
+# that need it skip.
 #   tiny_disk.sh mount DIR SIZE      tiny_disk.sh unmount DIR
 prefix=${WINEPREFIX:-$HOME/.wine}
 drive="$prefix/dosdevices/t:"
@@ -20,7 +19,6 @@ unmount)
     rm -f "$drive"
     mountpoint -q "$2" && umount -l "$2"
     rmdir "$2" 2>/dev/null
-    sh "$(dirname "$0")/clear_immutable_flags.sh"
     ;;
 esac
 exit 0
