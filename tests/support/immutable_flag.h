@@ -10,7 +10,7 @@ std::string HostPath(const std::string& windowsPath);
 
 // Sets the immutable flag (chattr +i) on a file or folder for the object's lifetime and clears
 // it again at the end; root ignores permission bits, so this is what makes a write fail.
-// Both ends wait until the change shows: Wine starts host programs without a handle to wait on.
+// Both ends wait until chattr has ended.
 class ImmutableFlag {
 public:
     explicit ImmutableFlag(const std::string& path);
