@@ -37,13 +37,13 @@ std::string NewStatusPath() {
     static LONG counter = 0;
     char folder[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "orvanel-chattr-" + std::to_string(::GetCurrentProcessId()) +
-           "-" + std::to_string(::InterlockedIncrement(&counter)) + ".status";
+    return std::string(folder) + "orvanel-chattr-" + std::to_string(::GetCurrentProcessId()) + "-" +
+           std::to_string(::InterlockedIncrement(&counter)) + ".status";
 }
 
 std::string ReadSmallFile(const std::string& path) {
-    const CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                               nullptr, OPEN_EXISTING, 0, nullptr));
+    const CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                               OPEN_EXISTING, 0, nullptr));
     char text[16] = {};
     DWORD read = 0;
     if (file) ::ReadFile(file.Get(), text, sizeof text - 1, &read, nullptr);
