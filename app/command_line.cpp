@@ -19,7 +19,8 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine, LeadBy
     for (;;) {
         // Skip separators and empty quote pairs in front of a parameter.
         for (;;) {
-            while (i < s.size() && IsSeparator(s[i])) ++i;
+            while (i < s.size() && IsSeparator(s[i]))
+                ++i;
             if (i + 1 < s.size() && s[i] == '"' && s[i + 1] == '"') {
                 i += 2;
                 continue;
@@ -34,7 +35,8 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine, LeadBy
             if (s[i] == '"') {
                 quoted = !quoted;
                 ++i;
-            } else if (isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() && s[i + 1] != '\0') {
+            } else if (isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+                       s[i + 1] != '\0') {
                 parameter.append(s, i, 2);
                 i += 2;
             } else {

@@ -26,7 +26,8 @@ void ShowLastResortError(const std::exception& error) {
     const void* address = known ? known->Address() : nullptr;
     const std::string text =
         LastResortText(kind, FileNameOf(ExecutablePath()), address, error.what());
-    ::MessageBoxA(nullptr, text.c_str(), "アプリケーション エラー", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ::MessageBoxA(nullptr, text.c_str(), "アプリケーション エラー",
+                  MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 } // namespace orvanel

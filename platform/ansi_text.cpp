@@ -14,7 +14,8 @@ template <typename Visit>
 void ForEachCharacter(const std::string& text, LeadByteTest isLeadByte, Visit visit) {
     for (std::string::size_type i = 0; i < text.size();) {
         visit(i);
-        const bool doubleByte = isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+        const bool doubleByte =
+            isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
         i += doubleByte ? 2 : 1;
     }
 }

@@ -29,7 +29,8 @@ void Application::Run(Form& mainForm) {
     default: mainForm.Show(SW_SHOWNORMAL); break;
     }
     MSG message;
-    while (::GetMessageA(&message, nullptr, 0, 0) > 0) Handle(message);
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0)
+        Handle(message);
 }
 
 bool Application::ProcessMessages() {
@@ -49,7 +50,9 @@ void Application::Handle(MSG& message) {
     ::DispatchMessageA(&message);
 }
 
-void Application::Terminate() { ::PostQuitMessage(0); }
+void Application::Terminate() {
+    ::PostQuitMessage(0);
+}
 
 void Application::Minimize() {
     if (mainForm_ && mainForm_->Handle()) ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);

@@ -35,8 +35,8 @@ LRESULT CALLBACK ForwardingGroupBoxProc(HWND window, UINT message, WPARAM wParam
 }
 
 void ForwardNotificationsToForm(HWND groupBox) {
-    const LONG_PTR original =
-        ::SetWindowLongPtrA(groupBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForwardingGroupBoxProc));
+    const LONG_PTR original = ::SetWindowLongPtrA(
+        groupBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForwardingGroupBoxProc));
     ::SetPropA(groupBox, kOriginalProcProperty, reinterpret_cast<HANDLE>(original));
 }
 
@@ -48,8 +48,8 @@ void GroupBox::Create(Form& form, HWND parent, const std::string& caption, const
     ForwardNotificationsToForm(handle_);
 }
 
-void RadioGroup::Item::Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds,
-                              bool first) {
+void RadioGroup::Item::Create(Form& form, HWND parent, const std::string& caption,
+                              const Bounds& bounds, bool first) {
     CreateChild(form, parent, "BUTTON", caption,
                 BS_AUTORADIOBUTTON | (first ? WS_GROUP | WS_TABSTOP : 0), 0, bounds);
 }
@@ -68,8 +68,8 @@ void RadioGroup::Create(Form& form, HWND parent, const std::string& caption, con
         auto item = std::make_unique<Item>();
         const int top = kCaptionHeight + room * i / count;
         const int height = kCaptionHeight + room * (i + 1) / count - top;
-        item->Create(form, handle_, items[i], Bounds{kMargin, top, bounds.width - 2 * kMargin, height},
-                     i == 0);
+        item->Create(form, handle_, items[i],
+                     Bounds{kMargin, top, bounds.width - 2 * kMargin, height}, i == 0);
         items_.push_back(std::move(item));
     }
 }
@@ -83,7 +83,8 @@ int RadioGroup::ItemIndex() const {
 
 void RadioGroup::SetItemIndex(int index) {
     for (int i = 0; i < ItemCount(); ++i) {
-        ::SendMessageA(items_[i]->Handle(), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendMessageA(items_[i]->Handle(), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED,
+                       0);
     }
 }
 
@@ -91,7 +92,9 @@ void CheckBox::Create(Form& form, HWND parent, const std::string& caption, const
     CreateChild(form, parent, "BUTTON", caption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, bounds);
 }
 
-bool CheckBox::Checked() const { return ::SendMessageA(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool CheckBox::Checked() const {
+    return ::SendMessageA(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 void CheckBox::SetChecked(bool checked) {
     if (Checked() == checked) return;
@@ -117,7 +120,8 @@ void Button::Notify(int code) {
     if (modalResult != 0) form_->SetModalResult(modalResult);
 }
 
-void SpeedButton::Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds) {
+void SpeedButton::Create(Form& form, HWND parent, const std::string& caption,
+                         const Bounds& bounds) {
     CreateChild(form, parent, "BUTTON", caption, BS_PUSHBUTTON | BS_MULTILINE, 0, bounds);
 }
 

@@ -30,7 +30,8 @@ public:
 private:
     class Item : public Control {
     public:
-        void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds, bool first);
+        void Create(Form& form, HWND parent, const std::string& caption, const Bounds& bounds,
+                    bool first);
     };
     std::vector<std::unique_ptr<Item>> items_;
 };

@@ -16,7 +16,9 @@ int DisplayDpi() {
 }
 } // namespace
 
-int Scaled(int designPixels) { return ::MulDiv(designPixels, DisplayDpi(), 96); }
+int Scaled(int designPixels) {
+    return ::MulDiv(designPixels, DisplayDpi(), 96);
+}
 
 HFONT CreateDesignFont() {
     return ::CreateFontA(-Scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,

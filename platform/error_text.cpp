@@ -16,7 +16,8 @@ constexpr char kOccurred[] = " \x82\xC5\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\
 
 std::string ErrorBoxText(const std::string& message, LeadByteTest isLeadByte) {
     const auto last = LastCharacterStart(message, isLeadByte);
-    if (last != std::string::npos && static_cast<unsigned char>(message[last]) > '.') return message + ".";
+    if (last != std::string::npos && static_cast<unsigned char>(message[last]) > '.')
+        return message + ".";
     return message;
 }
 

@@ -59,7 +59,9 @@ void Form::CreateForm(const char* className, const std::string& caption, DWORD s
                       this);
 }
 
-void Form::Show(int showCommand) { ::ShowWindow(handle_, showCommand); }
+void Form::Show(int showCommand) {
+    ::ShowWindow(handle_, showCommand);
+}
 
 RECT Form::BoundsOnScreen() const {
     RECT bounds = {};
@@ -77,7 +79,9 @@ int Form::RegisterControl(Control& control) {
     return id;
 }
 
-void Form::SetDefaultButton(const Control& button) { defaultButtonId_ = button.Id(); }
+void Form::SetDefaultButton(const Control& button) {
+    defaultButtonId_ = button.Id();
+}
 
 int Form::ShowModal() {
     HWND previouslyActive = ::GetActiveWindow();

@@ -1,7 +1,9 @@
 // Move-only owners of Win32 handles, each named for the call that releases it.
 #pragma once
 
+// windows.h comes first: commctrl.h needs its types.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <utility>

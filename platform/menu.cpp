@@ -10,7 +10,8 @@ constexpr int kImageSize = 16;
 int MenuItem::HelpContext() const {
     const MenuItem* item = this;
     if (item->design_.helpContext != 0) return item->design_.helpContext;
-    while (item->parent_) item = item->parent_;
+    while (item->parent_)
+        item = item->parent_;
     return item->design_.helpContext;
 }
 
@@ -48,46 +49,46 @@ void MainMenu::Build(HWND window, HIMAGELIST images) {
     images_ = images;
     window_ = window;
     bar_ = ::CreateMenu();
-    std::function<void(HMENU, const std::vector<MenuItem*>&)> fill = [&](HMENU menu,
-                                                                        const std::vector<MenuItem*>& items) {
-        for (MenuItem* item : items) {
-            item->ownerMenu_ = menu;
-            const MenuItemDesign& design = item->design_;
-            MENUITEMINFOA info = {};
-            info.cbSize = sizeof info;
-            info.fMask = MIIM_ID | MIIM_FTYPE;
-            info.wID = item->id_;
-            info.fType = MFT_SEPARATOR;
-            std::string text = design.caption;
-            if (design.caption != "-") {
-                if (!design.shortcut.text.empty()) text += "\t" + design.shortcut.text;
-                info.fMask |= MIIM_STRING;
-                info.fType = MFT_STRING;
-                info.dwTypeData = &text[0];
+    std::function<void(HMENU, const std::vector<MenuItem*>&)> fill =
+        [&](HMENU menu, const std::vector<MenuItem*>& items) {
+            for (MenuItem* item : items) {
+                item->ownerMenu_ = menu;
+                const MenuItemDesign& design = item->design_;
+                MENUITEMINFOA info = {};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_ID | MIIM_FTYPE;
+                info.wID = item->id_;
+                info.fType = MFT_SEPARATOR;
+                std::string text = design.caption;
+                if (design.caption != "-") {
+                    if (!design.shortcut.text.empty()) text += "\t" + design.shortcut.text;
+                    info.fMask |= MIIM_STRING;
+                    info.fType = MFT_STRING;
+                    info.dwTypeData = &text[0];
+                }
+                if (!item->items_.empty()) {
+                    item->popup_ = ::CreatePopupMenu();
+                    // Images share the check marks' column, so every item's text starts alike.
+                    MENUINFO style = {};
+                    style.cbSize = sizeof style;
+                    style.fMask = MIM_STYLE;
+                    style.dwStyle = MNS_CHECKORBMP;
+                    ::SetMenuInfo(item->popup_, &style);
+                    info.fMask |= MIIM_SUBMENU;
+                    info.hSubMenu = item->popup_;
+                    fill(item->popup_, item->items_);
+                }
+                if (design.imageIndex >= 0 && images_) {
+                    // The system draws caption and shortcut; the image is drawn on WM_DRAWITEM.
+                    info.fMask |= MIIM_BITMAP;
+                    info.hbmpItem = HBMMENU_CALLBACK;
+                }
+                ::InsertMenuItemA(menu, ::GetMenuItemCount(menu), TRUE, &info);
             }
-            if (!item->items_.empty()) {
-                item->popup_ = ::CreatePopupMenu();
-                // Images share the check marks' column, so every item's text starts alike.
-                MENUINFO style = {};
-                style.cbSize = sizeof style;
-                style.fMask = MIM_STYLE;
-                style.dwStyle = MNS_CHECKORBMP;
-                ::SetMenuInfo(item->popup_, &style);
-                info.fMask |= MIIM_SUBMENU;
-                info.hSubMenu = item->popup_;
-                fill(item->popup_, item->items_);
+            for (MenuItem* item : items) {
+                if (item->design_.isDefault) ::SetMenuDefaultItem(menu, item->id_, FALSE);
             }
-            if (design.imageIndex >= 0 && images_) {
-                // The system draws caption and shortcut; the image is drawn on WM_DRAWITEM.
-                info.fMask |= MIIM_BITMAP;
-                info.hbmpItem = HBMMENU_CALLBACK;
-            }
-            ::InsertMenuItemA(menu, ::GetMenuItemCount(menu), TRUE, &info);
-        }
-        for (MenuItem* item : items) {
-            if (item->design_.isDefault) ::SetMenuDefaultItem(menu, item->id_, FALSE);
-        }
-    };
+        };
     fill(bar_, topLevel_);
     ::SetMenu(window, bar_);
 }
@@ -109,12 +110,13 @@ MenuItem* MainMenu::ItemByPopup(HMENU popup) const {
 bool MainMenu::HandleShortcut(UINT virtualKey, bool ctrl, bool alt) {
     for (const auto& candidate : items_) {
         const Shortcut& shortcut = candidate->design_.shortcut;
-        if (shortcut.virtualKey == 0 || shortcut.virtualKey != virtualKey || shortcut.ctrl != ctrl ||
-            shortcut.alt != alt) {
+        if (shortcut.virtualKey == 0 || shortcut.virtualKey != virtualKey ||
+            shortcut.ctrl != ctrl || shortcut.alt != alt) {
             continue;
         }
         std::vector<MenuItem*> menus;
-        for (MenuItem* menu = candidate->parent_; menu; menu = menu->parent_) menus.insert(menus.begin(), menu);
+        for (MenuItem* menu = candidate->parent_; menu; menu = menu->parent_)
+            menus.insert(menus.begin(), menu);
         for (MenuItem* menu : menus) {
             if (menu->onClick) menu->onClick();
         }
@@ -146,7 +148,8 @@ bool MainMenu::DrawImage(const DRAWITEMSTRUCT& draw) const {
     const MenuItem* item = ItemById(draw.itemID);
     if (!item || item->design_.imageIndex < 0) return false;
     const int top = draw.rcItem.top + (draw.rcItem.bottom - draw.rcItem.top - kImageSize) / 2;
-    const UINT style = (draw.itemState & ODS_DISABLED) ? ILD_TRANSPARENT | ILD_BLEND50 : ILD_TRANSPARENT;
+    const UINT style =
+        (draw.itemState & ODS_DISABLED) ? ILD_TRANSPARENT | ILD_BLEND50 : ILD_TRANSPARENT;
     ::ImageList_Draw(images_, item->design_.imageIndex, draw.hDC, draw.rcItem.left, top, style);
     return true;
 }

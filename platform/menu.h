@@ -2,7 +2,9 @@
 // shortcut keys that run the items' handlers.
 #pragma once
 
+// windows.h comes first: commctrl.h needs its types.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <functional>

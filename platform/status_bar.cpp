@@ -3,7 +3,6 @@
 
 #include <commctrl.h>
 
-
 namespace orvanel {
 
 void StatusBar::Create(Form& form, HWND parent, const Bounds& bounds) {
@@ -16,6 +15,8 @@ void StatusBar::SetSimpleText(const std::string& text) {
     ::SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void StatusBar::FollowParentSize() { ::SendMessageA(handle_, WM_SIZE, 0, 0); }
+void StatusBar::FollowParentSize() {
+    ::SendMessageA(handle_, WM_SIZE, 0, 0);
+}
 
 } // namespace orvanel

@@ -7,7 +7,9 @@
 
 namespace orvanel {
 
-bool IsAnsiLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
+bool IsAnsiLeadByte(unsigned char byte) {
+    return ::IsDBCSLeadByte(byte) != FALSE;
+}
 
 std::string SystemMessage(unsigned long code) {
     char* buffer = nullptr;
@@ -19,6 +21,8 @@ std::string SystemMessage(unsigned long code) {
     return TrimMessageEnd(std::move(text));
 }
 
-std::string LastErrorMessage() { return SystemMessage(::GetLastError()); }
+std::string LastErrorMessage() {
+    return SystemMessage(::GetLastError());
+}
 
 } // namespace orvanel

@@ -24,7 +24,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtensionCase{"dir\\.jpg", ".jpg"}, ExtensionCase{"photo.", "."},
                     // 0x95 0x5C is one character (表): its trail byte is no folder separator.
                     ExtensionCase{"C:\\x.d\\\x95\x5C", ""}, ExtensionCase{"\x95\x5C.jpg", ".jpg"},
-                    ExtensionCase{"a.d\\\x95\x5C" "b", ""}));
+                    ExtensionCase{"a.d\\\x95\x5C"
+                                  "b",
+                                  ""}));
 
 struct FolderCase {
     const char* folder;

@@ -29,7 +29,9 @@ std::string WindowsPath(const std::string& unixPath) {
 const std::string kExe = WindowsPath(ORVANEL_EXE);
 const std::string kConvertedBitmap = kExe.substr(0, kExe.size() - 4) + ".bmp";
 
-std::string Logon(const std::string& name) { return StringValue(HKEY_USERS, kLogonDesktopKey, name); }
+std::string Logon(const std::string& name) {
+    return StringValue(HKEY_USERS, kLogonDesktopKey, name);
+}
 void SetLogon(const std::string& name, const std::string& text) {
     SetStringValue(HKEY_USERS, kLogonDesktopKey, name, text);
 }
@@ -137,8 +139,8 @@ void ToggleTheVerbThroughTheWindow() {
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process = {};
     std::string commandLine = "\"" + kExe + "\"";
-    ASSERT_TRUE(::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &process));
+    ASSERT_TRUE(::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
     ProcessWindow search{process.dwProcessId, nullptr};
     for (int i = 0; i < 500 && !search.window; ++i) {
         ::Sleep(20);
@@ -156,8 +158,8 @@ void ToggleTheVerbThroughTheWindow() {
 // The verb's command for a file type, read without creating anything; "<none>" when absent.
 std::string VerbCommand(const std::string& type) {
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, (type + "\\shell\\Orvanel\\command").c_str(), 0, KEY_READ,
-                        &key) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, (type + "\\shell\\Orvanel\\command").c_str(), 0,
+                        KEY_READ, &key) != ERROR_SUCCESS) {
         return "<none>";
     }
     char command[1024] = {};

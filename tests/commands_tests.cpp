@@ -52,7 +52,9 @@ HINSTANCE WINAPI FailToOpen(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT 
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND));
 }
 
-std::string Logon(const std::string& name) { return StringValue(HKEY_USERS, kLogonDesktopKey, name); }
+std::string Logon(const std::string& name) {
+    return StringValue(HKEY_USERS, kLogonDesktopKey, name);
+}
 
 std::string SettingsPath() {
     char path[MAX_PATH];
@@ -73,7 +75,8 @@ HWND ChildByText(HWND root, const char* className, const std::string& text) {
 // An HDROP holding the given paths, as the shell hands it over.
 HDROP MakeDrop(const std::vector<std::string>& paths) {
     std::string names;
-    for (const auto& path : paths) names += path + '\0';
+    for (const auto& path : paths)
+        names += path + '\0';
     names += '\0';
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
     auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
@@ -105,9 +108,12 @@ protected:
 
     HMENU Menu(int index) const { return ::GetSubMenu(::GetMenu(window_), index); }
     UINT ItemId(int menu, int item) const { return ::GetMenuItemID(Menu(menu), item); }
-    void Choose(int menu, int item) { ::SendMessageA(window_, WM_COMMAND, MAKEWPARAM(ItemId(menu, item), 0), 0); }
+    void Choose(int menu, int item) {
+        ::SendMessageA(window_, WM_COMMAND, MAKEWPARAM(ItemId(menu, item), 0), 0);
+    }
     void Open(int menu) {
-        ::SendMessageA(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu(menu)), MAKELPARAM(menu, FALSE));
+        ::SendMessageA(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu(menu)),
+                       MAKELPARAM(menu, FALSE));
     }
     bool ItemEnabled(int menu, int item) const {
         return (::GetMenuState(Menu(menu), item, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
@@ -218,8 +224,12 @@ TEST_F(Commands, HelpOpensTheFinderAndF1InAMenuAsksForTheItemsContext) {
     } cases[] = {{0, 0, 6}, {0, 1, 6}, {0, 4, 6}, {1, 1, 7}, {2, 2, 8}};
     for (const auto& c : cases) {
         helpCalls.clear();
-        HELPINFO help = {sizeof help, HELPINFO_MENUITEM, static_cast<int>(ItemId(c.menu, c.item)),
-                         Menu(c.menu), 0, {}};
+        HELPINFO help = {sizeof help,
+                         HELPINFO_MENUITEM,
+                         static_cast<int>(ItemId(c.menu, c.item)),
+                         Menu(c.menu),
+                         0,
+                         {}};
         ::SendMessageA(window_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
         ASSERT_EQ(helpCalls.size(), 1u);
         EXPECT_EQ(helpCalls[0].command, static_cast<UINT>(HELP_CONTEXT));

@@ -24,8 +24,10 @@ TEST(ErrorBoxText, JudgesTheLeadByteOfADoubleByteCharacterNotItsTrailByte) {
 }
 
 TEST(LastResortText, NamesKindModuleAndAddressThenTheMessage) {
-    const std::string text =
-        LastResortText("JpegError", "Orvanel.exe", reinterpret_cast<const void*>(0x0040ABCD), "JPEG エラー #53");
-    EXPECT_EQ(text, "JpegError がモジュール Orvanel.exe の 0040ABCD で発生しました。\nJPEG エラー #53.");
-    EXPECT_EQ(LastResortText("E", "m.exe", nullptr, "ends."), "E がモジュール m.exe の 00000000 で発生しました。\nends.");
+    const std::string text = LastResortText(
+        "JpegError", "Orvanel.exe", reinterpret_cast<const void*>(0x0040ABCD), "JPEG エラー #53");
+    EXPECT_EQ(text,
+              "JpegError がモジュール Orvanel.exe の 0040ABCD で発生しました。\nJPEG エラー #53.");
+    EXPECT_EQ(LastResortText("E", "m.exe", nullptr, "ends."),
+              "E がモジュール m.exe の 00000000 で発生しました。\nends.");
 }

@@ -17,7 +17,8 @@ constexpr UINT kFailingMessage = WM_APP + 1;
 class TestForm : public Form {
 public:
     void Create() {
-        CreateForm("TTestForm", "test", WS_OVERLAPPEDWINDOW, 0, Bounds{10, 10, 300, 200}, nullptr, nullptr);
+        CreateForm("TTestForm", "test", WS_OVERLAPPEDWINDOW, 0, Bounds{10, 10, 300, 200}, nullptr,
+                   nullptr);
     }
     int clicks = 0;
     CheckBox check;

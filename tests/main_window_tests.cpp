@@ -57,7 +57,9 @@ std::string Text(HWND window) {
     return text;
 }
 
-bool Checked(HWND button) { return ::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Checked(HWND button) {
+    return ::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 std::string SettingsPath() {
     char path[MAX_PATH];
@@ -69,7 +71,9 @@ std::string SettingsPath() {
 void SetLogon(const std::string& name, const std::string& text) {
     SetStringValue(HKEY_USERS, kLogonDesktopKey, name, text);
 }
-void DeleteLogon(const std::string& name) { DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name); }
+void DeleteLogon(const std::string& name) {
+    DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
+}
 
 class MainWindow : public testing::Test {
 protected:
@@ -136,7 +140,8 @@ TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThem) {
     ::GetClassNameA(form, className, sizeof className);
     EXPECT_STREQ(className, "TForm1");
     LOGFONTA font = {};
-    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(FindChild(form, "Static", "左の位置(&E)："), WM_GETFONT, 0, 0)),
+    ::GetObjectA(reinterpret_cast<HFONT>(
+                     ::SendMessageA(FindChild(form, "Static", "左の位置(&E)："), WM_GETFONT, 0, 0)),
                  sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
     EXPECT_EQ(font.lfHeight, -12);
@@ -179,8 +184,10 @@ class MainWindowReadBack : public MainWindow, public testing::WithParamInterface
 TEST_P(MainWindowReadBack, FillsTheOptionControlsFromTheLogonKey) {
     const ReadBackCase& c = GetParam();
     const auto set = [](const char* name, const char* value) {
-        if (value) SetLogon(name, value);
-        else DeleteLogon(name);
+        if (value)
+            SetLogon(name, value);
+        else
+            DeleteLogon(name);
     };
     set("TileWallpaper", c.tile);
     set("WallpaperStyle", c.style);
@@ -189,7 +196,8 @@ TEST_P(MainWindowReadBack, FillsTheOptionControlsFromTheLogonKey) {
     HWND form = CreateMainWindow();
     EXPECT_EQ(Checked(FindChild(form, "Button", "中央")), c.displayMethod == 0);
     EXPECT_EQ(Checked(FindChild(form, "Button", "全体")), c.displayMethod == 1);
-    EXPECT_EQ(Checked(FindChild(form, "Button", "壁紙の大きさを画面に合わせて調整する(&S)")), c.stretch);
+    EXPECT_EQ(Checked(FindChild(form, "Button", "壁紙の大きさを画面に合わせて調整する(&S)")),
+              c.stretch);
     EXPECT_EQ(Checked(FindChild(form, "Button", "指定する(&P)")), c.positionGiven);
     HWND edits[2] = {FindChild(form, "Edit", c.shownX), FindChild(form, "Edit", c.shownY)};
     for (HWND edit : edits) {
@@ -225,7 +233,8 @@ TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBox) {
 }
 
 TEST_F(MainWindow, SettingsFileGivesTheBoundsAndTheStatusBar) {
-    std::ofstream(SettingsPath()) << "[Form]\nLeft=$20\nTop=-4\nWidth=500\nHeight=junk\n[Option]\nStatusBar=0\n";
+    std::ofstream(SettingsPath())
+        << "[Form]\nLeft=$20\nTop=-4\nWidth=500\nHeight=junk\n[Option]\nStatusBar=0\n";
     HWND form = CreateMainWindow();
     RECT outer;
     ::GetWindowRect(form, &outer);
@@ -233,7 +242,8 @@ TEST_F(MainWindow, SettingsFileGivesTheBoundsAndTheStatusBar) {
     EXPECT_EQ(outer.top, -4);
     EXPECT_EQ(outer.right - outer.left, 500);
     EXPECT_EQ(outer.bottom - outer.top, 260);
-    EXPECT_EQ(::GetWindowLongA(FindChild(form, "msctls_statusbar32", ""), GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_EQ(::GetWindowLongA(FindChild(form, "msctls_statusbar32", ""), GWL_STYLE) & WS_VISIBLE,
+              0);
 }
 
 TEST_F(MainWindow, TheFirstCloseWritesAllSixKeys) {
@@ -278,7 +288,8 @@ TEST_F(MainWindow, HintsFollowTheMouseAndTheMenu) {
         RECT rect;
         ::GetWindowRect(target, &rect);
         ::SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        ::SendMessageA(form, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        ::SendMessageA(form, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         return statusText();
     };
     EXPECT_EQ(hover(FindChild(form, "Edit", "0")), "画像の左の位置を指定します。（一番左が0です）");
@@ -288,7 +299,8 @@ TEST_F(MainWindow, HintsFollowTheMouseAndTheMenu) {
 
     HMENU fileMenu = ::GetSubMenu(::GetMenu(form), 0);
     const UINT sameWallId = ::GetMenuItemID(fileMenu, 1);
-    ::SendMessageA(form, WM_MENUSELECT, MAKEWPARAM(sameWallId, MF_HILITE), reinterpret_cast<LPARAM>(fileMenu));
+    ::SendMessageA(form, WM_MENUSELECT, MAKEWPARAM(sameWallId, MF_HILITE),
+                   reinterpret_cast<LPARAM>(fileMenu));
     EXPECT_EQ(statusText(), "現在のデスクトップの壁紙をOrvanelに設定します。");
     ::SendMessageA(form, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(statusText(), "");
@@ -335,7 +347,8 @@ TEST_F(MainWindow, MenuBarCarriesEveryItemWithItsShortcutText) {
     EXPECT_EQ(caption(file, 0), "Orvanelの設定(&O)...\tCtrl+O");
     EXPECT_EQ(caption(file, 1), "デスクトップの壁紙と同じにする(&D)\tCtrl+D");
     EXPECT_EQ(caption(file, 2), "Orvanelをなしにする(&N)\tF9");
-    EXPECT_EQ(::GetMenuState(file, 3, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(::GetMenuState(file, 3, MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
     EXPECT_EQ(caption(file, 4), "終了(&X)\tAlt+F4");
     EXPECT_EQ(::GetMenuDefaultItem(file, TRUE, 0), 0u);
     HMENU help = ::GetSubMenu(bar, 2);

@@ -53,9 +53,10 @@ void TForm1::FormActivate() {
 void TForm1::FormClose() {
     ::WinHelpA(Handle(), Application::Instance().HelpFile().c_str(), HELP_QUIT, 0);
     const RECT bounds = BoundsOnScreen();
-    WriteSettings(SettingsFilePath(), WindowSettings{bounds.left, bounds.top, bounds.right - bounds.left,
-                                                     bounds.bottom - bounds.top,
-                                                     OpenPictureDialog1.InitialDir(), StatusBar1.Visible()});
+    WriteSettings(SettingsFilePath(),
+                  WindowSettings{bounds.left, bounds.top, bounds.right - bounds.left,
+                                 bounds.bottom - bounds.top, OpenPictureDialog1.InitialDir(),
+                                 StatusBar1.Visible()});
 }
 
 void TForm1::PosCheckClick() {
@@ -78,8 +79,8 @@ void TForm1::SetLogonWallpaper(const std::string& path) {
 }
 
 LogonOptions TForm1::CurrentLogonOptions() const {
-    return LogonOptions{RadioGroup1.ItemIndex(), StretchBtn.Checked(), PosCheck.Checked(), XEdit.Text(),
-                        YEdit.Text()};
+    return LogonOptions{RadioGroup1.ItemIndex(), StretchBtn.Checked(), PosCheck.Checked(),
+                        XEdit.Text(), YEdit.Text()};
 }
 
 bool TForm1::PreviewKey(const MSG& message) {

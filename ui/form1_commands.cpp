@@ -63,9 +63,13 @@ void TForm1::SameWall1Click() {
     SetLogonWallpaper(DesktopWallpaper(registry));
 }
 
-void TForm1::None1Click() { SetLogonWallpaper(std::string()); }
+void TForm1::None1Click() {
+    SetLogonWallpaper(std::string());
+}
 
-void TForm1::Exit1Click() { ::SendMessageA(Handle(), WM_CLOSE, 0, 0); }
+void TForm1::Exit1Click() {
+    ::SendMessageA(Handle(), WM_CLOSE, 0, 0);
+}
 
 void TForm1::Option1Click() {
     DspStatusBar1->SetChecked(StatusBar1.Visible());
@@ -77,7 +81,9 @@ void TForm1::DspStatusBar1Click() {
     StatusBar1.FollowParentSize();
 }
 
-void TForm1::LinkExt1Click() { ToggleShellVerb(); }
+void TForm1::LinkExt1Click() {
+    ToggleShellVerb();
+}
 
 void TForm1::SearchforHelpOn1Click() {
     ::WinHelpA(Handle(), Application::Instance().HelpFile().c_str(), HELP_FINDER, 0);

@@ -16,16 +16,19 @@ void TForm1::CreateControls() {
     Label1.Create(*this, group, "上の位置(&O)：", Bounds{16, 88, 70, 12});
     YEdit.Create(*this, group, "0", Bounds{88, 80, 81, 20});
     LeftTop1.Create(*this, group, "左上の位置", Bounds{176, 48, 81, 54});
-    StretchBtn.Create(*this, form, "壁紙の大きさを画面に合わせて調整する(&S)", Bounds{8, 144, 249, 17});
-    Label3.Create(*this, form, "画像ファイルをドラッグ＆ドロップしてください。", Bounds{8, 176, 229, 12});
+    StretchBtn.Create(*this, form, "壁紙の大きさを画面に合わせて調整する(&S)",
+                      Bounds{8, 144, 249, 17});
+    Label3.Create(*this, form, "画像ファイルをドラッグ＆ドロップしてください。",
+                  Bounds{8, 176, 229, 12});
     StatusBar1.Create(*this, form, Bounds{0, 195, 396, 19});
 
     PosCheck.onClick = [this] { PosCheckClick(); };
     LeftTop1.onClick = [this] { LeftTop1Click(); };
 
     OpenPictureDialog1.SetTitle("壁紙の設定");
-    OpenPictureDialog1.SetFilter("ビットマップ (*.bmp)|*.bmp|JPEG イメージファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                                 "画像ファイル (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg");
+    OpenPictureDialog1.SetFilter(
+        "ビットマップ (*.bmp)|*.bmp|JPEG イメージファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+        "画像ファイル (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg");
     OpenPictureDialog1.SetFilterIndex(1);
 
     CreateMenu();
@@ -48,30 +51,33 @@ void TForm1::CreateMenu() {
         void (TForm1::*handler)();
     };
     const Entry entries[] = {
-        {&File1, nullptr, "Orvanel(&W)", 0, false, false, "", -1, 6, false, "", &TForm1::File1Click},
-        {&Open1, &File1, "Orvanelの設定(&O)...", 'O', true, false, "Ctrl+O", kPictureInWindowImage, 6, true,
-         "選択したヒﾞットマッフﾟファイルをOrvanelに設定します。", &TForm1::Open1Click},
-        {&SameWall1, &File1, "デスクトップの壁紙と同じにする(&D)", 'D', true, false, "Ctrl+D", -1, 0, false,
-         "デスクトップの壁紙と同じにする|現在のデスクトップの壁紙をOrvanelに設定します。",
+        {&File1, nullptr, "Orvanel(&W)", 0, false, false, "", -1, 6, false, "",
+         &TForm1::File1Click},
+        {&Open1, &File1, "Orvanelの設定(&O)...", 'O', true, false, "Ctrl+O", kPictureInWindowImage,
+         6, true, "選択したヒﾞットマッフﾟファイルをOrvanelに設定します。", &TForm1::Open1Click},
+        {&SameWall1, &File1, "デスクトップの壁紙と同じにする(&D)", 'D', true, false, "Ctrl+D", -1,
+         0, false, "デスクトップの壁紙と同じにする|現在のデスクトップの壁紙をOrvanelに設定します。",
          &TForm1::SameWall1Click},
-        {&None1, &File1, "Orvanelをなしにする(&N)", VK_F9, false, false, "F9", kRedCrossImage, 0, false,
-         "Orvanelをなしに設定します。", &TForm1::None1Click},
+        {&None1, &File1, "Orvanelをなしにする(&N)", VK_F9, false, false, "F9", kRedCrossImage, 0,
+         false, "Orvanelをなしに設定します。", &TForm1::None1Click},
         {&N3, &File1, "-", 0, false, false, "", -1, 6, false, "", nullptr},
         {&Exit1, &File1, "終了(&X)", VK_F4, false, true, "Alt+F4", kOpenDoorImage, 6, false,
          "アフﾟリケｰションを終了します。", &TForm1::Exit1Click},
-        {&Option1, nullptr, "オプション(&O)", 0, false, false, "", -1, 7, false, "", &TForm1::Option1Click},
+        {&Option1, nullptr, "オプション(&O)", 0, false, false, "", -1, 7, false, "",
+         &TForm1::Option1Click},
         {&DspStatusBar1, &Option1, "ステータスバー(&S)", 0, false, false, "", -1, 0, false,
          "ステータスバー|ステータスバーの表示/非表示を切り換えます。", &TForm1::DspStatusBar1Click},
         {&LinkExt1, &Option1, "ファイルに関連付けする(&E)", 0, false, false, "", -1, 0, false,
          "ファイルに関連付けする|ファイルに関連付けする/しないを切り換えます。（bmp,jpg,jpeg）",
          &TForm1::LinkExt1Click},
         {&Help1, nullptr, "ヘルフﾟ(&H)", 0, false, false, "", -1, 8, false, "", nullptr},
-        {&SearchforHelpOn1, &Help1, "トヒﾟックの検索(&H)", VK_F1, false, false, "F1", kQuestionMarkImage, 0,
-         true, "ヘルフﾟの目次を表示します。", &TForm1::SearchforHelpOn1Click},
-        {&HomePage1, &Help1, "作者のホームページ(&O)...", 0, false, false, "", kGlobeImage, 0, false,
-         "Xarbelにある作者のホームページに接続します。", &TForm1::HomePage1Click},
-        {&About1, &Help1, "ハﾞｰシﾞョン情報(&A)...", 0, false, false, "", kInformationSheetImage, 0, false,
-         "フﾟロクﾞラム情報、ハﾞｰシﾞョン、著作権を表示します。", &TForm1::About1Click},
+        {&SearchforHelpOn1, &Help1, "トヒﾟックの検索(&H)", VK_F1, false, false, "F1",
+         kQuestionMarkImage, 0, true, "ヘルフﾟの目次を表示します。",
+         &TForm1::SearchforHelpOn1Click},
+        {&HomePage1, &Help1, "作者のホームページ(&O)...", 0, false, false, "", kGlobeImage, 0,
+         false, "Xarbelにある作者のホームページに接続します。", &TForm1::HomePage1Click},
+        {&About1, &Help1, "ハﾞｰシﾞョン情報(&A)...", 0, false, false, "", kInformationSheetImage, 0,
+         false, "フﾟロクﾞラム情報、ハﾞｰシﾞョン、著作権を表示します。", &TForm1::About1Click},
     };
     for (const Entry& entry : entries) {
         MenuItemDesign design;

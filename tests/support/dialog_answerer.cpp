@@ -26,7 +26,8 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM context) {
     if (*search->caption != caption.data()) return TRUE;
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
-    if (search->processId != DialogAnswerer::kAnyProcess && processId != search->processId) return TRUE;
+    if (search->processId != DialogAnswerer::kAnyProcess && processId != search->processId)
+        return TRUE;
     search->found = window;
     return FALSE;
 }
@@ -66,7 +67,8 @@ void DialogAnswerer::Watch() {
 
 bool DialogAnswerer::WaitAnswered(DWORD timeoutMilliseconds) {
     const DWORD start = ::GetTickCount();
-    while (!answered_ && ::GetTickCount() - start < timeoutMilliseconds) ::Sleep(10);
+    while (!answered_ && ::GetTickCount() - start < timeoutMilliseconds)
+        ::Sleep(10);
     return answered_;
 }
 

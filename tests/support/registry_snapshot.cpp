@@ -11,8 +11,8 @@ namespace {
 
 RegCloseKeyOnExit OpenForTest(HKEY root, const std::string& path) {
     HKEY key = nullptr;
-    if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS) {
+    if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot open " + path);
     }
     return RegCloseKeyOnExit(key);
@@ -60,7 +60,8 @@ void SetRawValue(HKEY root, const std::string& path, const std::string& name, DW
     ::RegSetValueExA(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
 }
 
-void SetStringValue(HKEY root, const std::string& path, const std::string& name, const std::string& text) {
+void SetStringValue(HKEY root, const std::string& path, const std::string& name,
+                    const std::string& text) {
     SetRawValue(root, path, name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
 }
 
@@ -73,14 +74,17 @@ std::string StringValue(HKEY root, const std::string& path, const std::string& n
     RegCloseKeyOnExit key = OpenForTest(root, path);
     DWORD type = 0;
     DWORD size = 0;
-    if (::RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+    if (::RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+        ERROR_SUCCESS) {
         return "<absent>";
     }
     if (type != REG_SZ) return "<type " + std::to_string(type) + ">";
     std::string text(size, '\0');
-    ::RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &size);
+    ::RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&text[0]),
+                       &size);
     text.resize(size);
-    while (!text.empty() && text.back() == '\0') text.pop_back();
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
     return text;
 }
 

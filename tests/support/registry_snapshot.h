@@ -33,7 +33,8 @@ private:
 // Direct access to a value, bypassing the code under test.
 void SetRawValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
                  const void* data, DWORD size);
-void SetStringValue(HKEY root, const std::string& path, const std::string& name, const std::string& text);
+void SetStringValue(HKEY root, const std::string& path, const std::string& name,
+                    const std::string& text);
 void DeleteRawValue(HKEY root, const std::string& path, const std::string& name);
 // The value's text (REG_SZ) or "<absent>" when there is no such value; "<type N>" for other types.
 std::string StringValue(HKEY root, const std::string& path, const std::string& name);

@@ -23,14 +23,16 @@ std::vector<unsigned char> ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 ScratchFolder::ScratchFolder() {
     std::random_device random;
     for (;;) {
-        const fs::path candidate = fs::temp_directory_path() / ("orvanel-test-" + std::to_string(random()));
+        const fs::path candidate =
+            fs::temp_directory_path() / ("orvanel-test-" + std::to_string(random()));
         if (fs::create_directory(candidate)) {
             path_ = candidate.string();
             return;
@@ -43,6 +45,8 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(path_, ignored);
 }
 
-std::string ScratchFolder::File(const std::string& name) const { return (fs::path(path_) / name).string(); }
+std::string ScratchFolder::File(const std::string& name) const {
+    return (fs::path(path_) / name).string();
+}
 
 } // namespace orvanel::test
