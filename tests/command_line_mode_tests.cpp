@@ -19,13 +19,6 @@ using namespace orvanel::test;
 
 namespace {
 
-// A path of this machine's file system as Windows programs under Wine name it.
-std::string WindowsPath(const std::string& unixPath) {
-    std::string path = "Z:" + unixPath;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
 const std::string kExe = WindowsPath(ORVANEL_EXE);
 const std::string kConvertedBitmap = kExe.substr(0, kExe.size() - 4) + ".bmp";
 

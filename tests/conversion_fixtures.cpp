@@ -29,20 +29,6 @@ std::uint32_t Read32(const Bytes& bytes, std::size_t at) {
     return Read16(bytes, at) | Read16(bytes, at + 2) << 16;
 }
 
-// Position of the frame header's marker (0xFF 0xCn), found by walking the header segments.
-std::size_t FrameMarkerAt(const Bytes& jpeg) {
-    std::size_t at = 2;
-    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
-        const unsigned char marker = jpeg[at + 1];
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-            marker != 0xCC) {
-            return at;
-        }
-        at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
-    }
-    throw std::runtime_error("no frame header");
-}
-
 } // namespace
 
 Picture ReadPpm(const std::string& path) {
@@ -116,20 +102,6 @@ Bytes CompressJpeg(const Picture& picture, const JpegOptions& options) {
     std::free(output);
     jpeg_destroy_compress(&info);
     return jpeg;
-}
-
-Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
-    const std::size_t at = FrameMarkerAt(jpeg); // marker, length, precision, height, width
-    jpeg.at(at + 5) = static_cast<unsigned char>(height >> 8);
-    jpeg.at(at + 6) = static_cast<unsigned char>(height);
-    jpeg.at(at + 7) = static_cast<unsigned char>(width >> 8);
-    jpeg.at(at + 8) = static_cast<unsigned char>(width);
-    return jpeg;
-}
-
-Frame FrameOf(const Bytes& jpeg) {
-    const std::size_t at = FrameMarkerAt(jpeg);
-    return Frame{jpeg.at(at + 1), jpeg.at(at + 9)};
 }
 
 BmpFile ParseBmp(const Bytes& bytes) {

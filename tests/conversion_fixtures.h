@@ -1,13 +1,13 @@
 // Fixtures of the conversion tests: JPEGs made with libjpeg's compressor, a BMP reader, djpeg.
 #pragma once
 
+#include "support/jpeg_making.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvanel::test {
-
-using Bytes = std::vector<unsigned char>;
 
 struct Color {
     std::uint8_t red = 0;
@@ -39,15 +39,6 @@ struct JpegOptions {
     bool forceBaseline = true;
 };
 Bytes CompressJpeg(const Picture& picture, const JpegOptions& options);
-// The JPEG with the frame header's height and width replaced.
-Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height);
-// The JPEG's frame header: its marker (0xC0 baseline, 0xC1 extended sequential, 0xC2
-// progressive, 0xC9 arithmetic...) and number of components.
-struct Frame {
-    unsigned char marker = 0;
-    int components = 0;
-};
-Frame FrameOf(const Bytes& jpeg);
 
 // Every field of a BMP file as stored, and its pixels decoded to colours, rows top first.
 struct BmpFile {

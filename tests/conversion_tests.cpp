@@ -7,6 +7,7 @@
 #include "platform/handles.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
+#include "support/conversion_failure.h"
 #include "support/immutable_flag.h"
 #include "support/test_files.h"
 #include "wallpaper/jpeg_to_bmp.h"
@@ -65,26 +66,6 @@ Bytes TruncatedProgressive() {
 // 908 x 596: its rows go to the file in several blocks.
 Bytes Large() {
     return CompressJpeg(Enlarged(Photo(), 4), {});
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The error the conversion raises; a test failure when it raises none.
-Error FailureOf(const std::string& jpegPath, const std::string& bitmapPath, int bitsPerPixel) {
-    try {
-        ConvertJpegToBitmapFile(jpegPath, bitmapPath, bitsPerPixel);
-    } catch (const Error& error) {
-        return error;
-    }
-    ADD_FAILURE() << "the conversion of " << jpegPath << " succeeded";
-    return Error("None", "");
 }
 
 std::string FileProblemText(const std::string& path, DWORD code, const std::string& ending) {

@@ -1,5 +1,6 @@
 // Orvanel.exe started with hostile command lines: paths over 260 bytes, unbalanced and empty
 // quotes, double-byte folders whose trail byte is "\"; each ends as the splitting rules say.
+#include "platform/system_text.h"
 #include "support/dialog_answerer.h"
 #include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
@@ -12,26 +13,10 @@
 #include <algorithm>
 #include <filesystem>
 
+using namespace orvanel;
 using namespace orvanel::test;
 
 namespace {
-
-// A path of this machine's file system as Windows programs under Wine name it.
-std::string WindowsPath(const std::string& unixPath) {
-    std::string path = "Z:" + unixPath;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-std::string SystemReason(DWORD code) {
-    char text[512] = {};
-    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                     text, sizeof text, nullptr);
-    std::string reason = text;
-    while (!reason.empty() && std::string("\r\n .").find(reason.back()) != std::string::npos)
-        reason.pop_back();
-    return reason;
-}
 
 std::string LogonWallpaper() {
     return StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper");
@@ -150,7 +135,7 @@ TEST_F(HostileCommandLine, AJpegPathOver260BytesFailsNamingItWholeWithTheSystems
     const auto secondLine = boxText.find('\n');
     ASSERT_NE(secondLine, std::string::npos) << boxText;
     EXPECT_EQ(boxText.substr(secondLine + 1),
-              "ファイル \"" + picture + "\". " + SystemReason(code) + " は開けません.");
+              "ファイル \"" + picture + "\". " + SystemMessage(code) + " は開けません.");
     EXPECT_EQ(LogonWallpaper(), "C:\\before.bmp");
 }
 

@@ -3,8 +3,11 @@
 // headers claiming pictures too large to exist or merely very large, with the memory they take.
 #include "platform/errors.h"
 #include "platform/handles.h"
+#include "platform/system_text.h"
+#include "support/conversion_failure.h"
 #include "support/dialog_answerer.h"
 #include "support/immutable_flag.h"
+#include "support/jpeg_making.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
@@ -22,85 +25,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include <jpeglib.h>
-
 using namespace orvanel;
 using namespace orvanel::test;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
 const Bytes kEarlierBitmap = {'B', 'M', 'e', 'a', 'r', 'l', 'i', 'e', 'r'};
 const char kWriteErrorText[] = "ストリームへの書き込みエラー";
 const char kOutOfResourcesText[] = "システム リソースが足りません";
-
-// The colour of the test pictures at x, y: smooth, so that it compresses well, and known.
-JSAMPLE Channel(int x, int y, int channel) {
-    switch (channel) {
-    case 0: return static_cast<JSAMPLE>(x * 255 / 8191);
-    case 1: return static_cast<JSAMPLE>(y * 255 / 8191);
-    default: return 128;
-    }
-}
-
-// A baseline JPEG of a colour gradient, compressed row by row so that even a very large picture
-// is made without holding its pixels.
-Bytes GradientJpeg(int width, int height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors); // a failure here ends the test process
-    jpeg_create_compress(&info);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&info, &output, &outputSize);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-                row[3 * static_cast<std::size_t>(x) + c] = Channel(x, y, c);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes jpeg(output, output + outputSize);
-    jpeg_destroy_compress(&info);
-    std::free(output);
-    return jpeg;
-}
-
-// The JPEG with its frame header claiming another size (the data stays that of the original).
-Bytes WithClaimedSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
-    for (std::size_t at = 2; at + 9 <= jpeg.size() && jpeg[at] == 0xFF;
-         at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
-        const unsigned char marker = jpeg[at + 1];
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-            marker != 0xCC) {
-            jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
-            jpeg[at + 6] = static_cast<unsigned char>(height);
-            jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
-            jpeg[at + 8] = static_cast<unsigned char>(width);
-            return jpeg;
-        }
-    }
-    throw std::runtime_error("no frame header");
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 PROCESS_MEMORY_COUNTERS MemoryCounters() {
     PROCESS_MEMORY_COUNTERS counters{};
@@ -118,17 +50,6 @@ SIZE_T PeakGrowthDuring(const std::function<void()>& action) {
 }
 
 constexpr SIZE_T kMegabyte = 1024 * 1024;
-
-// The error the conversion raises; a test failure when it raises none.
-Error FailureOf(const std::string& jpegPath, const std::string& bitmapPath, int bitsPerPixel) {
-    try {
-        ConvertJpegToBitmapFile(jpegPath, bitmapPath, bitsPerPixel);
-    } catch (const Error& error) {
-        return error;
-    }
-    ADD_FAILURE() << "the conversion of " << jpegPath << " succeeded";
-    return Error("None", "");
-}
 
 // ---- Sizes ----------------------------------------------------------------------------------
 
@@ -151,7 +72,7 @@ class PictureTooLargeForABitmap : public testing::TestWithParam<HugeCase> {};
 TEST_P(PictureTooLargeForABitmap, FailsAtOnceAllocatingNothingLarge) {
     const HugeCase& c = GetParam();
     ScratchFolder folder;
-    WriteBytes(folder.File("huge.jpg"), WithClaimedSize(GradientJpeg(64, 64), c.width, c.height));
+    WriteBytes(folder.File("huge.jpg"), WithFrameSize(GradientJpeg(64, 64), c.width, c.height));
     WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
 
     Error error("None", "");
@@ -284,23 +205,6 @@ TEST_P(FullDisk, FailsWithTheStreamTextLeavingTheEarlierBitmapAndNoTemporaryFile
 
 INSTANTIATE_TEST_SUITE_P(Depths, FullDisk, testing::Values(32, 24));
 
-// A path of this machine's file system as Windows programs under Wine name it.
-std::string WindowsPath(const std::string& unixPath) {
-    std::string path = "Z:" + unixPath;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-std::string SystemReason(DWORD code) {
-    char text[512] = {};
-    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                     text, sizeof text, nullptr);
-    std::string reason = text;
-    while (!reason.empty() && std::string("\r\n .").find(reason.back()) != std::string::npos)
-        reason.pop_back();
-    return reason;
-}
-
 enum class Obstacle { DiskFull, BitmapHeldOpen, BitmapImmutable, FolderImmutable };
 
 const char* NameOf(Obstacle obstacle) {
@@ -381,8 +285,8 @@ TEST_P(BlockedApply, ShowsTheTextAndChangesNeitherTheBitmapNorTheLogonValues) {
     {
         CloseHandleOnExit holder;
         std::unique_ptr<ImmutableFlag> immutable;
-        std::string expected = "ファイル \"" + bitmap + "\". " + SystemReason(ERROR_ACCESS_DENIED) +
-                               " を作成できません";
+        std::string expected = "ファイル \"" + bitmap + "\". " +
+                               SystemMessage(ERROR_ACCESS_DENIED) + " を作成できません";
         switch (GetParam()) {
         case Obstacle::DiskFull: expected = kWriteErrorText; break;
         case Obstacle::BitmapHeldOpen:

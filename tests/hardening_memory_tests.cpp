@@ -1,6 +1,7 @@
 // The memory the conversion takes, measured natively under AddressSanitizer with a cap on the
 // size of any one allocation: a header claiming a picture too large for any bitmap allocates
 // nothing large, and a 256 MB bitmap streams through small buffers.
+#include "support/jpeg_making.h"
 #include "wallpaper/bmp_format.h"
 #include "wallpaper/conversion_error.h"
 #include "wallpaper/jpeg_to_bmp.h"
@@ -15,8 +16,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include <jpeglib.h>
-
 // Every allocation of 16 MB or more fails in this test program (when built with
 // AddressSanitizer): any such attempt turns into an error the tests see.
 extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
@@ -24,59 +23,9 @@ extern "C" __attribute__((visibility("default"))) const char* __asan_default_opt
 }
 
 using namespace orvanel;
+using namespace orvanel::test;
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-// A baseline JPEG of a colour gradient, compressed row by row.
-Bytes GradientJpeg(int width, int height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&info, &output, &outputSize);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    while (info.next_scanline < info.image_height) {
-        const auto y = info.next_scanline;
-        for (int x = 0; x < width; ++x) {
-            row[3 * static_cast<std::size_t>(x)] = static_cast<JSAMPLE>(x * 255 / width);
-            row[3 * static_cast<std::size_t>(x) + 1] = static_cast<JSAMPLE>(y * 255 / height);
-            row[3 * static_cast<std::size_t>(x) + 2] = 128;
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes jpeg(output, output + outputSize);
-    jpeg_destroy_compress(&info);
-    std::free(output);
-    return jpeg;
-}
-
-// The JPEG with its frame header claiming another size.
-Bytes WithClaimedSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
-    for (std::size_t at = 2; at + 9 <= jpeg.size() && jpeg[at] == 0xFF;
-         at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
-        if (jpeg[at + 1] == 0xC0) {
-            jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
-            jpeg[at + 6] = static_cast<unsigned char>(height);
-            jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
-            jpeg[at + 8] = static_cast<unsigned char>(width);
-            return jpeg;
-        }
-    }
-    throw std::runtime_error("no baseline frame header");
-}
 
 JpegBytes Owned(const Bytes& bytes) {
     JpegBytes owned;
@@ -137,7 +86,7 @@ class NoBitmapThatLarge : public testing::TestWithParam<HugeCase> {};
 
 TEST_P(NoBitmapThatLarge, IsRefusedFromTheHeaderWithoutAnyLargeAllocation) {
     const HugeCase& c = GetParam();
-    const Bytes jpeg = WithClaimedSize(GradientJpeg(64, 64), c.width, c.height);
+    const Bytes jpeg = WithFrameSize(GradientJpeg(64, 64), c.width, c.height);
     CountingSink sink;
     try {
         WriteJpegAsBmp(Owned(jpeg), c.bitsPerPixel, sink);
@@ -163,9 +112,8 @@ TEST(NoBitmapThatLarge, JustUnderTheLimitIsAcceptedUntilTheFileBegins) {
             throw std::length_error("stop");
         }
     } sink;
-    EXPECT_THROW(
-        WriteJpegAsBmp(Owned(WithClaimedSize(GradientJpeg(64, 64), 65500, 16393)), 32, sink),
-        std::length_error);
+    EXPECT_THROW(WriteJpegAsBmp(Owned(WithFrameSize(GradientJpeg(64, 64), 65500, 16393)), 32, sink),
+                 std::length_error);
     EXPECT_EQ(sink.fileSize, 54 + 262000ull * 16393);
 }
 

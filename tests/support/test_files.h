@@ -1,4 +1,5 @@
-// Test inputs and scratch files: libjpeg-turbo's sample pictures, whole-file reads and writes.
+// Test inputs and scratch files: libjpeg-turbo's sample pictures, whole-file reads and writes,
+// folder listings and host paths as Wine names them.
 #pragma once
 
 #include <string>
@@ -10,6 +11,10 @@ namespace orvanel::test {
 std::string TestImage(const std::string& name);
 std::vector<unsigned char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+// The names of the files and folders in folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+// A path of this machine's file system ("/usr/...") as Windows programs under Wine name it.
+std::string WindowsPath(const std::string& unixPath);
 
 // A fresh empty folder under the system's temporary folder, removed with its files at the end.
 class ScratchFolder {

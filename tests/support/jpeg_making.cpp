@@ -1,0 +1,85 @@
+// JPEGs made for tests with libjpeg's compressor, and their frame headers read and rewritten.
+#include "support/jpeg_making.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace orvanel::test {
+
+namespace {
+
+JSAMPLE GradientChannel(int x, int y, int channel) {
+    switch (channel) {
+    case 0: return static_cast<JSAMPLE>(x * 255 / 8191);
+    case 1: return static_cast<JSAMPLE>(y * 255 / 8191);
+    default: return 128;
+    }
+}
+
+// Where the frame header (SOFn) starts: its marker, then length, precision, height, width and
+// the number of components.
+std::size_t FrameMarkerAt(const Bytes& jpeg) {
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const unsigned char marker = jpeg[at + 1];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            return at;
+        }
+        at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+    }
+    throw std::runtime_error("no frame header");
+}
+
+} // namespace
+
+Bytes GradientJpeg(int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors); // a failure here ends the test process
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    jpeg_mem_dest(&info, &output, &outputSize);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const int y = static_cast<int>(info.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                row[3 * static_cast<std::size_t>(x) + c] = GradientChannel(x, y, c);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes jpeg(output, output + outputSize);
+    jpeg_destroy_compress(&info);
+    std::free(output);
+    return jpeg;
+}
+
+Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
+    const std::size_t at = FrameMarkerAt(jpeg);
+    jpeg.at(at + 5) = static_cast<unsigned char>(height >> 8);
+    jpeg.at(at + 6) = static_cast<unsigned char>(height);
+    jpeg.at(at + 7) = static_cast<unsigned char>(width >> 8);
+    jpeg.at(at + 8) = static_cast<unsigned char>(width);
+    return jpeg;
+}
+
+Frame FrameOf(const Bytes& jpeg) {
+    const std::size_t at = FrameMarkerAt(jpeg);
+    return Frame{jpeg.at(at + 1), jpeg.at(at + 9)};
+}
+
+} // namespace orvanel::test

@@ -1,0 +1,28 @@
+// JPEGs made for tests with libjpeg's compressor, and their frame headers read and rewritten.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace orvanel::test {
+
+using Bytes = std::vector<unsigned char>;
+
+// A baseline JPEG of a smooth colour gradient (red grows to the right up to x = 8191, green
+// downwards, blue stays 128), compressed row by row so that even a very large picture is made
+// without holding its pixels.
+Bytes GradientJpeg(int width, int height);
+
+// The JPEG with the frame header's height and width replaced (the data stays that of the
+// original).
+Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height);
+
+// The JPEG's frame header: its marker (0xC0 baseline, 0xC1 extended sequential, 0xC2
+// progressive, 0xC9 arithmetic...) and number of components.
+struct Frame {
+    unsigned char marker = 0;
+    int components = 0;
+};
+Frame FrameOf(const Bytes& jpeg);
+
+} // namespace orvanel::test
