@@ -56,6 +56,13 @@ protected:
     static void Store(const char* name, const std::string& text) {
         SetStringValue(HKEY_USERS, kLogonDesktopKey, name, text);
     }
+    // Exactly these of the five values, no others.
+    static void StoreOnly(const std::map<std::string, std::string>& values) {
+        for (const char* name : kLogonValueNames)
+            DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
+        for (const auto& [name, text] : values)
+            Store(name.c_str(), text);
+    }
     static void StoreNumber(const char* name, DWORD number) {
         SetRawValue(HKEY_USERS, kLogonDesktopKey, name, REG_DWORD, &number, sizeof number);
     }
@@ -183,10 +190,7 @@ TEST_F(LogonValuesTest, ReadBackSetsTheControlsInOrderAndOnlyWhatTheValuesSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        for (const char* name : kLogonValueNames)
-            DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
-        for (const auto& [name, text] : c.stored)
-            Store(name.c_str(), text);
+        StoreOnly(c.stored);
         RecordingControls controls;
         ReadLogonOptions(controls);
         EXPECT_EQ(controls.calls, c.calls);
@@ -260,10 +264,7 @@ TEST_F(LogonValuesTest, ApplyingTheReadBackOptionsNormalisesThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        for (const char* name : kLogonValueNames)
-            DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
-        for (const auto& [name, text] : c.stored)
-            Store(name.c_str(), text);
+        StoreOnly(c.stored);
         RecordingControls controls;
         ReadLogonOptions(controls);
         WriteLogonValues("C:\\Pics\\new.bmp", controls.options);
