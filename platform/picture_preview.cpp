@@ -60,7 +60,7 @@ DeleteObjectOnExit DecodeJpegFile(const std::string& path) {
         ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) return {};
 
-    decoder.Start(false);
+    decoder.Start(DecodedPixels::Bgr);
     const bool indexed = decoder.Pixels() == DecodedPixels::Indexed;
     std::vector<unsigned char> indices(indexed ? width : 0);
     for (std::uint32_t row = 0; row < height;) {

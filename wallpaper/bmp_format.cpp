@@ -164,6 +164,11 @@ void PackBgrRow(const unsigned char* bgr, std::uint32_t width, int bitsPerPixel,
     }
 }
 
+void ClearReservedBytes(unsigned char* bgrx, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x)
+        bgrx[4 * std::size_t{x} + 3] = 0;
+}
+
 void PackIndexRow(const unsigned char* indices, std::uint32_t width, int bitsPerPixel,
                   unsigned char* out) {
     if (bitsPerPixel == 8) {

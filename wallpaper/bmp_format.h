@@ -55,6 +55,8 @@ std::vector<std::uint8_t> NearestEntries(const std::vector<Rgb>& colors,
 // pixel and writes 8, 4 or 1 bits per pixel, the leftmost pixel in the highest bits.
 void PackBgrRow(const unsigned char* bgr, std::uint32_t width, int bitsPerPixel,
                 unsigned char* out);
+// Clears the fourth byte of each of width 32-bit pixels (blue, green, red, reserved).
+void ClearReservedBytes(unsigned char* bgrx, std::uint32_t width);
 void PackIndexRow(const unsigned char* indices, std::uint32_t width, int bitsPerPixel,
                   unsigned char* out);
 

@@ -149,7 +149,7 @@ std::uint32_t JpegDecoder::Height() const {
     return session_->decompress.image_height;
 }
 
-void JpegDecoder::Start(bool quantizeColor) {
+void JpegDecoder::Start(DecodedPixels colourPixels) {
     jpeg_decompress_struct& decompress = session_->decompress;
     decompress.scale_num = 1;
     decompress.scale_denom = 1;
@@ -160,12 +160,13 @@ void JpegDecoder::Start(bool quantizeColor) {
         decompress.out_color_space = JCS_GRAYSCALE;
         decompress.quantize_colors = TRUE;
         decompress.two_pass_quantize = FALSE;
-    } else if (quantizeColor) {
+    } else if (colourPixels == DecodedPixels::Indexed) {
         decompress.out_color_space = JCS_RGB;
         decompress.quantize_colors = TRUE;
         decompress.two_pass_quantize = TRUE;
     } else {
-        decompress.out_color_space = JCS_EXT_BGR;
+        decompress.out_color_space =
+            colourPixels == DecodedPixels::Bgrx ? JCS_EXT_BGRX : JCS_EXT_BGR;
         decompress.quantize_colors = FALSE;
     }
     decompress.desired_number_of_colors = kQuantizedColors;
@@ -184,7 +185,9 @@ void JpegDecoder::Start(bool quantizeColor) {
 }
 
 DecodedPixels JpegDecoder::Pixels() const {
-    return session_->decompress.quantize_colors ? DecodedPixels::Indexed : DecodedPixels::Bgr;
+    const jpeg_decompress_struct& decompress = session_->decompress;
+    if (decompress.quantize_colors) return DecodedPixels::Indexed;
+    return decompress.out_color_space == JCS_EXT_BGRX ? DecodedPixels::Bgrx : DecodedPixels::Bgr;
 }
 
 std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count) {

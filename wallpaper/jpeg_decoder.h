@@ -19,6 +19,7 @@ struct JpegBytes {
 // How decoded rows come out of the decoder.
 enum class DecodedPixels {
     Bgr,     // 3 bytes per pixel: blue, green, red
+    Bgrx,    // 4 bytes per pixel: blue, green, red, 0xFF
     Indexed, // 1 byte per pixel: an index into Palette()
 };
 
@@ -37,10 +38,10 @@ public:
 
     // Starts decoding at full size: float inverse DCT, fancy upsampling, block smoothing. A
     // grayscale picture always comes out through 236 gray levels (one-pass quantization); a
-    // colour picture comes out through 236 colours (two-pass) when quantizeColor is set, as
-    // blue, green, red otherwise. Both quantizations use Floyd-Steinberg dithering. The bytes
-    // are freed here when decoding has taken them all in (as for progressive files).
-    void Start(bool quantizeColor);
+    // colour picture comes out as colourPixels says, Indexed through 236 colours (two-pass).
+    // Both quantizations use Floyd-Steinberg dithering. The bytes are freed here when decoding
+    // has taken them all in (as for progressive files).
+    void Start(DecodedPixels colourPixels);
     DecodedPixels Pixels() const;
     // The colours behind the indices when Pixels() is Indexed; empty otherwise.
     const std::vector<Rgb>& Palette() const { return palette_; }

@@ -62,13 +62,20 @@ private:
     std::uint32_t firstRow_ = 0;
 };
 
+// What the decoder is asked for at a depth: colour in the file's own layout where it can give
+// that (32 and 24 bits, 8-bit indices), else what packs into it most directly.
+DecodedPixels ColourPixelsFor(int bitsPerPixel) {
+    if (bitsPerPixel <= 8) return DecodedPixels::Indexed;
+    return bitsPerPixel == 32 ? DecodedPixels::Bgrx : DecodedPixels::Bgr;
+}
+
 // Turns one decoded row into the file's format; rows the decoder gives in the file's format
-// already (24-bit colour, 8-bit indices) bypass it.
+// already (32-bit and 24-bit colour, 8-bit indices) bypass it.
 class RowPacker {
 public:
     RowPacker(const JpegDecoder& decoder, const BmpLayout& layout)
-        : width_(layout.width), bitsPerPixel_(layout.bitsPerPixel),
-          indexed_(decoder.Pixels() == DecodedPixels::Indexed) {
+        : width_(layout.width), bitsPerPixel_(layout.bitsPerPixel), pixels_(decoder.Pixels()),
+          indexed_(pixels_ == DecodedPixels::Indexed) {
         if (!indexed_) return;
         if (bitsPerPixel_ > 8) {
             palette_ = decoder.Palette();
@@ -79,7 +86,14 @@ public:
         }
     }
 
-    bool DecodesInPlace() const { return indexed_ ? bitsPerPixel_ == 8 : bitsPerPixel_ == 24; }
+    bool DecodesInPlace() const {
+        return indexed_ ? bitsPerPixel_ == 8
+                        : pixels_ == DecodedPixels::Bgrx || bitsPerPixel_ == 24;
+    }
+    // Completes a row decoded in place: 32-bit pixels get their reserved byte cleared.
+    void FinishInPlace(unsigned char* row) const {
+        if (pixels_ == DecodedPixels::Bgrx) ClearReservedBytes(row, width_);
+    }
     std::size_t DecodedRowBytes() const { return std::size_t{width_} * (indexed_ ? 1 : 3); }
 
     void Pack(const unsigned char* decoded, unsigned char* out) {
@@ -103,6 +117,7 @@ public:
 private:
     std::uint32_t width_;
     int bitsPerPixel_;
+    DecodedPixels pixels_;
     bool indexed_;
     std::vector<Rgb> palette_;
     std::vector<unsigned char> expanded_;
@@ -122,6 +137,8 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, std::vector<unsigned c
     if (packer.DecodesInPlace()) {
         while (done < rows.size())
             done += decoder.ReadRows(&rows[done], rows.size() - done);
+        for (unsigned char* row : rows)
+            packer.FinishInPlace(row);
         return;
     }
     const std::size_t rowBytes = packer.DecodedRowBytes();
@@ -145,7 +162,7 @@ void WriteJpegAsBmp(JpegBytes jpeg, int bitsPerPixel, ByteSink& sink) {
     const auto layout = PlanBmp(decoder.Width(), decoder.Height(), bitsPerPixel);
     if (!layout) throw ConversionError(ConversionFailure::BitmapTooLarge);
 
-    decoder.Start(/*quantizeColor=*/bitsPerPixel <= 8);
+    decoder.Start(ColourPixelsFor(bitsPerPixel));
     RowPacker packer(decoder, *layout);
     BottomUpBatches batches(*layout, sink);
     std::vector<unsigned char> scratch(
