@@ -1,5 +1,6 @@
 // The version dialog: its window tree against the design, and how it closes when shown modally.
 #include "platform/form.h"
+#include "platform/handles.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"
 
@@ -51,14 +52,13 @@ struct DesignedControl {
 
 int OneLineTextWidth(HWND control) {
     const std::string text = TextOf(control);
-    HDC dc = ::GetDC(control);
-    const HGDIOBJ previous =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+    const ReleaseDCOnExit dc(control);
+    const HGDIOBJ previous = ::SelectObject(
+        dc.Get(), reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
     RECT needed = {0, 0, 0, 0};
-    ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+    ::DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &needed,
                 DT_CALCRECT | DT_SINGLELINE);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(control, dc);
+    ::SelectObject(dc.Get(), previous);
     return needed.right;
 }
 

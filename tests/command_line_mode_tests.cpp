@@ -1,5 +1,6 @@
 // Orvanel.exe started with a parameter: applies it to the logon values and ends; errors end it
 // through the last-resort box.
+#include "platform/handles.h"
 #include "support/dialog_answerer.h"
 #include "support/processes.h"
 #include "support/registry_snapshot.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+using namespace orvanel;
 using namespace orvanel::test;
 
 namespace {
@@ -134,6 +136,8 @@ void ToggleTheVerbThroughTheWindow() {
     std::string commandLine = "\"" + kExe + "\"";
     ASSERT_TRUE(::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                  nullptr, &startup, &process));
+    const CloseHandleOnExit processHandle(process.hProcess);
+    const CloseHandleOnExit threadHandle(process.hThread);
     ProcessWindow search{process.dwProcessId, nullptr};
     for (int i = 0; i < 500 && !search.window; ++i) {
         ::Sleep(20);
@@ -144,8 +148,6 @@ void ToggleTheVerbThroughTheWindow() {
     ::SendMessageA(search.window, WM_COMMAND, MAKEWPARAM(linkExt, 0), 0);
     ::PostMessageA(search.window, WM_CLOSE, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
 }
 
 // The verb's command for a file type, read without creating anything; "<none>" when absent.
@@ -155,10 +157,10 @@ std::string VerbCommand(const std::string& type) {
                         KEY_READ, &key) != ERROR_SUCCESS) {
         return "<none>";
     }
+    const RegCloseKeyOnExit opened(key);
     char command[1024] = {};
     DWORD size = sizeof command - 1;
     ::RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(command), &size);
-    ::RegCloseKey(key);
     return command;
 }
 
@@ -184,10 +186,10 @@ TEST_F(CommandLineMode, TheExplorerVerbItRegistersRunsItInCommandLineMode) {
     execute.nShow = SW_SHOWNORMAL;
     ASSERT_TRUE(::ShellExecuteExA(&execute));
     ASSERT_NE(execute.hProcess, nullptr);
+    const CloseHandleOnExit verbProcess(execute.hProcess);
     EXPECT_EQ(::WaitForSingleObject(execute.hProcess, 30000), WAIT_OBJECT_0);
     DWORD exitCode = 99;
     ::GetExitCodeProcess(execute.hProcess, &exitCode);
-    ::CloseHandle(execute.hProcess);
     EXPECT_EQ(exitCode, 0u);
     EXPECT_EQ(Logon("Wallpaper"), picture);
 

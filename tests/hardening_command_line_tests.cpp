@@ -1,5 +1,6 @@
 // Orvanel.exe started with hostile command lines: paths over 260 bytes, unbalanced and empty
 // quotes, double-byte folders whose trail byte is "\"; each ends as the splitting rules say.
+#include "platform/handles.h"
 #include "platform/system_text.h"
 #include "support/dialog_answerer.h"
 #include "support/read_only_key.h"
@@ -46,6 +47,8 @@ protected:
             ADD_FAILURE() << "cannot start " << line;
             return 99;
         }
+        const CloseHandleOnExit processHandle(process.hProcess);
+        const CloseHandleOnExit threadHandle(process.hThread);
         DialogAnswerer answerer("アプリケーション エラー", IDOK, process.dwProcessId);
         DialogAnswerer errorBox("Orvanel", IDOK, process.dwProcessId);
         if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
@@ -54,8 +57,6 @@ protected:
         }
         DWORD exitCode = 0;
         ::GetExitCodeProcess(process.hProcess, &exitCode);
-        ::CloseHandle(process.hProcess);
-        ::CloseHandle(process.hThread);
         boxText = answerer.WaitAnswered(exitCode == 0 ? 0 : 1000) ? answerer.Text() : "";
         errorBoxText = errorBox.WaitAnswered(0) ? errorBox.Text() : "";
         return exitCode;

@@ -1,5 +1,6 @@
 // The registry handle on the real registry: path rules, text values and their errors, deletion.
 #include "platform/errors.h"
+#include "platform/handles.h"
 #include "platform/registry.h"
 #include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
@@ -41,16 +42,16 @@ protected:
     HKEY Root() const { return root_.Get(); }
     bool Exists(const std::string& path) const {
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(Root(), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-        ::RegCloseKey(key);
-        return true;
+        const LONG status = ::RegOpenKeyExA(Root(), path.c_str(), 0, KEY_READ, &key);
+        const RegCloseKeyOnExit opened(status == ERROR_SUCCESS ? key : nullptr);
+        return status == ERROR_SUCCESS;
     }
     void CreateKey(const std::string& path) const {
         HKEY key = nullptr;
-        ASSERT_EQ(::RegCreateKeyExA(Root(), path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                    &key, nullptr),
-                  ERROR_SUCCESS);
-        ::RegCloseKey(key);
+        const LONG status = ::RegCreateKeyExA(Root(), path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                              nullptr, &key, nullptr);
+        const RegCloseKeyOnExit created(status == ERROR_SUCCESS ? key : nullptr);
+        ASSERT_EQ(status, ERROR_SUCCESS);
     }
     // Text of a value in an existing key; "<absent>" when there is none.
     std::string Value(const std::string& path, const std::string& name) const {
@@ -129,20 +130,18 @@ TEST_F(RegistryTest, CreatesEveryMissingLevelAsAnOrdinaryKey) {
     EXPECT_TRUE(Exists("X\\Y\\Z"));
 
     // A volatile key refuses ordinary subkeys; that refusal is how a volatile key shows.
-    HKEY probe = nullptr;
-    ASSERT_EQ(::RegCreateKeyExA(Root(), "Volatile", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
-                                nullptr, &probe, nullptr),
-              ERROR_SUCCESS);
-    ::RegCloseKey(probe);
-    ASSERT_NE(::RegCreateKeyExA(Root(), "Volatile\\Child", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, &probe, nullptr),
-              ERROR_SUCCESS);
+    // True when a key of these options could be created (it is closed again at once).
+    const auto canCreate = [this](const char* path, DWORD options) {
+        HKEY key = nullptr;
+        const LONG status = ::RegCreateKeyExA(Root(), path, 0, nullptr, options, KEY_ALL_ACCESS,
+                                              nullptr, &key, nullptr);
+        const RegCloseKeyOnExit created(status == ERROR_SUCCESS ? key : nullptr);
+        return status == ERROR_SUCCESS;
+    };
+    ASSERT_TRUE(canCreate("Volatile", REG_OPTION_VOLATILE));
+    ASSERT_FALSE(canCreate("Volatile\\Child", REG_OPTION_NON_VOLATILE));
     for (const char* path : {"X\\Child", "X\\Y\\Child", "X\\Y\\Z\\Child"}) {
-        ASSERT_EQ(::RegCreateKeyExA(Root(), path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                    KEY_ALL_ACCESS, nullptr, &probe, nullptr),
-                  ERROR_SUCCESS)
-            << path;
-        ::RegCloseKey(probe);
+        ASSERT_TRUE(canCreate(path, REG_OPTION_NON_VOLATILE)) << path;
     }
 }
 

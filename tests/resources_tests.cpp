@@ -1,6 +1,7 @@
 // The program's resources, loaded from this test executable, which links the same resource object.
 #include "platform/handles.h"
 #include "platform/module_path.h"
+#include "support/pixel_canvas.h"
 #include "ui/resource_ids.h"
 
 #include <gtest/gtest.h>
@@ -27,30 +28,13 @@ constexpr COLORREF kLightBackground = RGB(0xED, 0xCB, 0xA9);
 // Pixels (as COLORREF) of a size x size square that starts filled with background and then
 // receives draw(dc).
 template <typename Draw> std::vector<COLORREF> Rendered(int size, COLORREF background, Draw draw) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    DeleteObjectOnExit bitmap(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    DeleteDCOnExit dc(::CreateCompatibleDC(nullptr));
-    EXPECT_TRUE(bitmap && dc);
-    if (!bitmap || !dc) return {};
-    HGDIOBJ old = ::SelectObject(dc.Get(), bitmap.Get());
-    DeleteObjectOnExit brush(::CreateSolidBrush(background));
-    RECT all = {0, 0, size, size};
-    ::FillRect(dc.Get(), &all, static_cast<HBRUSH>(brush.Get()));
-    draw(dc.Get());
-    ::GdiFlush();
+    const test::PixelCanvas canvas(size, size, background);
+    draw(canvas.Dc());
     std::vector<COLORREF> pixels;
-    for (int i = 0; i < size * size; ++i) {
-        const DWORD bgr = static_cast<const DWORD*>(bits)[i];
-        pixels.push_back(RGB(bgr >> 16 & 0xFF, bgr >> 8 & 0xFF, bgr & 0xFF));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(canvas.At(x, y));
     }
-    ::SelectObject(dc.Get(), old);
     return pixels;
 }
 
@@ -66,7 +50,6 @@ template <typename Draw> Coverage CoverageOf(int size, Draw draw) {
     const std::vector<COLORREF> dark = Rendered(size, kDarkBackground, draw);
     const std::vector<COLORREF> light = Rendered(size, kLightBackground, draw);
     Coverage coverage;
-    if (dark.empty() || light.empty()) return coverage;
     coverage.cornerTransparent = dark[0] == kDarkBackground && light[0] == kLightBackground;
     for (size_t i = 0; i < dark.size(); ++i) {
         if (dark[i] == kDarkBackground && light[i] == kLightBackground)

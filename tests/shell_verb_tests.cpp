@@ -51,11 +51,9 @@ void WINAPI CountNotification(LONG event, UINT flags, LPCVOID item1, LPCVOID ite
 
 bool KeyExists(const std::string& path) {
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return false;
-    }
-    ::RegCloseKey(key);
-    return true;
+    const LONG status = ::RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key);
+    const RegCloseKeyOnExit opened(status == ERROR_SUCCESS ? key : nullptr);
+    return status == ERROR_SUCCESS;
 }
 
 // A string value read with read access only: "<no key>", "<absent>" or its text.
