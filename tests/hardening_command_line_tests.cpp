@@ -128,9 +128,10 @@ TEST_F(HostileCommandLine, ConvertsAJpegInAQuotedDoubleByteFolderWithBlanks) {
 TEST_F(HostileCommandLine, AJpegPathOver260BytesFailsNamingItWholeWithTheSystemsReason) {
     const std::string picture = folder_.File(std::string(280, 'j') + ".jpg");
     // What the system says when the file is opened by that name.
-    ::CreateFileA(picture.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                  nullptr);
+    const CloseHandleOnExit opened(::CreateFileA(picture.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                 nullptr, OPEN_EXISTING, 0, nullptr));
     const DWORD code = ::GetLastError();
+    ASSERT_FALSE(opened);
 
     EXPECT_EQ(Run(picture), 1u);
     const auto secondLine = boxText.find('\n');
