@@ -90,15 +90,20 @@ TEST_F(CommandLineMode, ABadPictureEndsInTheLastResortBoxWithExitCodeOne) {
     SetLogon("Wallpaper", "C:\\old.bmp");
     const std::string picture = folder.File("not a picture.jpg");
     WriteBytes(picture, {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
-    DialogAnswerer answerer("アプリケーション エラー", IDOK, DialogAnswerer::kAnyProcess);
-    EXPECT_EQ(Run("\"" + picture + "\""), 1u);
-    ASSERT_TRUE(answerer.WaitAnswered(1000));
-    const std::string text = answerer.Text();
+    std::unique_ptr<DialogAnswerer> answerer;
+    EXPECT_EQ(RunProgram("\"" + kExe + "\" \"" + picture + "\"",
+                         [&](DWORD processId) {
+                             answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー",
+                                                                         IDOK, processId);
+                         }),
+              1u);
+    ASSERT_TRUE(answerer->WaitAnswered(1000));
+    const std::string text = answerer->Text();
     EXPECT_NE(text.find("がモジュール Orvanel.exe の "), std::string::npos) << text;
     EXPECT_NE(text.find("で発生しました。\nJPEG エラー #"), std::string::npos) << text;
     EXPECT_EQ(text.back(), '.');
-    EXPECT_TRUE(answerer.HadIcon());
-    EXPECT_EQ(answerer.Owner(), nullptr);
+    EXPECT_TRUE(answerer->HadIcon());
+    EXPECT_EQ(answerer->Owner(), nullptr);
     EXPECT_EQ(Logon("Wallpaper"), "C:\\old.bmp");
 }
 

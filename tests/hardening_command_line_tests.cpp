@@ -3,6 +3,7 @@
 #include "platform/handles.h"
 #include "platform/system_text.h"
 #include "support/dialog_answerer.h"
+#include "support/processes.h"
 #include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -38,27 +40,16 @@ protected:
     // lands in boxText, and the application's error box, whose text lands in errorBoxText.
     // Returns the exit code.
     DWORD Run(const std::string& arguments) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        std::string line = "\"" + exe_ + "\" " + arguments;
-        if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &process)) {
-            ADD_FAILURE() << "cannot start " << line;
-            return 99;
-        }
-        const CloseHandleOnExit processHandle(process.hProcess);
-        const CloseHandleOnExit threadHandle(process.hThread);
-        DialogAnswerer answerer("アプリケーション エラー", IDOK, process.dwProcessId);
-        DialogAnswerer errorBox("Orvanel", IDOK, process.dwProcessId);
-        if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-            ::TerminateProcess(process.hProcess, 99);
-            ADD_FAILURE() << "timed out: " << line;
-        }
-        DWORD exitCode = 0;
-        ::GetExitCodeProcess(process.hProcess, &exitCode);
-        boxText = answerer.WaitAnswered(exitCode == 0 ? 0 : 1000) ? answerer.Text() : "";
-        errorBoxText = errorBox.WaitAnswered(0) ? errorBox.Text() : "";
+        std::unique_ptr<DialogAnswerer> lastResortBox;
+        std::unique_ptr<DialogAnswerer> errorBox;
+        const DWORD exitCode = RunProgram("\"" + exe_ + "\" " + arguments, [&](DWORD processId) {
+            lastResortBox =
+                std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
+            errorBox = std::make_unique<DialogAnswerer>("Orvanel", IDOK, processId);
+        });
+        boxText =
+            lastResortBox->WaitAnswered(exitCode == 0 ? 0 : 1000) ? lastResortBox->Text() : "";
+        errorBoxText = errorBox->WaitAnswered(0) ? errorBox->Text() : "";
         return exitCode;
     }
 

@@ -8,6 +8,7 @@
 #include "support/dialog_answerer.h"
 #include "support/immutable_flag.h"
 #include "support/jpeg_making.h"
+#include "support/processes.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
@@ -236,27 +237,15 @@ class BlockedApply : public testing::TestWithParam<Obstacle> {
 protected:
     // Runs the copy and answers its last-resort box; returns the box's text.
     std::string RunAndAnswer(const std::string& exe, const std::string& picture) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        std::string line = "\"" + exe + "\" \"" + picture + "\"";
-        if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &process)) {
-            ADD_FAILURE() << "cannot start " << line;
-            return "";
-        }
-        const CloseHandleOnExit processHandle(process.hProcess);
-        const CloseHandleOnExit threadHandle(process.hThread);
-        DialogAnswerer answerer("アプリケーション エラー", IDOK, process.dwProcessId);
-        if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-            ::TerminateProcess(process.hProcess, 99);
-            ADD_FAILURE() << "timed out: " << line;
-        }
-        DWORD exitCode = 0;
-        ::GetExitCodeProcess(process.hProcess, &exitCode);
+        std::unique_ptr<DialogAnswerer> lastResortBox;
+        const DWORD exitCode =
+            RunProgram("\"" + exe + "\" \"" + picture + "\"", [&](DWORD processId) {
+                lastResortBox =
+                    std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
+            });
         EXPECT_EQ(exitCode, 1u);
-        EXPECT_TRUE(answerer.WaitAnswered(1000)) << "no last-resort box";
-        return answerer.Text();
+        EXPECT_TRUE(lastResortBox->WaitAnswered(1000)) << "no last-resort box";
+        return lastResortBox->Text();
     }
 
     RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};

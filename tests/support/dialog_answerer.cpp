@@ -26,8 +26,7 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM context) {
     if (*search->caption != caption.data()) return TRUE;
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
-    if (search->processId != DialogAnswerer::kAnyProcess && processId != search->processId)
-        return TRUE;
+    if (processId != search->processId) return TRUE;
     search->found = window;
     return FALSE;
 }

@@ -12,11 +12,8 @@ namespace orvanel::test {
 
 class DialogAnswerer {
 public:
-    static constexpr DWORD kAnyProcess = 0;
-
     // Watches for a top-level "#32770" window captioned caption, of this process unless another
-    // is named (kAnyProcess: whichever shows it; suites run in parallel, so only for captions no
-    // other suite shows), and answers it by clicking the button with buttonId once it is seen.
+    // is named, and answers it by clicking the button with buttonId once it is seen.
     explicit DialogAnswerer(std::string caption, int buttonId = IDOK,
                             DWORD processId = ::GetCurrentProcessId());
     ~DialogAnswerer();

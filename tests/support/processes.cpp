@@ -9,21 +9,30 @@ namespace orvanel::test {
 
 namespace {
 
-bool Start(const std::string& commandLine, PROCESS_INFORMATION& process) {
+bool Start(const std::string& commandLine, DWORD flags, PROCESS_INFORMATION& process) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string mutableLine = commandLine;
-    return ::CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process) != FALSE;
+    return ::CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, flags, nullptr,
+                            nullptr, &startup, &process) != FALSE;
 }
 
 } // namespace
 
 DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds) {
+    return RunProgram(commandLine, nullptr, timeoutMilliseconds);
+}
+
+DWORD RunProgram(const std::string& commandLine, const std::function<void(DWORD)>& beforeItRuns,
+                 DWORD timeoutMilliseconds) {
     PROCESS_INFORMATION process = {};
-    if (!Start(commandLine, process)) throw std::runtime_error("cannot start " + commandLine);
+    if (!Start(commandLine, CREATE_SUSPENDED, process)) {
+        throw std::runtime_error("cannot start " + commandLine);
+    }
     const CloseHandleOnExit processHandle(process.hProcess);
     const CloseHandleOnExit threadHandle(process.hThread);
+    if (beforeItRuns) beforeItRuns(process.dwProcessId);
+    ::ResumeThread(process.hThread);
     if (::WaitForSingleObject(process.hProcess, timeoutMilliseconds) != WAIT_OBJECT_0) {
         ::TerminateProcess(process.hProcess, 99);
         throw std::runtime_error("timed out: " + commandLine);
@@ -35,7 +44,7 @@ DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds) {
 
 bool StartHostProgram(const std::string& commandLine) {
     PROCESS_INFORMATION process = {};
-    if (!Start(commandLine, process)) return false;
+    if (!Start(commandLine, 0, process)) return false;
     const CloseHandleOnExit processHandle(process.hProcess);
     const CloseHandleOnExit threadHandle(process.hThread);
     return true;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace orvanel::test {
@@ -11,6 +12,10 @@ namespace orvanel::test {
 // Runs a Windows program and waits for it; returns its exit code. Throws when it cannot be
 // started or does not end in time (it is ended then).
 DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds = 60000);
+// The same, with beforeItRuns(processId) called once the process exists and before it runs:
+// there a test starts watching for the windows the process will show.
+DWORD RunProgram(const std::string& commandLine, const std::function<void(DWORD)>& beforeItRuns,
+                 DWORD timeoutMilliseconds = 60000);
 
 // Starts a host program (e.g. "/usr/bin/chattr ..."); callers watch for its effect. False when
 // it could not be started.
