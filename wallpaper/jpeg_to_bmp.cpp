@@ -74,9 +74,8 @@ DecodedPixels ColourPixelsFor(int bitsPerPixel) {
 class RowPacker {
 public:
     RowPacker(const JpegDecoder& decoder, const BmpLayout& layout)
-        : width_(layout.width), bitsPerPixel_(layout.bitsPerPixel), pixels_(decoder.Pixels()),
-          indexed_(pixels_ == DecodedPixels::Indexed) {
-        if (!indexed_) return;
+        : width_(layout.width), bitsPerPixel_(layout.bitsPerPixel), pixels_(decoder.Pixels()) {
+        if (!Indexed()) return;
         if (bitsPerPixel_ > 8) {
             palette_ = decoder.Palette();
             expanded_.resize(std::size_t{width_} * 3);
@@ -87,17 +86,19 @@ public:
     }
 
     bool DecodesInPlace() const {
-        return indexed_ ? bitsPerPixel_ == 8
-                        : pixels_ == DecodedPixels::Bgrx || bitsPerPixel_ == 24;
+        return Indexed() ? bitsPerPixel_ == 8
+                         : pixels_ == DecodedPixels::Bgrx || bitsPerPixel_ == 24;
     }
     // Completes a row decoded in place: 32-bit pixels get their reserved byte cleared.
     void FinishInPlace(unsigned char* row) const {
         if (pixels_ == DecodedPixels::Bgrx) ClearReservedBytes(row, width_);
     }
-    std::size_t DecodedRowBytes() const { return std::size_t{width_} * (indexed_ ? 1 : 3); }
+    std::size_t DecodedRowBytes() const {
+        return std::size_t{width_} * (Indexed() ? 1 : pixels_ == DecodedPixels::Bgrx ? 4 : 3);
+    }
 
     void Pack(const unsigned char* decoded, unsigned char* out) {
-        if (!indexed_) {
+        if (!Indexed()) {
             PackBgrRow(decoded, width_, bitsPerPixel_, out);
         } else if (bitsPerPixel_ > 8) {
             for (std::uint32_t x = 0; x < width_; ++x) {
@@ -115,10 +116,11 @@ public:
     }
 
 private:
+    bool Indexed() const { return pixels_ == DecodedPixels::Indexed; }
+
     std::uint32_t width_;
     int bitsPerPixel_;
     DecodedPixels pixels_;
-    bool indexed_;
     std::vector<Rgb> palette_;
     std::vector<unsigned char> expanded_;
     std::vector<std::uint8_t> toFixedTable_;
