@@ -7,6 +7,7 @@
 #include "platform/handles.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
+#include "support/bitmap_obstacle.h"
 #include "support/conversion_failure.h"
 #include "support/immutable_flag.h"
 #include "support/test_files.h"
@@ -434,22 +435,6 @@ TEST(ConvertingOntoAFullDisk, FailsWithTheWriteErrorTextAndKeepsTheEarlierBitmap
     EXPECT_EQ(FilesIn(diskFolder), std::vector<std::string>{"out.bmp"});
 }
 
-// What keeps the converted bitmap from being replaced, undone at the end.
-enum class Obstacle { BitmapHeldOpen, BitmapImmutable, FolderImmutable };
-
-const char* NameOf(Obstacle obstacle) {
-    switch (obstacle) {
-    case Obstacle::BitmapHeldOpen: return "BitmapHeldOpen";
-    case Obstacle::BitmapImmutable: return "BitmapImmutable";
-    case Obstacle::FolderImmutable: return "FolderImmutable";
-    }
-    return "";
-}
-
-void PrintTo(Obstacle obstacle, std::ostream* out) {
-    *out << NameOf(obstacle);
-}
-
 class BlockedBitmap : public testing::TestWithParam<Obstacle> {};
 
 TEST_P(BlockedBitmap, FailsWithTheCannotCreateTextAndKeepsTheEarlierBitmap) {
@@ -458,19 +443,7 @@ TEST_P(BlockedBitmap, FailsWithTheCannotCreateTextAndKeepsTheEarlierBitmap) {
     WriteBytes(folder.File("in.jpg"), Baseline());
     WriteBytes(bitmap, kEarlierBitmap);
     {
-        CloseHandleOnExit holder;
-        std::unique_ptr<ImmutableFlag> immutable;
-        switch (GetParam()) {
-        case Obstacle::BitmapHeldOpen:
-            holder.Reset(
-                ::CreateFileA(bitmap.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-            ASSERT_TRUE(holder);
-            break;
-        case Obstacle::BitmapImmutable: immutable = std::make_unique<ImmutableFlag>(bitmap); break;
-        case Obstacle::FolderImmutable:
-            immutable = std::make_unique<ImmutableFlag>(folder.Path());
-            break;
-        }
+        const ObstacleInTheWay obstacle(GetParam(), bitmap, folder.Path());
         const Error error = FailureOf(folder.File("in.jpg"), bitmap, 32);
         EXPECT_EQ(error.Kind(), "FileCreateError");
         EXPECT_EQ(error.what(),

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/handles.h"
 #include "platform/system_text.h"
+#include "support/bitmap_obstacle.h"
 #include "support/conversion_failure.h"
 #include "support/dialog_answerer.h"
 #include "support/immutable_flag.h"
@@ -206,22 +207,6 @@ TEST_P(FullDisk, FailsWithTheStreamTextLeavingTheEarlierBitmapAndNoTemporaryFile
 
 INSTANTIATE_TEST_SUITE_P(Depths, FullDisk, testing::Values(32, 24));
 
-enum class Obstacle { DiskFull, BitmapHeldOpen, BitmapImmutable, FolderImmutable };
-
-const char* NameOf(Obstacle obstacle) {
-    switch (obstacle) {
-    case Obstacle::DiskFull: return "DiskFull";
-    case Obstacle::BitmapHeldOpen: return "BitmapHeldOpen";
-    case Obstacle::BitmapImmutable: return "BitmapImmutable";
-    case Obstacle::FolderImmutable: return "FolderImmutable";
-    }
-    return "";
-}
-
-void PrintTo(Obstacle obstacle, std::ostream* out) {
-    *out << NameOf(obstacle);
-}
-
 // The five logon values as text ("<absent>" for a missing one).
 std::vector<std::string> LogonValues() {
     std::vector<std::string> values;
@@ -272,20 +257,12 @@ TEST_P(BlockedApply, ShowsTheTextAndChangesNeitherTheBitmapNorTheLogonValues) {
 
     std::string text;
     {
-        CloseHandleOnExit holder;
-        std::unique_ptr<ImmutableFlag> immutable;
-        std::string expected = "ファイル \"" + bitmap + "\". " +
-                               SystemMessage(ERROR_ACCESS_DENIED) + " を作成できません";
-        switch (GetParam()) {
-        case Obstacle::DiskFull: expected = kWriteErrorText; break;
-        case Obstacle::BitmapHeldOpen:
-            holder.Reset(
-                ::CreateFileA(bitmap.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-            ASSERT_TRUE(holder);
-            break;
-        case Obstacle::BitmapImmutable: immutable = std::make_unique<ImmutableFlag>(bitmap); break;
-        case Obstacle::FolderImmutable: immutable = std::make_unique<ImmutableFlag>(folder); break;
-        }
+        const std::string expected = GetParam() == Obstacle::DiskFull
+                                         ? std::string(kWriteErrorText)
+                                         : "ファイル \"" + bitmap + "\". " +
+                                               SystemMessage(ERROR_ACCESS_DENIED) +
+                                               " を作成できません";
+        const ObstacleInTheWay obstacle(GetParam(), bitmap, folder);
         text = RunAndAnswer(exe, picture);
         const auto secondLine = text.find('\n');
         ASSERT_NE(secondLine, std::string::npos) << text;
