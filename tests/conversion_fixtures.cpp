@@ -9,12 +9,8 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-
-#include <jpeglib.h>
 
 namespace orvanel::test {
 
@@ -61,26 +57,12 @@ Picture Enlarged(const Picture& picture, int factor) {
 }
 
 Bytes CompressJpeg(const Picture& picture, const JpegOptions& options) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors); // a failure here ends the test process
-    jpeg_create_compress(&info);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&info, &output, &outputSize);
-    info.image_width = static_cast<JDIMENSION>(picture.width);
-    info.image_height = static_cast<JDIMENSION>(picture.height);
-    info.input_components = options.cmyk ? 4 : 3;
-    info.in_color_space = options.cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (options.grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
-    jpeg_set_quality(&info, options.quality, options.forceBaseline);
-    if (options.progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.width) * info.input_components);
-    for (int y = 0; y < picture.height; ++y) {
-        JSAMPLE* sample = row.data();
+    const auto configure = [&options](jpeg_compress_struct& info) {
+        if (options.grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+        jpeg_set_quality(&info, options.quality, options.forceBaseline);
+        if (options.progressive) jpeg_simple_progression(&info);
+    };
+    const auto fillRow = [&picture, &options](int y, JSAMPLE* sample) {
         for (int x = 0; x < picture.width; ++x) {
             const Color& pixel = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
             if (options.cmyk) {
@@ -94,14 +76,9 @@ Bytes CompressJpeg(const Picture& picture, const JpegOptions& options) {
                 *sample++ = pixel.blue;
             }
         }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes jpeg(output, output + outputSize);
-    std::free(output);
-    jpeg_destroy_compress(&info);
-    return jpeg;
+    };
+    return CompressRows(picture.width, picture.height, options.cmyk ? 4 : 3,
+                        options.cmyk ? JCS_CMYK : JCS_RGB, configure, fillRow);
 }
 
 BmpFile ParseBmp(const Bytes& bytes) {

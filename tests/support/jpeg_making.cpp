@@ -1,11 +1,8 @@
 // JPEGs made for tests with libjpeg's compressor, and their frame headers read and rewritten.
 #include "support/jpeg_making.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-
-#include <jpeglib.h>
 
 namespace orvanel::test {
 
@@ -36,28 +33,26 @@ std::size_t FrameMarkerAt(const Bytes& jpeg) {
 
 } // namespace
 
-Bytes GradientJpeg(int width, int height) {
+Bytes CompressRows(int width, int height, int components, J_COLOR_SPACE colorSpace,
+                   const std::function<void(jpeg_compress_struct&)>& configure,
+                   const std::function<void(int, JSAMPLE*)>& fillRow) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors); // a failure here ends the test process
+    info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     unsigned char* output = nullptr;
     unsigned long outputSize = 0;
     jpeg_mem_dest(&info, &output, &outputSize);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = colorSpace;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
     while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 3; ++c)
-                row[3 * static_cast<std::size_t>(x) + c] = GradientChannel(x, y, c);
-        }
+        fillRow(static_cast<int>(info.next_scanline), row.data());
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -66,6 +61,18 @@ Bytes GradientJpeg(int width, int height) {
     jpeg_destroy_compress(&info);
     std::free(output);
     return jpeg;
+}
+
+Bytes GradientJpeg(int width, int height) {
+    return CompressRows(
+        width, height, 3, JCS_RGB,
+        [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 50, TRUE); },
+        [width](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    row[3 * static_cast<std::size_t>(x) + c] = GradientChannel(x, y, c);
+            }
+        });
 }
 
 Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {

@@ -2,11 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace orvanel::test {
 
 using Bytes = std::vector<unsigned char>;
+
+// A JPEG of width x height pixels of components samples each in colorSpace, compressed row by
+// row: configure(info) adjusts libjpeg's defaults, fillRow(y, samples) gives row y. A libjpeg
+// failure here ends the test process.
+Bytes CompressRows(int width, int height, int components, J_COLOR_SPACE colorSpace,
+                   const std::function<void(jpeg_compress_struct&)>& configure,
+                   const std::function<void(int, JSAMPLE*)>& fillRow);
 
 // A baseline JPEG of a smooth colour gradient (red grows to the right up to x = 8191, green
 // downwards, blue stays 128), compressed row by row so that even a very large picture is made
