@@ -1,7 +1,7 @@
 // Entry point: creates the main window, applies a command-line picture, runs the message loop.
 #include "app/command_line.h"
 #include "app/last_resort_box.h"
-#include "platform/application.h"
+#include "forms/application.h"
 #include "platform/system_text.h"
 #include "ui/form1.h"
 

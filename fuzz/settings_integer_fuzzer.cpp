@@ -1,6 +1,6 @@
 // Fuzzing the settings file's integer reader: the default is only ever given for a refused
 // text, an accepted decimal text means its number, and every number reads back as itself.
-#include "app/settings_integer.h"
+#include "settings/settings_integer.h"
 
 #include <cerrno>
 #include <cstdint>

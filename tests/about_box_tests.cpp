@@ -1,5 +1,5 @@
 // The version dialog: its window tree against the design, and how it closes when shown modally.
-#include "platform/form.h"
+#include "forms/form.h"
 #include "platform/handles.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"

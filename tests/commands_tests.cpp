@@ -1,6 +1,6 @@
 // The main window's commands, driven as the system drives them: menu commands, menus opening,
 // shortcut keys, dropped files, help and the home page; the registry checked after each.
-#include "platform/application.h"
+#include "forms/application.h"
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"
 #include "support/dialog_answerer.h"

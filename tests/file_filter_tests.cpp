@@ -1,5 +1,5 @@
 // The open dialog's file-type list in the system's NUL-separated form.
-#include "platform/file_filter.h"
+#include "ui/file_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The window framework: errors end a handler in the application's error box, controls behave.
-#include "platform/application.h"
-#include "platform/button_controls.h"
+#include "forms/application.h"
+#include "forms/button_controls.h"
 #include "platform/errors.h"
-#include "platform/form.h"
+#include "forms/form.h"
 #include "support/dialog_answerer.h"
 
 #include <gtest/gtest.h>

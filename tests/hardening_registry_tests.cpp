@@ -1,6 +1,6 @@
 // Registry values of every other shape where the program reads text: the logon desktop key
 // through the read-back, and the current user's desktop wallpaper through the window's command.
-#include "platform/application.h"
+#include "forms/application.h"
 #include "platform/errors.h"
 #include "support/dialog_answerer.h"
 #include "support/registry_snapshot.h"

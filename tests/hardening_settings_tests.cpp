@@ -1,7 +1,7 @@
 // Settings files of hostile shapes on real files under Wine: huge and binary lines around the
 // keys, other line ends, and a file far larger than any buffer; reading never fails and every
 // key is either what the file says or its default.
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 
 #include "support/test_files.h"
 

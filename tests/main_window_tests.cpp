@@ -1,6 +1,6 @@
 // The main window as created: its controls against the design, the read-back of the logon
 // values into them, the settings file, hints and the close.
-#include "platform/application.h"
+#include "forms/application.h"
 #include "support/dialog_answerer.h"
 #include "support/immutable_flag.h"
 #include "support/registry_snapshot.h"

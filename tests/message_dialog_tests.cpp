@@ -1,6 +1,6 @@
 // The error dialog: caption, icon, text, its one button, and its place on the screen.
-#include "platform/form.h"
-#include "platform/message_dialog.h"
+#include "forms/form.h"
+#include "forms/message_dialog.h"
 #include "support/window_watcher.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The panel's bevels and face, and the image control's stretching.
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/panel.h"
+#include "forms/form.h"
+#include "forms/image.h"
+#include "forms/panel.h"
 #include "support/pixel_canvas.h"
 
 #include <gtest/gtest.h>

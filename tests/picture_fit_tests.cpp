@@ -1,5 +1,5 @@
 // Where a previewed picture goes in its box.
-#include "platform/picture_fit.h"
+#include "ui/picture_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Loading pictures for the open dialog's preview, and drawing them shrunk to fit.
-#include "platform/picture_preview.h"
+#include "ui/picture_preview.h"
 #include "support/pixel_canvas.h"
 #include "support/solid_bmp.h"
 #include "support/test_files.h"

@@ -1,5 +1,5 @@
 // Reading the settings file's integers: decimal and hexadecimal forms, range, rejected texts.
-#include "app/settings_integer.h"
+#include "settings/settings_integer.h"
 
 #include <gtest/gtest.h>
 

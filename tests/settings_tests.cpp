@@ -1,6 +1,6 @@
 // The settings file on real files under Wine: defaults, integer and folder rules, long keys,
 // the keys written and their order, and files the system refuses to write.
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 
 #include "platform/errors.h"
 #include "support/immutable_flag.h"

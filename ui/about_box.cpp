@@ -1,7 +1,7 @@
 // The version dialog's design.
 #include "ui/about_box.h"
 
-#include "platform/design_scale.h"
+#include "forms/design_scale.h"
 #include "platform/handles.h"
 #include "ui/resource_ids.h"
 

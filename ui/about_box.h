@@ -1,11 +1,11 @@
 // The version dialog: the program's picture, name, version, copyright line and description.
 #pragma once
 
-#include "platform/button_controls.h"
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/panel.h"
-#include "platform/text_controls.h"
+#include "forms/button_controls.h"
+#include "forms/form.h"
+#include "forms/image.h"
+#include "forms/panel.h"
+#include "forms/text_controls.h"
 
 namespace orvanel {
 

@@ -1,10 +1,10 @@
 // The main window's life cycle: creation, activation, close, hints and the logon wallpaper.
 #include "ui/form1.h"
 
-#include "app/settings_file.h"
-#include "platform/application.h"
-#include "platform/drop_target.h"
-#include "platform/hint_text.h"
+#include "settings/settings_file.h"
+#include "forms/application.h"
+#include "forms/drop_target.h"
+#include "forms/hint_text.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"

@@ -1,14 +1,14 @@
 // The main window: the logon wallpaper options, the menu bar and the drop target.
 #pragma once
 
-#include "platform/button_controls.h"
-#include "platform/form.h"
+#include "forms/button_controls.h"
+#include "forms/form.h"
 #include "platform/handles.h"
-#include "platform/hint_map.h"
-#include "platform/menu.h"
-#include "platform/open_picture_dialog.h"
-#include "platform/status_bar.h"
-#include "platform/text_controls.h"
+#include "forms/hint_map.h"
+#include "forms/menu.h"
+#include "ui/open_picture_dialog.h"
+#include "forms/status_bar.h"
+#include "forms/text_controls.h"
 #include "wallpaper/logon_values.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The main window's commands: menu items, the position button and dropped files.
 #include "ui/form1.h"
 
-#include "platform/application.h"
-#include "platform/message_dialog.h"
+#include "forms/application.h"
+#include "forms/message_dialog.h"
 #include "platform/registry.h"
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"

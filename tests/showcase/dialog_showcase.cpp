@@ -1,9 +1,9 @@
 // Shows one of the program's dialogs for a while, for screenshots: "about", or "open <folder>"
 // (the open dialog in that folder with its first picture selected). Closes it by itself after
 // the given number of seconds.
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/open_picture_dialog.h"
+#include "forms/application.h"
+#include "forms/form.h"
+#include "ui/open_picture_dialog.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"
 

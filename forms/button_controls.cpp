@@ -1,7 +1,7 @@
 // Button-based controls.
-#include "platform/button_controls.h"
+#include "forms/button_controls.h"
 
-#include "platform/design_scale.h"
+#include "forms/design_scale.h"
 
 namespace orvanel {
 

@@ -1,5 +1,5 @@
 // A form's menu bar and its shortcut keys.
-#include "platform/menu.h"
+#include "forms/menu.h"
 
 namespace orvanel {
 

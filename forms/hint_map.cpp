@@ -1,7 +1,7 @@
 // Which hint the status bar shows for the place under the mouse.
-#include "platform/hint_map.h"
+#include "forms/hint_map.h"
 
-#include "platform/hint_text.h"
+#include "forms/hint_text.h"
 #include "platform/system_text.h"
 
 namespace orvanel {

@@ -1,7 +1,7 @@
 // The settings file, through the system's profile-string functions.
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 
-#include "app/settings_integer.h"
+#include "settings/settings_integer.h"
 #include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/module_path.h"

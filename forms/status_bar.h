@@ -1,7 +1,7 @@
 // A status bar with one simple panel, kept at the bottom edge of its form.
 #pragma once
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 namespace orvanel {
 

@@ -1,7 +1,7 @@
 // Button-based controls: group box, radio group, check box and speed button.
 #pragma once
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 #include <functional>
 #include <memory>

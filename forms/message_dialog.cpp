@@ -1,5 +1,5 @@
 // Message dialogs centred on the screen: a message box moved there as it first activates.
-#include "platform/message_dialog.h"
+#include "forms/message_dialog.h"
 
 #include <string>
 #include <utility>

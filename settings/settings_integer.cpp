@@ -1,5 +1,5 @@
 // How the settings file's integer values are read.
-#include "app/settings_integer.h"
+#include "settings/settings_integer.h"
 
 #include <cstdint>
 

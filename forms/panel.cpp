@@ -1,5 +1,5 @@
 // A panel with bevelled edges that passes its children's notifications on to the form.
-#include "platform/panel.h"
+#include "forms/panel.h"
 
 namespace orvanel {
 

@@ -1,5 +1,5 @@
 // Hints: a short part, a vertical bar, and a long part.
-#include "platform/hint_text.h"
+#include "forms/hint_text.h"
 
 namespace orvanel {
 

@@ -1,5 +1,5 @@
 // The 96-dpi design scaled to the display, and the design font.
-#include "platform/design_scale.h"
+#include "forms/design_scale.h"
 
 #include "platform/handles.h"
 

@@ -1,5 +1,5 @@
 // The file-type list of an open dialog in the system's form.
-#include "platform/file_filter.h"
+#include "ui/file_filter.h"
 
 namespace orvanel {
 

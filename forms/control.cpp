@@ -1,7 +1,7 @@
 // Base class of the child controls.
-#include "platform/control.h"
+#include "forms/control.h"
 
-#include "platform/design_scale.h"
+#include "forms/design_scale.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // Registering a window as a drop target for files from Explorer.
-#include "platform/drop_target.h"
+#include "forms/drop_target.h"
 
 #include <shellapi.h>
 

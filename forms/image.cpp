@@ -1,5 +1,5 @@
 // A picture control that stretches its bitmap over the whole control.
-#include "platform/image.h"
+#include "forms/image.h"
 
 namespace orvanel {
 

@@ -1,7 +1,7 @@
 // A picture control that shows its bitmap stretched over the whole control.
 #pragma once
 
-#include "platform/control.h"
+#include "forms/control.h"
 #include "platform/handles.h"
 
 namespace orvanel {

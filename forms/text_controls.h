@@ -1,7 +1,7 @@
 // Text controls: labels and single-line edits.
 #pragma once
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 namespace orvanel {
 

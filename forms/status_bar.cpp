@@ -1,5 +1,5 @@
 // A status bar with one simple panel.
-#include "platform/status_bar.h"
+#include "forms/status_bar.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,8 @@
 // Loading a BMP or JPEG file for a preview, and drawing it shrunk to fit.
-#include "platform/picture_preview.h"
+#include "ui/picture_preview.h"
 
 #include "platform/ansi_text.h"
-#include "platform/picture_fit.h"
+#include "ui/picture_fit.h"
 #include "platform/system_text.h"
 #include "wallpaper/jpeg_decoder.h"
 

@@ -1,5 +1,5 @@
 // Where a picture goes in a preview box.
-#include "platform/picture_fit.h"
+#include "ui/picture_fit.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Text controls.
-#include "platform/text_controls.h"
+#include "forms/text_controls.h"
 
 namespace orvanel {
 

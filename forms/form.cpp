@@ -1,9 +1,9 @@
 // Base class of the program's windows.
-#include "platform/form.h"
+#include "forms/form.h"
 
-#include "platform/application.h"
-#include "platform/control.h"
-#include "platform/design_scale.h"
+#include "forms/application.h"
+#include "forms/control.h"
+#include "forms/design_scale.h"
 
 namespace orvanel {
 

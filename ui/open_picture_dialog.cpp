@@ -1,11 +1,11 @@
 // The common open dialog for pictures: the options, the file-type list, and the preview that a
 // child dialog built in memory adds beside the standard controls, run by the dialog's hook.
-#include "platform/open_picture_dialog.h"
+#include "ui/open_picture_dialog.h"
 
 #include "platform/ansi_text.h"
-#include "platform/file_filter.h"
+#include "ui/file_filter.h"
 #include "platform/handles.h"
-#include "platform/picture_preview.h"
+#include "ui/picture_preview.h"
 #include "platform/system_text.h"
 
 #include <commdlg.h>

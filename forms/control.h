@@ -1,7 +1,7 @@
 // Base class of the child controls a form is built from.
 #pragma once
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // form.
 #pragma once
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 namespace orvanel {
 
