@@ -14,7 +14,8 @@ bool IsSeparator(char c) {
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine, LeadByteTest isLeadByte) {
     std::vector<std::string> parameters;
-    const std::string& s = commandLine;
+    // The command line ends at its first NUL.
+    const std::string s = commandLine.substr(0, commandLine.find('\0'));
     std::string::size_type i = 0;
     for (;;) {
         // Skip separators and empty quote pairs in front of a parameter.
@@ -27,20 +28,18 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine, LeadBy
             }
             break;
         }
-        if (i >= s.size() || s[i] == '\0') break;
+        if (i >= s.size()) break;
 
         std::string parameter;
         bool quoted = false;
-        while (i < s.size() && s[i] != '\0' && (quoted || !IsSeparator(s[i]))) {
+        while (i < s.size() && (quoted || !IsSeparator(s[i]))) {
             if (s[i] == '"') {
                 quoted = !quoted;
                 ++i;
-            } else if (isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
-                       s[i + 1] != '\0') {
-                parameter.append(s, i, 2);
-                i += 2;
             } else {
-                parameter += s[i++];
+                const auto size = CharacterSizeAt(s, i, isLeadByte);
+                parameter.append(s, i, size);
+                i += size;
             }
         }
         parameters.push_back(std::move(parameter));

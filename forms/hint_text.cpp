@@ -4,11 +4,11 @@
 namespace orvanel {
 
 std::string LongHintPart(const std::string& hint, LeadByteTest isLeadByte) {
-    for (std::string::size_type i = 0; i < hint.size(); ++i) {
-        if (hint[i] == '|') return hint.substr(i + 1);
-        if (isLeadByte(static_cast<unsigned char>(hint[i])) && i + 1 < hint.size()) ++i;
-    }
-    return hint;
+    std::string::size_type bar = std::string::npos;
+    ForEachCharacter(hint, isLeadByte, [&](std::string::size_type i) {
+        if (bar == std::string::npos && hint[i] == '|') bar = i;
+    });
+    return bar == std::string::npos ? hint : hint.substr(bar + 1);
 }
 
 } // namespace orvanel

@@ -7,21 +7,6 @@ bool IsShiftJisLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-namespace {
-
-// Calls visit(position) for the first byte of every character.
-template <typename Visit>
-void ForEachCharacter(const std::string& text, LeadByteTest isLeadByte, Visit visit) {
-    for (std::string::size_type i = 0; i < text.size();) {
-        visit(i);
-        const bool doubleByte =
-            isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-        i += doubleByte ? 2 : 1;
-    }
-}
-
-} // namespace
-
 std::string::size_type ExtensionStart(const std::string& path, LeadByteTest isLeadByte) {
     std::string::size_type last = std::string::npos;
     ForEachCharacter(path, isLeadByte, [&](std::string::size_type i) {

@@ -11,6 +11,20 @@ using LeadByteTest = bool (*)(unsigned char);
 // Lead bytes of Shift-JIS (code page 932): 0x81-0x9F and 0xE0-0xFC.
 bool IsShiftJisLeadByte(unsigned char byte);
 
+// Bytes of the character that starts at position i: two for a lead byte with a byte after it,
+// else one.
+inline std::string::size_type CharacterSizeAt(const std::string& text, std::string::size_type i,
+                                              LeadByteTest isLeadByte) {
+    return isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+}
+
+// Calls visit(position) for the first byte of every character, in order.
+template <typename Visit>
+void ForEachCharacter(const std::string& text, LeadByteTest isLeadByte, Visit visit) {
+    for (std::string::size_type i = 0; i < text.size(); i += CharacterSizeAt(text, i, isLeadByte))
+        visit(i);
+}
+
 // Position of the extension's "." in path: the last of ".", "\" and ":" found character by
 // character, when that is a "."; npos when there is none.
 std::string::size_type ExtensionStart(const std::string& path, LeadByteTest isLeadByte);

@@ -7,15 +7,12 @@ std::string NulSeparatedFilter(const std::string& filter, LeadByteTest isLeadByt
     if (filter.empty()) return std::string();
     std::string list;
     list.reserve(filter.size() + 2);
-    for (std::string::size_type i = 0; i < filter.size(); ++i) {
-        const char c = filter[i];
-        if (isLeadByte(static_cast<unsigned char>(c)) && i + 1 < filter.size()) {
-            list += c;
-            list += filter[++i];
-        } else {
-            list += c == '|' ? '\0' : c;
-        }
-    }
+    ForEachCharacter(filter, isLeadByte, [&](std::string::size_type i) {
+        if (CharacterSizeAt(filter, i, isLeadByte) == 2)
+            list.append(filter, i, 2);
+        else
+            list += filter[i] == '|' ? '\0' : filter[i];
+    });
     list += '\0';
     list += '\0';
     return list;
