@@ -1,9 +1,11 @@
 // The process's last-resort error box.
 #include "app/last_resort_box.h"
 
-#include "platform/error_text.h"
+#include "app/last_resort_text.h"
+#include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/module_path.h"
+#include "platform/system_text.h"
 
 #include <windows.h>
 
@@ -13,9 +15,13 @@ namespace orvanel {
 
 namespace {
 
+// The part of a path after its last "\" or "/", found character by character.
 std::string FileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string::size_type start = 0;
+    ForEachCharacter(path, IsAnsiLeadByte, [&](std::string::size_type i) {
+        if (path[i] == '\\' || path[i] == '/') start = i + 1;
+    });
+    return path.substr(start);
 }
 
 } // namespace

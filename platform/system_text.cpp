@@ -21,8 +21,4 @@ std::string SystemMessage(unsigned long code) {
     return TrimMessageEnd(std::move(text));
 }
 
-std::string LastErrorMessage() {
-    return SystemMessage(::GetLastError());
-}
-
 } // namespace orvanel

@@ -10,7 +10,5 @@ bool IsAnsiLeadByte(unsigned char byte);
 // The system's message for an error code, trailing line breaks, blanks and periods removed;
 // empty when the system has no text for it.
 std::string SystemMessage(unsigned long code);
-// SystemMessage(GetLastError()).
-std::string LastErrorMessage();
 
 } // namespace orvanel

@@ -36,13 +36,13 @@ protected:
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
     }
 
-    // Runs the copy with arguments after its quoted path; answers a last-resort box, whose text
-    // lands in boxText, and the application's error box, whose text lands in errorBoxText.
-    // Returns the exit code.
-    DWORD Run(const std::string& arguments) {
+    // Runs the copy (or another program) with arguments after its quoted path; answers a
+    // last-resort box, whose text lands in boxText, and the application's error box, whose text
+    // lands in errorBoxText. Returns the exit code.
+    DWORD Run(const std::string& arguments, const std::string& program) {
         std::unique_ptr<DialogAnswerer> lastResortBox;
         std::unique_ptr<DialogAnswerer> errorBox;
-        const DWORD exitCode = RunProgram("\"" + exe_ + "\" " + arguments, [&](DWORD processId) {
+        const DWORD exitCode = RunProgram("\"" + program + "\" " + arguments, [&](DWORD processId) {
             lastResortBox =
                 std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
             errorBox = std::make_unique<DialogAnswerer>("Orvanel", IDOK, processId);
@@ -52,6 +52,7 @@ protected:
         errorBoxText = errorBox->WaitAnswered(0) ? errorBox->Text() : "";
         return exitCode;
     }
+    DWORD Run(const std::string& arguments) { return Run(arguments, exe_); }
 
     ScratchFolder folder_;
     const std::string exe_ = folder_.File("Orvanel.exe");
@@ -130,6 +131,17 @@ TEST_F(HostileCommandLine, AJpegPathOver260BytesFailsNamingItWholeWithTheSystems
     EXPECT_EQ(boxText.substr(secondLine + 1),
               "ファイル \"" + picture + "\". " + SystemMessage(code) + " は開けません.");
     EXPECT_EQ(LogonWallpaper(), "C:\\before.bmp");
+}
+
+TEST_F(HostileCommandLine, TheLastResortBoxNamesAnExecutableWhoseNameEndsInA5CTrailByte) {
+    const std::string renamed = folder_.File("Orvanel" + kHyou + ".exe");
+    ASSERT_TRUE(::CopyFileA(exe_.c_str(), renamed.c_str(), FALSE));
+    const std::string picture = folder_.File("not a picture.jpg");
+    WriteBytes(picture, {'n', 'o', 't'});
+
+    EXPECT_EQ(Run("\"" + picture + "\"", renamed), 1u);
+    EXPECT_NE(boxText.find("がモジュール Orvanel" + kHyou + ".exe の "), std::string::npos)
+        << boxText;
 }
 
 // A user without full access to the logon key: nothing reads back, and the first write fails

@@ -62,7 +62,8 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ScratchFolder::File(const std::string& name) const {
-    return (fs::path(path_) / name).string();
+    // Joined as bytes: a path object would re-encode double-byte names.
+    return path_ + static_cast<char>(fs::path::preferred_separator) + name;
 }
 
 } // namespace orvanel::test
