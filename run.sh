@@ -9,9 +9,12 @@ export ORVANEL_ROOT=$PWD
 
 source scripts/setup.sh
 source scripts/build.sh
-build_product
-export WINEPREFIX=${WINEPREFIX:-$ORVANEL_ROOT/build/wine$BUILD_SUFFIX}
 source scripts/wine-env.sh
+setup_machine
+use_build_tree
+build_product
+use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine$BUILD_SUFFIX}"
+prepare_prefix
 start_wineserver
 trap stop_wineserver EXIT
 

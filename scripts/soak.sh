@@ -11,13 +11,16 @@ count=${1:-1000}
 
 source scripts/setup.sh
 source scripts/build.sh
+source scripts/wine-env.sh
+setup_machine
+use_build_tree
 build_product
 build_tests
 cmake --build "$TESTS_DIR" --target hardening_soak_probe -- --no-print-directory -s
 
-export WINEPREFIX="$ORVANEL_ROOT/build/wine-soak$BUILD_SUFFIX"
 unset DISPLAY
-source scripts/wine-env.sh
+use_wine_prefix "$ORVANEL_ROOT/build/wine-soak$BUILD_SUFFIX"
+prepare_prefix
 start_wineserver
 trap stop_wineserver EXIT
 
