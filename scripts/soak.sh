@@ -37,7 +37,7 @@ server_pid() {
     local name p device inode
     read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
     name=$(printf 'server-%x-%x' "$device" "$inode")
-    for p in $(pgrep -x 'wineserver(32)?'); do
+    for p in $(pgrep -x 'wineserver(32|64)?'); do
         case "$(readlink "/proc/$p/cwd")" in */"$name") echo "$p"; return ;; esac
     done
 }
