@@ -37,9 +37,7 @@ status=0
 wine "$exe" "$@" </dev/null || status=$?
 echo "exit code: $status"
 
-echo '> HKEY_USERS\.DEFAULT\Control Panel\Desktop'
-wine reg query 'HKU\.DEFAULT\Control Panel\Desktop' </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 |
-    grep -E '^\s+(Wallpaper|WallpaperStyle|TileWallpaper|WallpaperOriginX|WallpaperOriginY)\s' || true
+show_logon_values
 bitmap="$PRODUCT_DIR/Orvanel.bmp"
 if [ -f "$bitmap" ]; then
     echo "converted bitmap: $(winepath -w "$bitmap" 2>/dev/null) ($(stat -c %s "$bitmap") bytes)"

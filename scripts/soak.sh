@@ -65,7 +65,5 @@ wine "$probe" commandline "$count" "$(win "$work/app/Orvanel.exe")" "$(win "$wor
 echo "$(( ($(date +%s) - start) * 1000 / count )) ms a run"
 server_counts
 folder_state
-echo '> HKEY_USERS\.DEFAULT\Control Panel\Desktop'
-wine reg query 'HKU\.DEFAULT\Control Panel\Desktop' </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 |
-    grep -E '^\s+(Wallpaper|WallpaperStyle|TileWallpaper|WallpaperOriginX|WallpaperOriginY)\s' || true
+show_logon_values
 exit "$status"

@@ -55,3 +55,9 @@ stop_wineserver() {
     wineserver -k 2>/dev/null || true
 }
 
+# Prints the five logon wallpaper values that the prefix's registry holds.
+show_logon_values() {
+    echo '> HKEY_USERS\.DEFAULT\Control Panel\Desktop'
+    wine reg query 'HKU\.DEFAULT\Control Panel\Desktop' </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 |
+        grep -E '^\s+(Wallpaper|WallpaperStyle|TileWallpaper|WallpaperOriginX|WallpaperOriginY)\s' || true
+}
