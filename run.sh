@@ -9,9 +9,12 @@ export ORVANEL_ROOT=$PWD
 
 source scripts/setup.sh
 source scripts/build.sh
-build_product
-export WINEPREFIX=${WINEPREFIX:-$ORVANEL_ROOT/build/wine$BUILD_SUFFIX}
 source scripts/wine-env.sh
+setup_machine
+use_build_tree
+build_product
+use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine$BUILD_SUFFIX}"
+prepare_prefix
 start_wineserver
 trap stop_wineserver EXIT
 
@@ -34,9 +37,7 @@ status=0
 wine "$exe" "$@" </dev/null || status=$?
 echo "exit code: $status"
 
-echo '> HKEY_USERS\.DEFAULT\Control Panel\Desktop'
-wine reg query 'HKU\.DEFAULT\Control Panel\Desktop' </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 |
-    grep -E '^\s+(Wallpaper|WallpaperStyle|TileWallpaper|WallpaperOriginX|WallpaperOriginY)\s' || true
+show_logon_values
 bitmap="$PRODUCT_DIR/Orvanel.bmp"
 if [ -f "$bitmap" ]; then
     echo "converted bitmap: $(winepath -w "$bitmap" 2>/dev/null) ($(stat -c %s "$bitmap") bytes)"

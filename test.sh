@@ -7,6 +7,9 @@ export ORVANEL_ROOT=$PWD
 
 source scripts/setup.sh
 source scripts/build.sh
+source scripts/wine-env.sh
+setup_machine
+use_build_tree
 build_product
 scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe"
 build_tests
@@ -15,9 +18,9 @@ build_native
 # A short fuzz pass of the pure parts (about a minute; scripts/fuzz.sh --long for campaigns),
 # skipped when ctest arguments pick particular tests.
 if [ "$#" -eq 0 ]; then scripts/fuzz.sh; fi
-export WINEPREFIX="$ORVANEL_ROOT/build/wine-test$BUILD_SUFFIX"
 unset DISPLAY
-source scripts/wine-env.sh
+use_wine_prefix "$ORVANEL_ROOT/build/wine-test$BUILD_SUFFIX"
+prepare_prefix
 start_wineserver
 trap stop_wineserver EXIT
 

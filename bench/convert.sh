@@ -11,6 +11,9 @@ rounds=${1:-5}
 
 source scripts/setup.sh
 source scripts/build.sh
+source scripts/wine-env.sh
+setup_machine
+use_build_tree
 build_product
 [ -x /usr/bin/time ] || as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time
 
@@ -27,9 +30,9 @@ if [ ! -s "$photo" ]; then
 fi
 cp "$PRODUCT_DIR/Orvanel.exe" "$JPEG_PREFIX/bin/djpeg.exe" "$work/"
 
-export WINEPREFIX=${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}
 unset DISPLAY
-source scripts/wine-env.sh
+use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}"
+prepare_prefix
 start_wineserver
 trap stop_wineserver EXIT
 cd "$work"

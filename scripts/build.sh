@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds the product (and, with "tests", the test suites) under build/ (sourced).
-set -euo pipefail
+# Functions that configure and build the product, the test suites and the native suites under
+# build/. Sourced: it only defines them; entry scripts call use_build_tree first.
 
-ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-JOBS=${JOBS:-$(nproc)}
+# Sets JOBS, BUILD_SUFFIX and the build folders PRODUCT_DIR, TESTS_DIR and NATIVE_DIR.
 # ORVANEL_BUILD_TAG keeps separate build trees apart (e.g. one per working copy or session).
-BUILD_SUFFIX=${ORVANEL_BUILD_TAG:+-$ORVANEL_BUILD_TAG}
-PRODUCT_DIR="$ORVANEL_ROOT/build/product$BUILD_SUFFIX"
-TESTS_DIR="$ORVANEL_ROOT/build/tests$BUILD_SUFFIX"
-NATIVE_DIR="$ORVANEL_ROOT/build/native$BUILD_SUFFIX"
+use_build_tree() {
+    : "${ORVANEL_ROOT:?ORVANEL_ROOT must name the repository}"
+    JOBS=${JOBS:-$(nproc)}
+    BUILD_SUFFIX=${ORVANEL_BUILD_TAG:+-$ORVANEL_BUILD_TAG}
+    PRODUCT_DIR="$ORVANEL_ROOT/build/product$BUILD_SUFFIX"
+    TESTS_DIR="$ORVANEL_ROOT/build/tests$BUILD_SUFFIX"
+    NATIVE_DIR="$ORVANEL_ROOT/build/native$BUILD_SUFFIX"
+}
 
 # The shipped program: win32 thread model, so it imports nothing newer than Windows 2000 offers.
 build_product() {

@@ -96,30 +96,33 @@ check_executable() {
         sed 's/^/msvcrt.dll: /; s/$/ is not exported by the msvcrt.dll of Windows XP/'
     comm -12 "$work/msvcrt" "$work/msvcr70" | comm -23 - "$work/msvcrt40" >"$work/msvcrt-xp"
 
-    # Every other system DLL: the compiler decides, one reference to a name per line.
+    # Every other system DLL: the compiler decides. Each reference follows a #line marker that
+    # names its import as the file "dll!function", so every error names the import it is about.
     awk -F '\t' -v dlls="$SYSTEM_DLLS" \
         '$1 != "msvcrt.dll" && $2 != "<none>" && index(dlls, " " $1 " ") != 0' "$work/imports" >"$work/named"
     local header
     {
         for header in $HEADERS; do echo "#include <$header>"; done
-        awk -F '\t' '{ printf "const void *const reference_%d = (const void *)&%s;\n", NR, $2 }' "$work/named"
+        awk -F '\t' '{
+            printf "#line 1 \"%s!%s\"\n", $1, $2
+            printf "const void *const reference_%d = (const void *)&%s;\n", NR, $2
+        }' "$work/named"
     } >"$work/references.c"
-    local first_reference=$(($(wc -w <<<"$HEADERS") + 1))
     "$TARGET-gcc" -x c -fsyntax-only -w -DSTRICT -DWINVER="$OLDEST_WINNT" -D_WIN32_WINNT="$OLDEST_WINNT" \
         -D_WIN32_IE="$OLDEST_IE" "$work/references.c" 2>"$work/compile.err" || true
-    awk -v first="$first_reference" -v refs="$work/references.c" '
-        FNR == NR { named[FNR] = $0; next }
-        {
-            if (index($0, refs ":") != 1) { if ($0 ~ /error:/) print "ERROR " $0; next }
-            rest = substr($0, length(refs) + 2)
-            line = rest; sub(/:.*/, "", line)
-            if (rest !~ /^[0-9]+:[0-9]+: error: /) next
-            message = rest; sub(/^[0-9]+:[0-9]+: error: /, "", message)
-            if (line < first || !((line - first + 1) in named)) { print "ERROR " $0; next }
-            if (seen[line]++) next
-            split(named[line - first + 1], entry, "\t")
+    # "dll!function:line:column: error: message" is about an import; any other error means the
+    # reference file itself is broken.
+    awk -v winnt="$OLDEST_WINNT" '
+        !/error:/ { next }
+        match($0, /^[^!: ]+![^!: ]+:[0-9]+:[0-9]+: error: /) {
+            import = substr($0, 1, index($0, ":") - 1)
+            message = substr($0, RLENGTH + 1)
+            if (seen[import]++) next
+            split(import, entry, "!")
             printf "%s: %s is not declared for _WIN32_WINNT=%s (%s)\n", entry[1], entry[2], winnt, message
-        }' winnt="$OLDEST_WINNT" "$work/named" "$work/compile.err" >"$work/compiled"
+            next
+        }
+        { print "ERROR " $0 }' "$work/compile.err" >"$work/compiled"
     if grep -q '^ERROR ' "$work/compiled"; then
         die "the reference file does not compile: $(grep '^ERROR ' "$work/compiled" | head -n 3)"
     fi

@@ -7,9 +7,17 @@ export ORVANEL_ROOT=$PWD
 
 source scripts/setup.sh
 source scripts/build.sh
+source scripts/screen-env.sh
+source scripts/wine-env.sh
+setup_machine
+use_build_tree
 build_tests
 
-source scripts/screen-env.sh
+start_virtual_screen
+use_wine_prefix "$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
+trap 'stop_wineserver; stop_virtual_screen' EXIT
+prepare_prefix
+start_wineserver
 
 pictures="$WINEPREFIX/drive_c/pictures"
 mkdir -p "$pictures"

@@ -18,11 +18,10 @@ set -euo pipefail
 
 ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 cd "$ORVANEL_ROOT"
-if [ -z "${JPEG_SOURCE_DIR:-}" ]; then
-    source scripts/setup.sh
-fi
-BUILD_SUFFIX=${ORVANEL_BUILD_TAG:+-$ORVANEL_BUILD_TAG}
-JOBS=${JOBS:-$(nproc)}
+source scripts/setup.sh
+source scripts/build.sh
+[ -n "${JPEG_SOURCE_DIR:-}" ] || setup_machine
+use_build_tree
 FUZZ_DIR="$ORVANEL_ROOT/build/fuzz$BUILD_SUFFIX"
 FUZZ_JPEG_PREFIX="$ORVANEL_ROOT/build/deps/libjpeg-turbo-fuzz"
 SEED_DIR="$ORVANEL_ROOT/build/fuzz-seeds"

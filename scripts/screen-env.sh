@@ -1,16 +1,37 @@
 #!/usr/bin/env bash
-# A virtual X display (Xvfb, 1024x768, depth 24) and a Wine prefix for screenshots (sourced):
-# sets DISPLAY, WINEPREFIX and SCREENS (build/screens), and ends both when the script exits.
-set -euo pipefail
+# Functions for a virtual X display (Xvfb, 1024x768, depth 24) to take screenshots on. Sourced:
+# it only defines them; an entry script calls start_virtual_screen and, at its end,
+# stop_virtual_screen.
 
-SCREENS="$ORVANEL_ROOT/build/screens"
-mkdir -p "$SCREENS"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-export WINEPREFIX="$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
-sleep 1
-source "$ORVANEL_ROOT/scripts/wine-env.sh"
-start_wineserver
-trap 'stop_wineserver; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+# Starts Xvfb on a display number it finds free and waits until it is ready; exports DISPLAY and
+# sets SCREENS, the folder the screenshots go to (build/screens).
+start_virtual_screen() {
+    : "${ORVANEL_ROOT:?ORVANEL_ROOT must name the repository}"
+    SCREENS="$ORVANEL_ROOT/build/screens"
+    mkdir -p "$SCREENS"
+    local number _
+    number=$(mktemp)
+    # Xvfb writes the number it took to descriptor 3 once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+    VIRTUAL_SCREEN_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$number" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$number" ]; then
+        rm -f "$number"
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    DISPLAY=":$(tr -d '\n' <"$number")"
+    export DISPLAY
+    rm -f "$number"
+}
+
+stop_virtual_screen() {
+    if [ -n "${VIRTUAL_SCREEN_PID:-}" ]; then
+        kill "$VIRTUAL_SCREEN_PID" 2>/dev/null || true
+        wait "$VIRTUAL_SCREEN_PID" 2>/dev/null || true
+        VIRTUAL_SCREEN_PID=
+    fi
+}

@@ -1,18 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build needs (idempotent) and builds the cross-compiled libjpeg-turbo.
-# Sourced by run.sh and test.sh; everything it makes lives under build/.
-set -euo pipefail
-
-ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-BUILD_ROOT="$ORVANEL_ROOT/build"
-DEPS_DIR="$BUILD_ROOT/deps"
-JPEG_PREFIX="$DEPS_DIR/libjpeg-turbo-i686"
-mkdir -p "$DEPS_DIR"
+# Functions that install what the build needs (idempotent) and build the cross-compiled
+# libjpeg-turbo under build/deps/. Sourced: it only defines them; entry scripts call setup_machine.
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# The Debian packages that the build, the tests and the scripts use.
 packages=(cmake make nasm g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth
     fonts-ipafont-gothic fonts-wine locales googletest dpkg-dev clang libclang-rt-14-dev
     libjpeg62-turbo-dev imagemagick python3)
@@ -86,8 +80,17 @@ build_jpeg() {
     cmake --install "$DEPS_DIR/libjpeg-turbo-build" >/dev/null
 }
 
-install_packages
-ensure_locale
-fetch_jpeg_source
-build_jpeg
-export JPEG_PREFIX JPEG_SOURCE_DIR="$(jpeg_source_dir)"
+# Makes the machine ready (packages, locale, libjpeg-turbo) for the repository at $ORVANEL_ROOT;
+# exports JPEG_PREFIX (the cross-built library) and JPEG_SOURCE_DIR (its unpacked source).
+setup_machine() {
+    : "${ORVANEL_ROOT:?ORVANEL_ROOT must name the repository}"
+    DEPS_DIR="$ORVANEL_ROOT/build/deps"
+    JPEG_PREFIX="$DEPS_DIR/libjpeg-turbo-i686"
+    mkdir -p "$DEPS_DIR"
+    install_packages
+    ensure_locale
+    fetch_jpeg_source
+    build_jpeg
+    JPEG_SOURCE_DIR=$(jpeg_source_dir)
+    export JPEG_PREFIX JPEG_SOURCE_DIR
+}

@@ -11,13 +11,16 @@ count=${1:-1000}
 
 source scripts/setup.sh
 source scripts/build.sh
+source scripts/wine-env.sh
+setup_machine
+use_build_tree
 build_product
 build_tests
 cmake --build "$TESTS_DIR" --target hardening_soak_probe -- --no-print-directory -s
 
-export WINEPREFIX="$ORVANEL_ROOT/build/wine-soak$BUILD_SUFFIX"
 unset DISPLAY
-source scripts/wine-env.sh
+use_wine_prefix "$ORVANEL_ROOT/build/wine-soak$BUILD_SUFFIX"
+prepare_prefix
 start_wineserver
 trap stop_wineserver EXIT
 
@@ -34,7 +37,7 @@ server_pid() {
     local name p device inode
     read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
     name=$(printf 'server-%x-%x' "$device" "$inode")
-    for p in $(pgrep -x 'wineserver(32)?'); do
+    for p in $(pgrep -x 'wineserver(32|64)?'); do
         case "$(readlink "/proc/$p/cwd")" in */"$name") echo "$p"; return ;; esac
     done
 }
@@ -62,7 +65,5 @@ wine "$probe" commandline "$count" "$(win "$work/app/Orvanel.exe")" "$(win "$wor
 echo "$(( ($(date +%s) - start) * 1000 / count )) ms a run"
 server_counts
 folder_state
-echo '> HKEY_USERS\.DEFAULT\Control Panel\Desktop'
-wine reg query 'HKU\.DEFAULT\Control Panel\Desktop' </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 |
-    grep -E '^\s+(Wallpaper|WallpaperStyle|TileWallpaper|WallpaperOriginX|WallpaperOriginY)\s' || true
+show_logon_values
 exit "$status"

@@ -8,10 +8,18 @@ export ORVANEL_ROOT=$PWD
 
 source scripts/setup.sh
 source scripts/build.sh
+source scripts/screen-env.sh
+source scripts/wine-env.sh
+setup_machine
+use_build_tree
 build_product
 command -v xdotool >/dev/null || apt-get install -y -qq --no-install-recommends xdotool >/dev/null
 
-source scripts/screen-env.sh
+start_virtual_screen
+use_wine_prefix "$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
+trap 'stop_wineserver; stop_virtual_screen' EXIT
+prepare_prefix
+start_wineserver
 
 wine "$PRODUCT_DIR/Orvanel.exe" </dev/null >/dev/null 2>&1 &
 program=$!

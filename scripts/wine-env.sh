@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Prepares a 32-bit Wine prefix of the project's own and starts its server (sourced).
-# WINEPREFIX may be set by the caller; the default lives under build/.
-set -euo pipefail
+# Functions for a 32-bit Wine prefix of the project's own: its environment, its preparation and
+# its server. Sourced: it only defines them. An entry script calls use_wine_prefix, then
+# prepare_prefix and start_wineserver, and ends the server with stop_wineserver.
 
-ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-export WINEPREFIX=${WINEPREFIX:-$ORVANEL_ROOT/build/wine}
-export WINEARCH=win32
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=ja_JP.UTF-8
+# Exports the Wine environment for the prefix folder $1 (Japanese locale, code page 932).
+use_wine_prefix() {
+    export WINEPREFIX=$1
+    export WINEARCH=win32
+    export WINEDEBUG=${WINEDEBUG:--all}
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export LC_ALL=ja_JP.UTF-8
+}
 
 wine_reg() {
     wine reg add "$@" /f </dev/null >/dev/null 2>&1
 }
 
+# Creates the prefix once (fonts, virtual desktop) and picks the display driver: Wine's null
+# driver without an X display, the X driver with one.
 prepare_prefix() {
     # A server an earlier, interrupted run left behind would never let "wineserver -w" return.
     wineserver -k 2>/dev/null || true
@@ -51,4 +55,9 @@ stop_wineserver() {
     wineserver -k 2>/dev/null || true
 }
 
-prepare_prefix
+# Prints the five logon wallpaper values that the prefix's registry holds.
+show_logon_values() {
+    echo '> HKEY_USERS\.DEFAULT\Control Panel\Desktop'
+    wine reg query 'HKU\.DEFAULT\Control Panel\Desktop' </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 |
+        grep -E '^\s+(Wallpaper|WallpaperStyle|TileWallpaper|WallpaperOriginX|WallpaperOriginY)\s' || true
+}

@@ -7,19 +7,20 @@ set -euo pipefail
 
 ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export ORVANEL_ROOT
+# shellcheck source=scripts/setup.sh
+source "$ORVANEL_ROOT/scripts/setup.sh"
 # shellcheck source=scripts/build.sh
 source "$ORVANEL_ROOT/scripts/build.sh"
-if [ -z "${JPEG_SOURCE_DIR:-}" ]; then
-    # shellcheck source=scripts/setup.sh
-    source "$ORVANEL_ROOT/scripts/setup.sh"
-fi
+# shellcheck source=scripts/wine-env.sh
+source "$ORVANEL_ROOT/scripts/wine-env.sh"
+[ -n "${JPEG_SOURCE_DIR:-}" ] || setup_machine
+use_build_tree
 exe=${1:-$PRODUCT_DIR/Orvanel.exe}
 [ -f "$exe" ] || { echo "xp-smoke: $exe not found (build the product first)" >&2; exit 2; }
 
-export WINEPREFIX="$ORVANEL_ROOT/build/wine-xp$BUILD_SUFFIX"
 unset DISPLAY
-# shellcheck source=scripts/wine-env.sh
-source "$ORVANEL_ROOT/scripts/wine-env.sh"
+use_wine_prefix "$ORVANEL_ROOT/build/wine-xp$BUILD_SUFFIX"
+prepare_prefix
 
 readonly LOGON_KEY='HKU\.DEFAULT\Control Panel\Desktop'
 readonly COMMAND_TIMEOUT=60

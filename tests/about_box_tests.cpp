@@ -25,15 +25,6 @@ public:
     }
 };
 
-std::vector<HWND> ChildrenOf(HWND parent) {
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-    }
-    return children;
-}
-
 // The window's rectangle in its parent's client area: left, top, width, height.
 Bounds BoundsInParent(HWND window) {
     RECT rect = {};

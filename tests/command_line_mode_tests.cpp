@@ -5,6 +5,7 @@
 #include "support/processes.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
+#include "support/window_watcher.h"
 #include "ui/form1.h"
 
 #include <gtest/gtest.h>
@@ -109,22 +110,6 @@ TEST_F(CommandLineMode, ABadPictureEndsInTheLastResortBoxWithExitCodeOne) {
 
 namespace {
 
-struct ProcessWindow {
-    DWORD processId;
-    HWND window;
-};
-
-BOOL CALLBACK MatchMainWindow(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<ProcessWindow*>(context);
-    DWORD processId = 0;
-    ::GetWindowThreadProcessId(window, &processId);
-    char className[16] = {};
-    ::GetClassNameA(window, className, sizeof className);
-    if (processId != search->processId || std::string(className) != "TForm1") return TRUE;
-    search->window = window;
-    return FALSE;
-}
-
 // The command id of the Option menu's verb item, as this build's main window numbers it (menus
 // cannot be read across processes under Wine).
 UINT VerbItemId() {
@@ -143,30 +128,17 @@ void ToggleTheVerbThroughTheWindow() {
                                  nullptr, &startup, &process));
     const CloseHandleOnExit processHandle(process.hProcess);
     const CloseHandleOnExit threadHandle(process.hThread);
-    ProcessWindow search{process.dwProcessId, nullptr};
-    for (int i = 0; i < 500 && !search.window; ++i) {
-        ::Sleep(20);
-        ::EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
-    }
-    ASSERT_NE(search.window, nullptr);
+    HWND window = WaitForWindow("TForm1", "Orvanel", nullptr, 10000, process.dwProcessId);
+    ASSERT_NE(window, nullptr);
     static const UINT linkExt = VerbItemId();
-    ::SendMessageA(search.window, WM_COMMAND, MAKEWPARAM(linkExt, 0), 0);
-    ::PostMessageA(search.window, WM_CLOSE, 0, 0);
+    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(linkExt, 0), 0);
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
 }
 
-// The verb's command for a file type, read without creating anything; "<none>" when absent.
+// The verb's command for a file type: "<no key>" when the verb is not there.
 std::string VerbCommand(const std::string& type) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, (type + "\\shell\\Orvanel\\command").c_str(), 0,
-                        KEY_READ, &key) != ERROR_SUCCESS) {
-        return "<none>";
-    }
-    const RegCloseKeyOnExit opened(key);
-    char command[1024] = {};
-    DWORD size = sizeof command - 1;
-    ::RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(command), &size);
-    return command;
+    return StringValue(HKEY_CLASSES_ROOT, type + "\\shell\\Orvanel\\command", "");
 }
 
 } // namespace
@@ -199,6 +171,6 @@ TEST_F(CommandLineMode, TheExplorerVerbItRegistersRunsItInCommandLineMode) {
     EXPECT_EQ(Logon("Wallpaper"), picture);
 
     ToggleTheVerbThroughTheWindow();
-    EXPECT_EQ(VerbCommand(kType), "<none>") << "the second toggle removes the verb";
+    EXPECT_EQ(VerbCommand(kType), "<no key>") << "the second toggle removes the verb";
     ::SHDeleteKeyA(HKEY_CLASSES_ROOT, kType);
 }

@@ -6,6 +6,7 @@
 #include "support/dialog_answerer.h"
 #include "support/import_hook.h"
 #include "support/registry_snapshot.h"
+#include "support/settings_path.h"
 #include "support/test_files.h"
 #include "support/window_watcher.h"
 #include "ui/form1.h"
@@ -54,22 +55,6 @@ HINSTANCE WINAPI FailToOpen(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT 
 
 std::string Logon(const std::string& name) {
     return StringValue(HKEY_USERS, kLogonDesktopKey, name);
-}
-
-std::string SettingsPath() {
-    char path[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string exe = path;
-    return exe.substr(0, exe.rfind('.')) + ".INI";
-}
-
-HWND ChildByText(HWND root, const char* className, const std::string& text) {
-    for (HWND child = ::FindWindowExA(root, nullptr, nullptr, nullptr); child;
-         child = ::FindWindowExA(root, child, nullptr, nullptr)) {
-        if (ClassNameOf(child) == className && TextOf(child) == text) return child;
-        if (HWND inner = ChildByText(child, className, text)) return inner;
-    }
-    return nullptr;
 }
 
 // An HDROP holding the given paths, as the shell hands it over.
@@ -196,10 +181,10 @@ TEST_F(Commands, DroppingThreeFilesAppliesTheFirstOnly) {
 
 TEST_F(Commands, LeftTopCopiesTheWindowsOuterPositionWithItsSign) {
     ::SetWindowPos(window_, nullptr, -4, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ::SendMessageA(ChildByText(window_, "Button", "指定する(&P)"), BM_CLICK, 0, 0);
-    ::SendMessageA(ChildByText(window_, "Button", "左上の位置"), BM_CLICK, 0, 0);
-    EXPECT_NE(ChildByText(window_, "Edit", "-4"), nullptr);
-    EXPECT_NE(ChildByText(window_, "Edit", "10"), nullptr);
+    ::SendMessageA(FindDescendant(window_, "Button", "指定する(&P)"), BM_CLICK, 0, 0);
+    ::SendMessageA(FindDescendant(window_, "Button", "左上の位置"), BM_CLICK, 0, 0);
+    EXPECT_NE(FindDescendant(window_, "Edit", "-4"), nullptr);
+    EXPECT_NE(FindDescendant(window_, "Edit", "10"), nullptr);
 }
 
 TEST_F(Commands, StatusBarTogglesWhileItsCheckMarkWaitsForTheMenu) {
@@ -255,7 +240,7 @@ TEST_F(Commands, AboutShowsTheVersionDialogOwnedByTheWindow) {
     HWND owner = nullptr;
     WindowWatcher watcher("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", [&](HWND box) {
         owner = ::GetWindow(box, GW_OWNER);
-        ::PostMessageA(ChildByText(box, "Button", "OK"), BM_CLICK, 0, 0);
+        ::PostMessageA(FindDescendant(box, "Button", "OK"), BM_CLICK, 0, 0);
     });
     Choose(2, 2);
     EXPECT_TRUE(watcher.Done());

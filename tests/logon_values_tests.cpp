@@ -1,6 +1,5 @@
 // The logon wallpaper values on the real logon desktop key: writing, reading back, normalising.
 #include "platform/errors.h"
-#include "platform/handles.h"
 #include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
 #include "wallpaper/logon_values.h"
@@ -20,6 +19,7 @@ using orvanel::test::ReadOnlyKey;
 using orvanel::test::RegistrySnapshot;
 using orvanel::test::SetRawValue;
 using orvanel::test::SetStringValue;
+using orvanel::test::StringValue;
 
 namespace {
 
@@ -33,25 +33,8 @@ protected:
         for (const char* name : kLogonValueNames)
             DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
     }
-    // The value's text, "<absent>", or "<type N>" for another type; read access is enough.
     static std::string Stored(const char* name) {
-        HKEY key = nullptr;
-        if (::RegOpenKeyExA(HKEY_USERS, kLogonDesktopKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-            return "<no key>";
-        }
-        RegCloseKeyOnExit opened(key);
-        DWORD type = 0;
-        DWORD size = 0;
-        if (::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
-            return "<absent>";
-        }
-        if (type != REG_SZ) return "<type " + std::to_string(type) + ">";
-        std::string text(size, '\0');
-        ::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size);
-        text.resize(size);
-        while (!text.empty() && text.back() == '\0')
-            text.pop_back();
-        return text;
+        return StringValue(HKEY_USERS, kLogonDesktopKey, name);
     }
     static void Store(const char* name, const std::string& text) {
         SetStringValue(HKEY_USERS, kLogonDesktopKey, name, text);

@@ -4,7 +4,9 @@
 #include "support/dialog_answerer.h"
 #include "support/immutable_flag.h"
 #include "support/registry_snapshot.h"
+#include "support/settings_path.h"
 #include "support/test_files.h"
+#include "support/window_watcher.h"
 #include "ui/form1.h"
 
 #include <gtest/gtest.h>
@@ -18,31 +20,6 @@ using namespace orvanel::test;
 
 namespace {
 
-struct FoundWindow {
-    const char* className;
-    std::string text;
-    HWND window;
-};
-
-BOOL CALLBACK MatchChild(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<FoundWindow*>(context);
-    char className[64] = {};
-    char text[256] = {};
-    ::GetClassNameA(window, className, sizeof className);
-    ::GetWindowTextA(window, text, sizeof text);
-    if (_stricmp(className, search->className) == 0 && search->text == text) {
-        search->window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindChild(HWND root, const char* className, const std::string& text) {
-    FoundWindow search{className, text, nullptr};
-    ::EnumChildWindows(root, MatchChild, reinterpret_cast<LPARAM>(&search));
-    return search.window;
-}
-
 // The window's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND window) {
     RECT rect;
@@ -51,21 +28,8 @@ RECT RectInParent(HWND window) {
     return rect;
 }
 
-std::string Text(HWND window) {
-    char text[256] = {};
-    ::GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 bool Checked(HWND button) {
     return ::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-std::string SettingsPath() {
-    char path[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string settings = path;
-    return settings.substr(0, settings.rfind('.')) + ".INI";
 }
 
 void SetLogon(const std::string& name, const std::string& text) {
@@ -118,9 +82,10 @@ TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThem) {
         {"Static", "画像ファイルをドラッグ＆ドロップしてください。", nullptr, {8, 176, 237, 188}},
     };
     for (const auto& control : design) {
-        HWND window = FindChild(form, control.className, control.text);
+        HWND window = FindDescendant(form, control.className, control.text);
         ASSERT_NE(window, nullptr) << control.text;
-        HWND parent = control.parentText ? FindChild(form, "Button", control.parentText) : form;
+        HWND parent =
+            control.parentText ? FindDescendant(form, "Button", control.parentText) : form;
         EXPECT_EQ(::GetParent(window), parent) << control.text;
         const RECT rect = RectInParent(window);
         EXPECT_EQ(rect.left, control.rect.left) << control.text;
@@ -134,36 +99,35 @@ TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(outer.top, 107);
     EXPECT_EQ(outer.right - outer.left, 404);
     EXPECT_EQ(outer.bottom - outer.top, 260);
-    EXPECT_EQ(Text(form), "Orvanel");
+    EXPECT_EQ(TextOf(form), "Orvanel");
 
     char className[16] = {};
     ::GetClassNameA(form, className, sizeof className);
     EXPECT_STREQ(className, "TForm1");
     LOGFONTA font = {};
-    ::GetObjectA(reinterpret_cast<HFONT>(
-                     ::SendMessageA(FindChild(form, "Static", "左の位置(&E)："), WM_GETFONT, 0, 0)),
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(
+                     FindDescendant(form, "Static", "左の位置(&E)："), WM_GETFONT, 0, 0)),
                  sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
     EXPECT_EQ(font.lfHeight, -12);
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
     EXPECT_NE(::GetMenu(form), nullptr);
-    EXPECT_NE(FindChild(form, "msctls_statusbar32", ""), nullptr);
+    EXPECT_NE(FindDescendant(form, "msctls_statusbar32", ""), nullptr);
 }
 
 TEST_F(MainWindow, TabOrderFollowsTheDesign) {
     HWND form = CreateMainWindow();
-    HWND group = FindChild(form, "Button", "左上端の位置(&L)");
+    HWND group = FindDescendant(form, "Button", "左上端の位置(&L)");
     // Siblings in z-order are the tab order.
     std::vector<std::string> order;
-    for (HWND child = ::GetWindow(form, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        order.push_back(Text(child));
-    }
+    for (HWND child : ChildrenOf(form))
+        order.push_back(TextOf(child));
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(order[0], "表示方法");
     EXPECT_EQ(order[1], "左上端の位置(&L)");
     EXPECT_EQ(order[2], "壁紙の大きさを画面に合わせて調整する(&S)");
     HWND first = ::GetWindow(group, GW_CHILD);
-    EXPECT_EQ(Text(first), "指定する(&P)");
+    EXPECT_EQ(TextOf(first), "指定する(&P)");
 }
 
 struct ReadBackCase {
@@ -194,17 +158,19 @@ TEST_P(MainWindowReadBack, FillsTheOptionControlsFromTheLogonKey) {
     set("WallpaperOriginX", c.originX);
     set("WallpaperOriginY", c.originY);
     HWND form = CreateMainWindow();
-    EXPECT_EQ(Checked(FindChild(form, "Button", "中央")), c.displayMethod == 0);
-    EXPECT_EQ(Checked(FindChild(form, "Button", "全体")), c.displayMethod == 1);
-    EXPECT_EQ(Checked(FindChild(form, "Button", "壁紙の大きさを画面に合わせて調整する(&S)")),
+    EXPECT_EQ(Checked(FindDescendant(form, "Button", "中央")), c.displayMethod == 0);
+    EXPECT_EQ(Checked(FindDescendant(form, "Button", "全体")), c.displayMethod == 1);
+    EXPECT_EQ(Checked(FindDescendant(form, "Button", "壁紙の大きさを画面に合わせて調整する(&S)")),
               c.stretch);
-    EXPECT_EQ(Checked(FindChild(form, "Button", "指定する(&P)")), c.positionGiven);
-    HWND edits[2] = {FindChild(form, "Edit", c.shownX), FindChild(form, "Edit", c.shownY)};
+    EXPECT_EQ(Checked(FindDescendant(form, "Button", "指定する(&P)")), c.positionGiven);
+    HWND edits[2] = {FindDescendant(form, "Edit", c.shownX),
+                     FindDescendant(form, "Edit", c.shownY)};
     for (HWND edit : edits) {
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(::IsWindowEnabled(edit) != FALSE, c.positionGiven);
     }
-    EXPECT_EQ(::IsWindowEnabled(FindChild(form, "Button", "左上の位置")) != FALSE, c.positionGiven);
+    EXPECT_EQ(::IsWindowEnabled(FindDescendant(form, "Button", "左上の位置")) != FALSE,
+              c.positionGiven);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,10 +192,10 @@ TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBox) {
     HWND form = CreateMainWindow();
     ASSERT_TRUE(answerer.WaitAnswered());
     EXPECT_EQ(answerer.Text(), "'TileWallpaper' のデータ型が不正です.");
-    EXPECT_FALSE(Checked(FindChild(form, "Button", "中央")));
-    EXPECT_FALSE(Checked(FindChild(form, "Button", "全体")));
+    EXPECT_FALSE(Checked(FindDescendant(form, "Button", "中央")));
+    EXPECT_FALSE(Checked(FindDescendant(form, "Button", "全体")));
     // The steps after the read-back were skipped: the edits keep their designed, enabled state.
-    EXPECT_TRUE(::IsWindowEnabled(FindChild(form, "Edit", "0")));
+    EXPECT_TRUE(::IsWindowEnabled(FindDescendant(form, "Edit", "0")));
 }
 
 TEST_F(MainWindow, SettingsFileGivesTheBoundsAndTheStatusBar) {
@@ -242,7 +208,8 @@ TEST_F(MainWindow, SettingsFileGivesTheBoundsAndTheStatusBar) {
     EXPECT_EQ(outer.top, -4);
     EXPECT_EQ(outer.right - outer.left, 500);
     EXPECT_EQ(outer.bottom - outer.top, 260);
-    EXPECT_EQ(::GetWindowLongA(FindChild(form, "msctls_statusbar32", ""), GWL_STYLE) & WS_VISIBLE,
+    EXPECT_EQ(::GetWindowLongA(FindDescendant(form, "msctls_statusbar32", ""), GWL_STYLE) &
+                  WS_VISIBLE,
               0);
 }
 
@@ -277,7 +244,7 @@ TEST_F(MainWindow, AnUnwritableSettingsFileIsReportedAndTheWindowStillCloses) {
 TEST_F(MainWindow, HintsFollowTheMouseAndTheMenu) {
     HWND form = CreateMainWindow();
     ::ShowWindow(form, SW_SHOW);
-    HWND statusBar = FindChild(form, "msctls_statusbar32", "");
+    HWND statusBar = FindDescendant(form, "msctls_statusbar32", "");
     const auto statusText = [statusBar] {
         char text[256] = {};
         // Wine's status bar gives its simple panel's text for index 0.
@@ -292,10 +259,12 @@ TEST_F(MainWindow, HintsFollowTheMouseAndTheMenu) {
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         return statusText();
     };
-    EXPECT_EQ(hover(FindChild(form, "Edit", "0")), "画像の左の位置を指定します。（一番左が0です）");
-    EXPECT_EQ(hover(FindChild(form, "Static", "画像ファイルをドラッグ＆ドロップしてください。")),
-              "[F1]キーでヘルプを表示します。");
-    EXPECT_EQ(hover(FindChild(form, "Button", "全体")), "画像の表示方法を指定します。");
+    EXPECT_EQ(hover(FindDescendant(form, "Edit", "0")),
+              "画像の左の位置を指定します。（一番左が0です）");
+    EXPECT_EQ(
+        hover(FindDescendant(form, "Static", "画像ファイルをドラッグ＆ドロップしてください。")),
+        "[F1]キーでヘルプを表示します。");
+    EXPECT_EQ(hover(FindDescendant(form, "Button", "全体")), "画像の表示方法を指定します。");
 
     HMENU fileMenu = ::GetSubMenu(::GetMenu(form), 0);
     const UINT sameWallId = ::GetMenuItemID(fileMenu, 1);
@@ -311,10 +280,10 @@ TEST_F(MainWindow, ALabelsAcceleratorFocusesItsEdit) {
     HWND form = CreateMainWindow();
     ::ShowWindow(form, SW_SHOW);
     ::SetForegroundWindow(form);
-    ::SetFocus(FindChild(form, "Button", "指定する(&P)"));
+    ::SetFocus(FindDescendant(form, "Button", "指定する(&P)"));
     ::PostMessageA(form, WM_SYSCHAR, 'e', 1 << 29);
     Application::Instance().ProcessMessages();
-    EXPECT_EQ(::GetFocus(), FindChild(form, "Edit", "3"));
+    EXPECT_EQ(::GetFocus(), FindDescendant(form, "Edit", "3"));
 }
 
 TEST_F(MainWindow, WithAParameterTheWindowMinimizesWhenActivatedAndWithoutOneItStays) {

@@ -39,7 +39,7 @@ SeenBox Look(HWND box, HWND owner) {
     const auto icon = reinterpret_cast<HICON>(
         ::SendMessageA(::GetDlgItem(box, kMessageIconId), STM_GETICON, 0, 0));
     seen.errorIcon = icon != nullptr && icon == ::LoadIconA(nullptr, IDI_HAND);
-    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : ChildrenOf(box)) {
         if (_stricmp(ClassNameOf(child).c_str(), "Button") == 0 && ::IsWindowVisible(child)) {
             seen.buttons.push_back(TextOf(child) + "#" + std::to_string(::GetDlgCtrlID(child)));
         }

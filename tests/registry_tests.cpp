@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace orvanel;
+using orvanel::test::KeyExists;
 using orvanel::test::ReadOnlyKey;
 using orvanel::test::SetRawValue;
 using orvanel::test::SetStringValue;
@@ -40,12 +41,7 @@ protected:
     }
 
     HKEY Root() const { return root_.Get(); }
-    bool Exists(const std::string& path) const {
-        HKEY key = nullptr;
-        const LONG status = ::RegOpenKeyExA(Root(), path.c_str(), 0, KEY_READ, &key);
-        const RegCloseKeyOnExit opened(status == ERROR_SUCCESS ? key : nullptr);
-        return status == ERROR_SUCCESS;
-    }
+    bool Exists(const std::string& path) const { return KeyExists(Root(), path); }
     void CreateKey(const std::string& path) const {
         HKEY key = nullptr;
         const LONG status = ::RegCreateKeyExA(Root(), path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,

@@ -1,7 +1,6 @@
 // The Explorer verb on the real HKEY_CLASSES_ROOT: the command written, shared file types, the
 // toggle, extensions without a file type, failures, a stale executable path.
 #include "platform/errors.h"
-#include "platform/handles.h"
 #include "shell/shell_verb.h"
 #include "support/import_hook.h"
 #include "support/read_only_key.h"
@@ -21,10 +20,12 @@
 
 using namespace orvanel;
 using orvanel::test::ImportHook;
+using orvanel::test::KeyExists;
 using orvanel::test::ReadOnlyKey;
 using orvanel::test::RegistrySnapshot;
 using orvanel::test::SetRawValue;
 using orvanel::test::SetStringValue;
+using orvanel::test::StringValue;
 
 namespace {
 
@@ -49,36 +50,8 @@ void WINAPI CountNotification(LONG event, UINT flags, LPCVOID item1, LPCVOID ite
         event == SHCNE_ASSOCCHANGED && flags == SHCNF_FLUSH && item1 == nullptr && item2 == nullptr;
 }
 
-bool KeyExists(const std::string& path) {
-    HKEY key = nullptr;
-    const LONG status = ::RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key);
-    const RegCloseKeyOnExit opened(status == ERROR_SUCCESS ? key : nullptr);
-    return status == ERROR_SUCCESS;
-}
-
-// A string value read with read access only: "<no key>", "<absent>" or its text.
-std::string Text(const std::string& path, const std::string& name) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return "<no key>";
-    }
-    RegCloseKeyOnExit opened(key);
-    DWORD type = 0;
-    DWORD size = 0;
-    if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
-        return "<absent>";
-    }
-    std::string text(size, '\0');
-    ::RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()),
-                       &size);
-    text.resize(size);
-    while (!text.empty() && text.back() == '\0')
-        text.pop_back();
-    return text;
-}
-
 std::string Command(const std::string& type) {
-    return Text(type + "\\shell\\Orvanel\\command", "");
+    return StringValue(HKEY_CLASSES_ROOT, type + "\\shell\\Orvanel\\command", "");
 }
 
 // What the verb runs: this executable in quotes, a blank, and "%1" in quotes.
@@ -94,7 +67,7 @@ class ShellVerbTest : public ::testing::Test {
 protected:
     ShellVerbTest() {
         for (const char* ext : kExtensions) {
-            existed_.push_back(KeyExists(ext));
+            existed_.push_back(KeyExists(HKEY_CLASSES_ROOT, ext));
             snapshots_.push_back(std::make_unique<RegistrySnapshot>(HKEY_CLASSES_ROOT, ext));
         }
         DeleteTestKeys();
@@ -161,9 +134,10 @@ TEST_F(ShellVerbTest, RegisterWritesOnlyTheCommandIntoTheFileTypesVerb) {
     RegisterShellVerb(".bmp");
 
     EXPECT_EQ(Command(kBitmapType), ExpectedCommand());
-    EXPECT_EQ(Text(std::string(kBitmapType) + "\\shell", ""), "open");
-    EXPECT_EQ(Text(std::string(kBitmapType) + "\\shell\\Orvanel", ""), "<absent>");
-    EXPECT_EQ(Text(".bmp", ""), kBitmapType);
+    EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, std::string(kBitmapType) + "\\shell", ""), "open");
+    EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, std::string(kBitmapType) + "\\shell\\Orvanel", ""),
+              "<absent>");
+    EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, ".bmp", ""), kBitmapType);
     EXPECT_TRUE(IsShellVerbRegistered(".bmp"));
     EXPECT_EQ(notifications, 1);
     EXPECT_TRUE(notificationsAsExpected);
@@ -215,10 +189,13 @@ TEST_F(ShellVerbTest, TogglingOffRemovesTheVerbForAllThreeWithoutABeep) {
 
         EXPECT_EQ(RegisteredExtensions(), std::set<std::string>{});
         for (const char* type : {kBitmapType, c.jpegType, kJpegType}) {
-            EXPECT_FALSE(KeyExists(std::string(type) + "\\shell\\Orvanel")) << type;
-            EXPECT_TRUE(KeyExists(std::string(type) + "\\shell")) << type;
+            EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, std::string(type) + "\\shell\\Orvanel"))
+                << type;
+            EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, std::string(type) + "\\shell")) << type;
         }
-        EXPECT_EQ(Text(std::string(kJpegType) + "\\shell\\open\\command", ""), "viewer.exe \"%1\"");
+        EXPECT_EQ(
+            StringValue(HKEY_CLASSES_ROOT, std::string(kJpegType) + "\\shell\\open\\command", ""),
+            "viewer.exe \"%1\"");
         EXPECT_EQ(beeps, 0);
         EXPECT_EQ(notifications, 3);
     }
@@ -252,7 +229,7 @@ TEST_F(ShellVerbTest, RemovingWhereThereIsNoVerbNeitherFailsNorBeeps) {
     UnregisterShellVerb(".bmp"); // a "shell" key without the verb
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(notifications, 2);
-    EXPECT_FALSE(KeyExists(std::string(kBitmapType) + "\\shell\\Orvanel"));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, std::string(kBitmapType) + "\\shell\\Orvanel"));
 }
 
 TEST_F(ShellVerbTest, ARemovalThatFailsBeepsAndLeavesTheVerb) {
@@ -284,9 +261,9 @@ TEST_F(ShellVerbTest, AnExtensionWithoutAFileTypeIsSkippedAndWritesNothing) {
         } else {
             SetStringValue(HKEY_CLASSES_ROOT, ".bmp", "other", "x");
         }
-        const std::string bmpDefault = Text(".bmp", "");
-        const std::string rootDefault = Text("", "");
-        const bool rootShellExisted = KeyExists("shell");
+        const std::string bmpDefault = StringValue(HKEY_CLASSES_ROOT, ".bmp", "");
+        const std::string rootDefault = StringValue(HKEY_CLASSES_ROOT, "", "");
+        const bool rootShellExisted = KeyExists(HKEY_CLASSES_ROOT, "shell");
 
         RegisterShellVerb(".bmp");
         EXPECT_FALSE(IsShellVerbRegistered(".bmp"));
@@ -294,10 +271,10 @@ TEST_F(ShellVerbTest, AnExtensionWithoutAFileTypeIsSkippedAndWritesNothing) {
         ToggleShellVerb(); // ".bmp" counts as off: the other two get the verb
         EXPECT_EQ(RegisteredExtensions(), (std::set<std::string>{".jpeg", ".jpg"}));
 
-        EXPECT_EQ(Text(".bmp", ""), bmpDefault);
-        EXPECT_FALSE(KeyExists(".bmp\\shell"));
-        EXPECT_EQ(Text("", ""), rootDefault);
-        EXPECT_EQ(KeyExists("shell"), rootShellExisted);
+        EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, ".bmp", ""), bmpDefault);
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, ".bmp\\shell"));
+        EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, "", ""), rootDefault);
+        EXPECT_EQ(KeyExists(HKEY_CLASSES_ROOT, "shell"), rootShellExisted);
         EXPECT_EQ(beeps, 0);
         EXPECT_EQ(notifications, 2); // the toggle's two registrations only
         UnregisterShellVerb(".jpg");
@@ -307,8 +284,8 @@ TEST_F(ShellVerbTest, AnExtensionWithoutAFileTypeIsSkippedAndWritesNothing) {
 
 TEST_F(ShellVerbTest, AskingAboutAnExtensionWithoutAKeyCreatesAnEmptyOne) {
     EXPECT_FALSE(IsShellVerbRegistered(kMadeUpExtension));
-    EXPECT_TRUE(KeyExists(kMadeUpExtension));
-    EXPECT_EQ(Text(kMadeUpExtension, ""), "<absent>");
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, kMadeUpExtension));
+    EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, kMadeUpExtension, ""), "<absent>");
 }
 
 // ---- Failures -----------------------------------------------------------------------------------
@@ -318,8 +295,8 @@ TEST_F(ShellVerbTest, WithoutAccessToTheExtensionTheVerbIsOffAndRegisteringFails
     ReadOnlyKey lock(HKEY_CLASSES_ROOT, ".bmp");
     EXPECT_FALSE(IsShellVerbRegistered(".bmp"));
     ExpectDefaultValueWriteError(RegisterShellVerb, ".bmp");
-    EXPECT_EQ(Text(".bmp", ""), kBitmapType);
-    EXPECT_FALSE(KeyExists(std::string(kBitmapType) + "\\shell"));
+    EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, ".bmp", ""), kBitmapType);
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, std::string(kBitmapType) + "\\shell"));
     EXPECT_EQ(notifications, 0);
 }
 
@@ -328,9 +305,9 @@ TEST_F(ShellVerbTest, WithoutAccessToTheFileTypeRegisteringFailsAndTheExtensionK
     SetStringValue(HKEY_CLASSES_ROOT, kBitmapType, "", "Bitmap picture");
     ReadOnlyKey lock(HKEY_CLASSES_ROOT, kBitmapType);
     ExpectDefaultValueWriteError(RegisterShellVerb, ".bmp");
-    EXPECT_EQ(Text(".bmp", ""), kBitmapType);
-    EXPECT_EQ(Text(kBitmapType, ""), "Bitmap picture");
-    EXPECT_FALSE(KeyExists(std::string(kBitmapType) + "\\shell"));
+    EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, ".bmp", ""), kBitmapType);
+    EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, kBitmapType, ""), "Bitmap picture");
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, std::string(kBitmapType) + "\\shell"));
     EXPECT_EQ(notifications, 0);
 }
 

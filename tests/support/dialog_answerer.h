@@ -2,11 +2,11 @@
 // so that a test never blocks on one.
 #pragma once
 
+#include "support/window_watcher.h"
+
 #include <windows.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 namespace orvanel::test {
 
@@ -16,7 +16,6 @@ public:
     // is named, and answers it by clicking the button with buttonId once it is seen.
     explicit DialogAnswerer(std::string caption, int buttonId = IDOK,
                             DWORD processId = ::GetCurrentProcessId());
-    ~DialogAnswerer();
     DialogAnswerer(const DialogAnswerer&) = delete;
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
@@ -30,18 +29,14 @@ public:
     HWND Owner() const { return owner_; }
 
 private:
-    void Watch();
+    void Answer(HWND box);
 
-    std::string caption_;
     int buttonId_;
-    DWORD wantedProcess_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> answered_{false};
     std::string text_;
     bool hadIcon_ = false;
     DWORD processId_ = 0;
     HWND owner_ = nullptr;
-    std::thread watcher_;
+    WindowWatcher watcher_; // last: its thread ends before the fields it fills go
 };
 
 } // namespace orvanel::test

@@ -18,6 +18,13 @@ RegCloseKeyOnExit OpenForTest(HKEY root, const std::string& path) {
     return RegCloseKeyOnExit(key);
 }
 
+// The key opened for reading; an empty owner when it cannot be opened.
+RegCloseKeyOnExit OpenForReading(HKEY root, const std::string& path) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+    return RegCloseKeyOnExit(key);
+}
+
 } // namespace
 
 RegistrySnapshot::RegistrySnapshot(HKEY root, std::string path)
@@ -70,8 +77,13 @@ void DeleteRawValue(HKEY root, const std::string& path, const std::string& name)
     ::RegDeleteValueA(key.Get(), name.c_str());
 }
 
+bool KeyExists(HKEY root, const std::string& path) {
+    return static_cast<bool>(OpenForReading(root, path));
+}
+
 std::string StringValue(HKEY root, const std::string& path, const std::string& name) {
-    RegCloseKeyOnExit key = OpenForTest(root, path);
+    const RegCloseKeyOnExit key = OpenForReading(root, path);
+    if (!key) return "<no key>";
     DWORD type = 0;
     DWORD size = 0;
     if (::RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=

@@ -36,7 +36,11 @@ void SetRawValue(HKEY root, const std::string& path, const std::string& name, DW
 void SetStringValue(HKEY root, const std::string& path, const std::string& name,
                     const std::string& text);
 void DeleteRawValue(HKEY root, const std::string& path, const std::string& name);
-// The value's text (REG_SZ) or "<absent>" when there is no such value; "<type N>" for other types.
+// Reading asks for read access only and creates nothing, so that a key whose full access was
+// taken away (ReadOnlyKey) reads as well.
+bool KeyExists(HKEY root, const std::string& path);
+// The value's text (REG_SZ); "<absent>" when the key has no such value, "<no key>" when there is
+// no such key, "<type N>" for a value of another type.
 std::string StringValue(HKEY root, const std::string& path, const std::string& name);
 
 // HKEY_USERS\.DEFAULT\Control Panel\Desktop, the logon desktop key.

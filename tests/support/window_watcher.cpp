@@ -13,6 +13,7 @@ struct Search {
     const std::string* className;
     const std::string* caption;
     HWND owner;
+    DWORD processId;
     HWND found;
 };
 
@@ -20,7 +21,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<Search*>(context);
     DWORD process = 0;
     ::GetWindowThreadProcessId(window, &process);
-    if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window)) return TRUE;
+    if (process != search->processId || !::IsWindowVisible(window)) return TRUE;
     if (ClassNameOf(window) != *search->className || TextOf(window) != *search->caption)
         return TRUE;
     if (search->owner && ::GetWindow(window, GW_OWNER) != search->owner) return TRUE;
@@ -28,20 +29,23 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
     return FALSE;
 }
 
-HWND FindTopLevel(const std::string& className, const std::string& caption, HWND owner) {
-    Search search{&className, &caption, owner, nullptr};
+HWND FindTopLevel(const std::string& className, const std::string& caption, HWND owner,
+                  DWORD processId) {
+    Search search{&className, &caption, owner, processId, nullptr};
     ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
 struct DescendantSearch {
     const char* className;
+    const std::string* text; // null: any text
     HWND found;
 };
 
 BOOL CALLBACK MatchDescendant(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<DescendantSearch*>(context);
     if (_stricmp(ClassNameOf(window).c_str(), search->className) != 0) return TRUE;
+    if (search->text && TextOf(window) != *search->text) return TRUE;
     search->found = window;
     return FALSE;
 }
@@ -49,11 +53,11 @@ BOOL CALLBACK MatchDescendant(HWND window, LPARAM context) {
 } // namespace
 
 WindowWatcher::WindowWatcher(std::string className, std::string caption,
-                             std::function<void(HWND)> action)
+                             std::function<void(HWND)> action, DWORD processId)
     : className_(std::move(className)), caption_(std::move(caption)), action_(std::move(action)),
-      thread_([this] {
+      processId_(processId), thread_([this] {
           while (!stop_) {
-              if (HWND window = FindTopLevel(className_, caption_, nullptr)) {
+              if (HWND window = FindTopLevel(className_, caption_, nullptr, processId_)) {
                   action_(window);
                   done_ = true;
                   return;
@@ -68,10 +72,11 @@ WindowWatcher::~WindowWatcher() {
 }
 
 HWND WaitForWindow(const std::string& className, const std::string& caption, HWND owner,
-                   DWORD timeoutMilliseconds) {
+                   DWORD timeoutMilliseconds, DWORD processId) {
     HWND found = nullptr;
-    WaitUntil([&] { return (found = FindTopLevel(className, caption, owner)) != nullptr; },
-              timeoutMilliseconds);
+    WaitUntil(
+        [&] { return (found = FindTopLevel(className, caption, owner, processId)) != nullptr; },
+        timeoutMilliseconds);
     return found;
 }
 
@@ -85,9 +90,22 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds
 }
 
 HWND FindDescendant(HWND root, const char* className) {
-    DescendantSearch search{className, nullptr};
+    DescendantSearch search{className, nullptr, nullptr};
     ::EnumChildWindows(root, MatchDescendant, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND FindDescendant(HWND root, const char* className, const std::string& text) {
+    DescendantSearch search{className, &text, nullptr};
+    ::EnumChildWindows(root, MatchDescendant, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
 }
 
 bool SelectListItem(HWND root, const char* prefix) {

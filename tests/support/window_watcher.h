@@ -9,14 +9,16 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace orvanel::test {
 
 class WindowWatcher {
 public:
-    // Waits for a visible top-level window of className and caption of this process, then runs
-    // action(window) on the watcher's thread.
-    WindowWatcher(std::string className, std::string caption, std::function<void(HWND)> action);
+    // Waits for a visible top-level window of className and caption, of this process unless
+    // another is named, then runs action(window) on the watcher's thread.
+    WindowWatcher(std::string className, std::string caption, std::function<void(HWND)> action,
+                  DWORD processId = ::GetCurrentProcessId());
     ~WindowWatcher();
     WindowWatcher(const WindowWatcher&) = delete;
     WindowWatcher& operator=(const WindowWatcher&) = delete;
@@ -28,20 +30,25 @@ private:
     std::string className_;
     std::string caption_;
     std::function<void(HWND)> action_;
+    DWORD processId_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
 
-// A visible top-level window of this process with className and caption (and owner, unless
-// null), waited for up to timeoutMilliseconds; null when none appeared.
+// A visible top-level window with className and caption (and owner, unless null), of this
+// process unless another is named, waited for up to timeoutMilliseconds; null when none appeared.
 HWND WaitForWindow(const std::string& className, const std::string& caption, HWND owner = nullptr,
-                   DWORD timeoutMilliseconds = 20000);
+                   DWORD timeoutMilliseconds = 20000, DWORD processId = ::GetCurrentProcessId());
 // Polls until condition() holds; false when it did not within timeoutMilliseconds.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds = 10000);
 
 // The first descendant of root of className (compared ignoring case); null when there is none.
 HWND FindDescendant(HWND root, const char* className);
+// The first descendant of root of className (compared ignoring case) whose text is text.
+HWND FindDescendant(HWND root, const char* className, const std::string& text);
+// The children of parent, not theirs, in z-order (for controls, the tab order).
+std::vector<HWND> ChildrenOf(HWND parent);
 // Selects the item of the first list view inside root whose text starts with prefix, as a click
 // on it would; false when there is no such item.
 bool SelectListItem(HWND root, const char* prefix);

@@ -1,0 +1,11 @@
+// Where the program keeps its settings file when the running test executable stands in for it.
+#pragma once
+
+#include <string>
+
+namespace orvanel::test {
+
+// The running executable's path with its extension replaced by ".INI".
+std::string SettingsPath();
+
+} // namespace orvanel::test
