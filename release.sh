@@ -16,6 +16,7 @@ cmake -S "$ORVANEL_ROOT" -B "$release_dir" -G "Unix Makefiles" \
     -DJPEG_PREFIX="$JPEG_PREFIX" -DJPEG_SOURCE_DIR="$JPEG_SOURCE_DIR" >/dev/null
 cmake --build "$release_dir" -j"${JOBS:-$(nproc)}" -- --no-print-directory -s
 mkdir -p "$dist_dir"
-(cd "$release_dir" && cpack -G ZIP -B "$dist_dir" >/dev/null)
+# A zip entry's date is local time: UTC makes it the same in every time zone.
+(cd "$release_dir" && TZ=UTC cpack -G ZIP -B "$dist_dir" >/dev/null)
 rm -rf "$dist_dir/_CPack_Packages"
 ls "$dist_dir"/Orvanel-*.zip "$dist_dir"/Orvanel-*.zip.sha256
