@@ -9,9 +9,11 @@ jpeg_source=$(ls -d "$ORVANEL_ROOT"/build/deps/src/libjpeg-turbo-*/ | head -n 1)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvanel-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+commit=$(git -C "$ORVANEL_ROOT" rev-parse HEAD)
 clones=("$work/first" "$work/second/deeper/orvanel-copy")
 for clone in "${clones[@]}"; do
     git clone -q --no-hardlinks "$ORVANEL_ROOT" "$clone"
+    git -C "$clone" checkout -q --detach "$commit"
     mkdir -p "$clone/build/deps/src"
     cp -a "$jpeg_source" "$clone/build/deps/src/"
     # A second later at least, so that nothing the build takes from the clock can match by chance.
