@@ -19,4 +19,5 @@ mkdir -p "$dist_dir"
 # A zip entry's date is local time: UTC makes it the same in every time zone.
 (cd "$release_dir" && TZ=UTC cpack -G ZIP -B "$dist_dir" >/dev/null)
 rm -rf "$dist_dir/_CPack_Packages"
+(cd "$dist_dir" && sha256sum --check --quiet Orvanel-*.zip.sha256)
 ls "$dist_dir"/Orvanel-*.zip "$dist_dir"/Orvanel-*.zip.sha256
