@@ -27,3 +27,5 @@ trap stop_wineserver EXIT
 cd "$TESTS_DIR"
 ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@"
 "$ORVANEL_ROOT/scripts/xp-smoke.sh" "$PRODUCT_DIR/Orvanel.exe"
+# Two release builds from fresh clones must be byte-identical (skipped like the fuzz pass).
+if [ "$#" -eq 0 ]; then "$ORVANEL_ROOT/scripts/check-reproducible.sh"; fi

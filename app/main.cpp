@@ -1,5 +1,6 @@
 // Entry point: creates the main window, applies a command-line picture, runs the message loop.
 #include "app/command_line.h"
+#include "app/dll_search.h"
 #include "app/last_resort_box.h"
 #include "forms/application.h"
 #include "platform/system_text.h"
@@ -9,6 +10,7 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     using namespace orvanel;
+    SearchDllsInTheSystemFolderOnly();
     Application& application = Application::Instance();
     application.Initialize(instance, showCommand);
     application.SetTitle("Orvanel");

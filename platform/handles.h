@@ -106,4 +106,12 @@ struct DeleteDCTraits {
 };
 using DeleteDCOnExit = UniqueHandle<HDC, DeleteDCTraits>;
 
+struct LibraryTraits {
+    static HMODULE Invalid() noexcept { return nullptr; }
+    static bool IsValid(HMODULE h) noexcept { return h != nullptr; }
+    static void Close(HMODULE h) noexcept { ::FreeLibrary(h); }
+};
+// A DLL loaded with LoadLibrary.
+using FreeLibraryOnExit = UniqueHandle<HMODULE, LibraryTraits>;
+
 } // namespace orvanel

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <htmlhelp.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
@@ -33,6 +34,14 @@ struct HelpCall {
     ULONG_PTR data;
 };
 std::vector<HelpCall> helpCalls;
+struct HtmlHelpCall {
+    std::string file;
+    UINT command;
+    DWORD_PTR data;
+};
+std::vector<HtmlHelpCall> htmlHelpCalls;
+// The files HtmlHelpA was looked up in, and the hhctrl.ocx paths asked to be loaded.
+std::vector<std::string> htmlHelpModules, viewerLoads;
 int beeps = 0;
 std::string shellVerb, shellFile;
 int shellShow = 0;
@@ -40,6 +49,34 @@ int shellShow = 0;
 BOOL WINAPI RecordHelp(HWND, LPCSTR, UINT command, ULONG_PTR data) {
     helpCalls.push_back({command, data});
     return TRUE;
+}
+HWND WINAPI RecordHtmlHelp(HWND, LPCSTR file, UINT command, DWORD_PTR data) {
+    htmlHelpCalls.push_back({file ? file : "", command, data});
+    return nullptr;
+}
+// The real functions, as kernel32 exports them (the executable's own import slots are hooked).
+template <typename Function> Function* Kernel32Export(const char* name) {
+    return reinterpret_cast<Function*>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), name)));
+}
+const auto realGetProcAddress = Kernel32Export<decltype(::GetProcAddress)>("GetProcAddress");
+const auto realLoadLibraryA = Kernel32Export<decltype(::LoadLibraryA)>("LoadLibraryA");
+FARPROC WINAPI FindRecordingHtmlHelp(HMODULE module, LPCSTR name) {
+    if (HIWORD(name) == 0 || std::strcmp(name, "HtmlHelpA") != 0)
+        return realGetProcAddress(module, name);
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(module, path, MAX_PATH);
+    htmlHelpModules.push_back(path);
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordHtmlHelp));
+}
+HMODULE WINAPI RecordViewerLoad(LPCSTR name) {
+    if (name && StrStrIA(name, "hhctrl")) viewerLoads.push_back(name);
+    return realLoadLibraryA(name);
+}
+std::string SystemFile(const std::string& name) {
+    char folder[MAX_PATH] = {};
+    ::GetSystemDirectoryA(folder, MAX_PATH);
+    return std::string(folder) + "\\" + name;
 }
 BOOL WINAPI CountBeep(UINT) {
     ++beeps;
@@ -56,6 +93,15 @@ HINSTANCE WINAPI FailToOpen(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT 
 std::string Logon(const std::string& name) {
     return StringValue(HKEY_USERS, kLogonDesktopKey, name);
 }
+
+// A WinHelp file beside the test executable for as long as it lives.
+class WinHelpFile {
+public:
+    WinHelpFile() { WriteBytes(CompanionPath(".hlp"), {'?', '_'}); }
+    ~WinHelpFile() { std::remove(CompanionPath(".hlp").c_str()); }
+    WinHelpFile(const WinHelpFile&) = delete;
+    WinHelpFile& operator=(const WinHelpFile&) = delete;
+};
 
 // An HDROP holding the given paths, as the shell hands it over.
 HDROP MakeDrop(const std::vector<std::string>& paths) {
@@ -78,6 +124,9 @@ protected:
         std::remove(SettingsPath().c_str());
         Application::Instance().SetTitle("Orvanel");
         helpCalls.clear();
+        htmlHelpCalls.clear();
+        htmlHelpModules.clear();
+        viewerLoads.clear();
         beeps = 0;
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
         form_ = std::make_unique<TForm1>(std::vector<std::string>{"Orvanel.exe"});
@@ -125,7 +174,19 @@ protected:
 
     RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
     RegistrySnapshot desktopKey_{HKEY_CURRENT_USER, kDesktopKey};
+    // F1 in a menu, for the item at this position.
+    void AskHelpInMenu(int menu, int item) {
+        HELPINFO help = {
+            sizeof help, HELPINFO_MENUITEM, static_cast<int>(ItemId(menu, item)), Menu(menu), 0,
+            {}};
+        ::SendMessageA(window_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+    }
+
     ImportHook helpHook_{"user32.dll", "WinHelpA", reinterpret_cast<void*>(&RecordHelp)};
+    ImportHook htmlHelpHook_{"kernel32.dll", "GetProcAddress",
+                             reinterpret_cast<void*>(&FindRecordingHtmlHelp)};
+    ImportHook viewerLoadHook_{"kernel32.dll", "LoadLibraryA",
+                               reinterpret_cast<void*>(&RecordViewerLoad)};
     ImportHook beepHook_{"user32.dll", "MessageBeep", reinterpret_cast<void*>(&CountBeep)};
     std::unique_ptr<TForm1> form_;
     HWND window_ = nullptr;
@@ -200,26 +261,54 @@ TEST_F(Commands, StatusBarTogglesWhileItsCheckMarkWaitsForTheMenu) {
     EXPECT_TRUE(::IsWindowVisible(statusBar));
 }
 
-TEST_F(Commands, HelpOpensTheFinderAndF1InAMenuAsksForTheItemsContext) {
+// Menu items and the help context F1 asks for while each is highlighted.
+const struct {
+    int menu, item, context;
+} kMenuHelpCases[] = {{0, 0, 6}, {0, 1, 6}, {0, 4, 6}, {1, 1, 7}, {2, 2, 8}};
+
+TEST_F(Commands, WithAWinHelpFileHelpOpensTheFinderAndF1InAMenuAsksForTheItemsContext) {
+    WinHelpFile winHelpFile;
     PressKey(VK_F1);
     ASSERT_EQ(helpCalls.size(), 1u);
     EXPECT_EQ(helpCalls[0].command, static_cast<UINT>(HELP_FINDER));
-    const struct {
-        int menu, item, context;
-    } cases[] = {{0, 0, 6}, {0, 1, 6}, {0, 4, 6}, {1, 1, 7}, {2, 2, 8}};
-    for (const auto& c : cases) {
+    for (const auto& c : kMenuHelpCases) {
         helpCalls.clear();
-        HELPINFO help = {sizeof help,
-                         HELPINFO_MENUITEM,
-                         static_cast<int>(ItemId(c.menu, c.item)),
-                         Menu(c.menu),
-                         0,
-                         {}};
-        ::SendMessageA(window_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+        AskHelpInMenu(c.menu, c.item);
         ASSERT_EQ(helpCalls.size(), 1u);
         EXPECT_EQ(helpCalls[0].command, static_cast<UINT>(HELP_CONTEXT));
         EXPECT_EQ(helpCalls[0].data, static_cast<ULONG_PTR>(c.context)) << c.menu << "," << c.item;
     }
+    EXPECT_TRUE(htmlHelpCalls.empty());
+    EXPECT_TRUE(viewerLoads.empty());
+}
+
+TEST_F(Commands, WithoutAWinHelpFileHelpOpensTheHtmlHelpFileThroughTheSystemsViewer) {
+    const std::string htmlHelpFile = CompanionPath(".chm");
+    PressKey(VK_F1);
+    ASSERT_EQ(htmlHelpCalls.size(), 1u);
+    EXPECT_EQ(htmlHelpCalls[0].file, htmlHelpFile);
+    EXPECT_EQ(htmlHelpCalls[0].command, static_cast<UINT>(HH_DISPLAY_TOC));
+    for (const auto& c : kMenuHelpCases) {
+        htmlHelpCalls.clear();
+        AskHelpInMenu(c.menu, c.item);
+        ASSERT_EQ(htmlHelpCalls.size(), 1u);
+        EXPECT_EQ(htmlHelpCalls[0].file, htmlHelpFile);
+        EXPECT_EQ(htmlHelpCalls[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
+        EXPECT_EQ(htmlHelpCalls[0].data, static_cast<DWORD_PTR>(c.context))
+            << c.menu << "," << c.item;
+    }
+    EXPECT_TRUE(helpCalls.empty());
+    // The viewer is loaded once, by its full path in the system folder.
+    EXPECT_EQ(viewerLoads, std::vector<std::string>{SystemFile("hhctrl.ocx")});
+    ASSERT_FALSE(htmlHelpModules.empty());
+    for (const std::string& module : htmlHelpModules)
+        EXPECT_EQ(lstrcmpiA(module.c_str(), SystemFile("hhctrl.ocx").c_str()), 0) << module;
+
+    htmlHelpCalls.clear();
+    ::SendMessageA(window_, WM_CLOSE, 0, 0);
+    ASSERT_EQ(htmlHelpCalls.size(), 1u);
+    EXPECT_EQ(htmlHelpCalls[0].command, static_cast<UINT>(HH_CLOSE_ALL));
+    EXPECT_TRUE(helpCalls.empty());
 }
 
 TEST_F(Commands, AHomePageTheShellCannotOpenBeepsAndShowsTheSystemsReason) {
@@ -249,10 +338,12 @@ TEST_F(Commands, AboutShowsTheVersionDialogOwnedByTheWindow) {
 }
 
 TEST_F(Commands, AltF4ClosesTheWindowAndWritesTheSettings) {
+    WinHelpFile winHelpFile;
     EXPECT_FALSE(PressKey(VK_F4, false, true)) << "the quit request ends the loop";
     EXPECT_FALSE(::IsWindow(window_));
     EXPECT_EQ(helpCalls.size(), 1u);
     EXPECT_EQ(helpCalls.at(0).command, static_cast<UINT>(HELP_QUIT));
+    EXPECT_TRUE(htmlHelpCalls.empty()) << "no HTML Help window was opened";
     EXPECT_TRUE(std::filesystem::exists(SettingsPath()));
 }
 

@@ -5,6 +5,8 @@
 #include "platform/handles.h"
 #include "ui/resource_ids.h"
 
+#include "orvanel_version.h"
+
 namespace orvanel {
 
 namespace {
@@ -60,7 +62,7 @@ void TAboutBox::CreateControls() {
         DeleteObjectOnExit(::LoadImageA(::GetModuleHandleA(nullptr), ORVANEL_PROGRAM_ICON_BITMAP,
                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     ProductName.Create(*this, Panel1.Handle(), "Orvanel.EXE", Bounds{88, 16, 125, 12});
-    Version.Create(*this, Panel1.Handle(), "Version 1.1.0", Bounds{88, 40, 65, 12});
+    Version.Create(*this, Panel1.Handle(), "Version " ORVANEL_VERSION, Bounds{88, 40, 65, 12});
     Copyright.Create(*this, Panel1.Handle(), ORVANEL_COPYRIGHT, Bounds{8, 80, 185, 12});
     Comments.Create(*this, Panel1.Handle(), "Orvanelを設定します。", Bounds{8, 104, 176, 12}, true);
     for (const Label* oneLine : {&ProductName, &Version, &Copyright})

@@ -7,6 +7,7 @@
 #include "forms/hint_text.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
+#include "ui/help_file.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include <shellapi.h>
@@ -51,7 +52,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormClose() {
-    ::WinHelpA(Handle(), Application::Instance().HelpFile().c_str(), HELP_QUIT, 0);
+    CloseHelp(Handle());
     const RECT bounds = BoundsOnScreen();
     WriteSettings(SettingsFilePath(),
                   WindowSettings{bounds.left, bounds.top, bounds.right - bounds.left,

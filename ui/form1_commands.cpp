@@ -7,6 +7,7 @@
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"
 #include "ui/about_box.h"
+#include "ui/help_file.h"
 
 #include <shellapi.h>
 
@@ -86,7 +87,7 @@ void TForm1::LinkExt1Click() {
 }
 
 void TForm1::SearchforHelpOn1Click() {
-    ::WinHelpA(Handle(), Application::Instance().HelpFile().c_str(), HELP_FINDER, 0);
+    ShowHelpContents(Handle());
 }
 
 void TForm1::HomePage1Click() {
@@ -121,8 +122,7 @@ void TForm1::MenuHelp(const HELPINFO& help) {
     if (help.iContextType != HELPINFO_MENUITEM) return;
     const MenuItem* item = MainMenu1.ItemById(static_cast<UINT>(help.iCtrlId));
     if (!item) return;
-    ::WinHelpA(Handle(), Application::Instance().HelpFile().c_str(), HELP_CONTEXT,
-               static_cast<ULONG_PTR>(item->HelpContext()));
+    ShowHelpContext(Handle(), item->HelpContext());
 }
 
 } // namespace orvanel

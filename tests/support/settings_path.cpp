@@ -5,11 +5,15 @@
 
 namespace orvanel::test {
 
-std::string SettingsPath() {
+std::string CompanionPath(const char* extension) {
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     const std::string executable = path;
-    return executable.substr(0, executable.rfind('.')) + ".INI";
+    return executable.substr(0, executable.rfind('.')) + extension;
+}
+
+std::string SettingsPath() {
+    return CompanionPath(".INI");
 }
 
 } // namespace orvanel::test

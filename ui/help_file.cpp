@@ -1,0 +1,82 @@
+// WinHelp for the application's help file when it exists; otherwise HTML Help for the file of
+// the same name ending ".chm", through hhctrl.ocx loaded from the system folder only.
+#include "ui/help_file.h"
+
+#include "forms/application.h"
+#include "platform/handles.h"
+#include "platform/module_path.h"
+
+#include <htmlhelp.h>
+
+#include <string>
+
+namespace orvanel {
+
+namespace {
+
+using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+
+const std::string& WinHelpFile() {
+    return Application::Instance().HelpFile();
+}
+
+bool WinHelpFileExists() {
+    const DWORD attributes = ::GetFileAttributesA(WinHelpFile().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string HtmlHelpFile() {
+    return ReplaceExtension(WinHelpFile(), ".chm");
+}
+
+// The HTML Help viewer, loaded once by its full path in the system folder: never a copy in the
+// program's or the current folder. Empty until the first help window is asked for.
+FreeLibraryOnExit& HtmlHelpLibrary() {
+    static FreeLibraryOnExit library;
+    return library;
+}
+
+FreeLibraryOnExit LoadFromSystemFolder(const char* name) {
+    char folder[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return FreeLibraryOnExit();
+    return FreeLibraryOnExit(::LoadLibraryA((std::string(folder) + "\\" + name).c_str()));
+}
+
+// HtmlHelpA, loading the viewer when load is true; null when it is not (or cannot be) loaded.
+HtmlHelpFunction HtmlHelp(bool load) {
+    FreeLibraryOnExit& library = HtmlHelpLibrary();
+    if (!library && load) library = LoadFromSystemFolder("hhctrl.ocx");
+    if (!library) return nullptr;
+    return reinterpret_cast<HtmlHelpFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(library.Get(), "HtmlHelpA")));
+}
+
+void ShowHtmlHelp(HWND owner, UINT command, DWORD_PTR data) {
+    if (const HtmlHelpFunction htmlHelp = HtmlHelp(true))
+        htmlHelp(owner, HtmlHelpFile().c_str(), command, data);
+}
+
+} // namespace
+
+void ShowHelpContents(HWND owner) {
+    if (WinHelpFileExists())
+        ::WinHelpA(owner, WinHelpFile().c_str(), HELP_FINDER, 0);
+    else
+        ShowHtmlHelp(owner, HH_DISPLAY_TOC, 0);
+}
+
+void ShowHelpContext(HWND owner, int context) {
+    if (WinHelpFileExists())
+        ::WinHelpA(owner, WinHelpFile().c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(context));
+    else
+        ShowHtmlHelp(owner, HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context));
+}
+
+void CloseHelp(HWND owner) {
+    if (WinHelpFileExists()) ::WinHelpA(owner, WinHelpFile().c_str(), HELP_QUIT, 0);
+    if (const HtmlHelpFunction htmlHelp = HtmlHelp(false))
+        htmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
+}
+
+} // namespace orvanel
