@@ -3,6 +3,7 @@
 #include "platform/open_picture_dialog.h"
 
 #include "platform/ansi_text.h"
+#include "platform/application.h"
 #include "platform/file_filter.h"
 #include "platform/handles.h"
 #include "platform/picture_preview.h"
@@ -118,27 +119,29 @@ void ShowSelection(HWND page) {
     ::InvalidateRect(::GetDlgItem(page, kPicturePreviewBoxId), nullptr, FALSE);
 }
 
-UINT_PTR CALLBACK PreviewHook(HWND page, UINT message, WPARAM, LPARAM lParam) {
-    // Nothing may unwind into the dialog's own frames: a failure leaves the preview as it is.
-    try {
-        switch (message) {
-        case WM_INITDIALOG:
-            ::SetWindowLongPtrA(page, DWLP_USER,
-                                reinterpret_cast<OPENFILENAMEA*>(lParam)->lCustData);
-            return TRUE;
-        case WM_NOTIFY:
-            if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_SELCHANGE) ShowSelection(page);
-            return 0;
-        case WM_DRAWITEM: {
-            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (draw->CtlID != kPicturePreviewBoxId) return FALSE;
-            PreviewOf(page).Draw(draw->hDC, draw->rcItem);
-            return TRUE;
-        }
-        }
-    } catch (const std::exception&) {
+UINT_PTR HandlePreviewMessage(HWND page, UINT message, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        ::SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<OPENFILENAMEA*>(lParam)->lCustData);
+        return TRUE;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_SELCHANGE) ShowSelection(page);
+        return 0;
+    case WM_DRAWITEM: {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw->CtlID != kPicturePreviewBoxId) return FALSE;
+        PreviewOf(page).Draw(draw->hDC, draw->rcItem);
+        return TRUE;
+    }
     }
     return 0;
+}
+
+// Nothing may unwind into the dialog's own frames: an error ends in the application's box.
+UINT_PTR CALLBACK PreviewHook(HWND page, UINT message, WPARAM, LPARAM lParam) {
+    UINT_PTR result = 0;
+    Application::Instance().Guarded([&] { result = HandlePreviewMessage(page, message, lParam); });
+    return result;
 }
 
 } // namespace

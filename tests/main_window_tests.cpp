@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"EmptyX", "1", "0", "", "7", 1, false, false, "0", "0"}),
     [](const testing::TestParamInfo<ReadBackCase>& info) { return info.param.name; });
 
-TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBox) {
+TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBoxAndCreationGoesOn) {
     const DWORD one = 1;
     SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &one, sizeof one);
     SetLogon("WallpaperOriginX", "");
@@ -228,8 +228,11 @@ TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBox) {
     EXPECT_EQ(answerer.Text(), "'TileWallpaper' のデータ型が不正です.");
     EXPECT_FALSE(Checked(FindChild(form, "Button", "中央")));
     EXPECT_FALSE(Checked(FindChild(form, "Button", "全体")));
-    // The steps after the read-back were skipped: the edits keep their designed, enabled state.
-    EXPECT_TRUE(::IsWindowEnabled(FindChild(form, "Edit", "0")));
+    // The steps that do not depend on the value still ran: the edits follow the unchecked
+    // PosCheck, and the window takes drops.
+    EXPECT_FALSE(Checked(FindChild(form, "Button", "指定する(&P)")));
+    EXPECT_FALSE(::IsWindowEnabled(FindChild(form, "Edit", "0")));
+    EXPECT_NE(::GetWindowLongA(form, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 }
 
 TEST_F(MainWindow, SettingsFileGivesTheBoundsAndTheStatusBar) {

@@ -4,7 +4,6 @@
 #include "platform/button_controls.h"
 #include "platform/form.h"
 #include "platform/handles.h"
-#include "platform/hint_map.h"
 #include "platform/menu.h"
 #include "platform/open_picture_dialog.h"
 #include "platform/status_bar.h"
@@ -44,10 +43,6 @@ private:
     void SetLogonWallpaper(const std::string& path);
     LogonOptions CurrentLogonOptions() const;
     int ParamCount() const { return static_cast<int>(parameters_.size()) - 1; }
-    bool PreviewKey(const MSG& message);
-    void ShowHint(const std::string& text);
-    void ShowHintAtCursor();
-    void HintTimerTick();
 
     // Commands (form1_commands.cpp).
     void File1Click();
@@ -103,9 +98,6 @@ private:
     MenuItem* About1 = nullptr;
 
     OpenPictureDialog OpenPictureDialog1;
-
-    HintMap hints_;
-    bool menuOpen_ = false;
 };
 
 } // namespace orvanel

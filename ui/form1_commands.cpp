@@ -4,11 +4,14 @@
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "platform/registry.h"
+#include "platform/shell_execute_error.h"
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"
 #include "ui/about_box.h"
 
 #include <shellapi.h>
+
+#include <vector>
 
 namespace orvanel {
 
@@ -94,7 +97,7 @@ void TForm1::HomePage1Click() {
         ::ShellExecuteA(Handle(), "Open", ORVANEL_HOMEPAGE, "", "", SW_SHOW));
     if (result < 32) {
         ::MessageBeep(0);
-        ShowErrorDialog(Handle(), SystemMessage(static_cast<unsigned long>(result)));
+        ShowErrorDialog(Handle(), SystemMessage(ShellExecuteErrorCode(static_cast<long>(result))));
     }
 }
 
@@ -112,9 +115,11 @@ void TForm1::LeftTop1Click() {
 void TForm1::WMDropFiles(HDROP drop) {
     DragFinishOnExit release(drop);
     ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    char name[261] = {};
-    ::DragQueryFileA(drop, 0, name, sizeof name);
-    SetLogonWallpaper(name);
+    // The whole path, however long: its length is asked first.
+    const UINT length = ::DragQueryFileA(drop, 0, nullptr, 0);
+    std::vector<char> name(length + 1, '\0');
+    const UINT copied = ::DragQueryFileA(drop, 0, name.data(), length + 1);
+    SetLogonWallpaper(std::string(name.data(), copied <= length ? copied : 0));
 }
 
 void TForm1::MenuHelp(const HELPINFO& help) {
