@@ -5,6 +5,7 @@
 #include "support/dialog_answerer.h"
 #include "support/jpeg_making.h"
 #include "support/live_program.h"
+#include "support/process_counts.h"
 #include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
@@ -17,8 +18,10 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <thread>
 
 using namespace orvanel;
@@ -178,3 +181,158 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutCase{"F9LogonKeyReadOnly", "LogonKeyReadOnly", {VK_F9, {}}},
         ShortcutCase{"CtrlDLogonKeyReadOnly", "LogonKeyReadOnly", {'D', {VK_CONTROL}}}),
     [](const testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Answers every box and dialog the program shows, until it is stopped: error boxes with OK, the
+// open dialog by cancelling (each file chosen there keeps a few handles of Wine's dialog open
+// for good; choosing is covered by the shortcut cases), the version dialog by closing it.
+class EveryBoxAnswered {
+public:
+    explicit EveryBoxAnswered(DWORD processId)
+        : thread_([this, processId] {
+              while (!stop_) {
+                  if (HWND box = FindProcessWindow(processId, "#32770", "Orvanel")) {
+                      Answer(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), errorBoxes);
+                  } else if (HWND dialog =
+                                 FindProcessWindow(processId, "#32770", kOpenDialogCaption)) {
+                      Answer(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), openDialogs);
+                  } else if (HWND about =
+                                 FindProcessWindow(processId, "TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報")) {
+                      Answer(about, WM_CLOSE, 0, aboutBoxes);
+                  } else {
+                      ::Sleep(5);
+                  }
+              }
+          }) {}
+    ~EveryBoxAnswered() {
+        stop_ = true;
+        thread_.join();
+    }
+
+    std::atomic<int> errorBoxes{0};
+    std::atomic<int> openDialogs{0};
+    std::atomic<int> aboutBoxes{0};
+
+private:
+    static void Answer(HWND window, UINT message, WPARAM wParam, std::atomic<int>& count) {
+        ::PostMessageA(window, message, wParam, 0);
+        ++count;
+        WaitUntil([&] { return !::IsWindow(window); }, 5000);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The program is idle with nothing of it open but its main window.
+bool Settled(const LiveProgram& program, HWND window) {
+    return WaitUntil(
+        [&] {
+            for (const char* caption : {"Orvanel", kOpenDialogCaption}) {
+                if (FindProcessWindow(program.ProcessId(), "#32770", caption)) return false;
+            }
+            if (FindProcessWindow(program.ProcessId(), "TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報")) return false;
+            DWORD_PTR result = 0;
+            return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) !=
+                       0 &&
+                   ::WaitForInputIdle(program.Process(), 2000) == 0;
+        },
+        20000);
+}
+
+} // namespace
+
+TEST_F(LiveWindow, ThousandsOfRandomKeysAndMenuCommandsInHostileStatesNeverEndTheProgram) {
+    WriteBytes(folder_.File("text.jpg"), {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'});
+    // Keys and menu commands typed at the window: shortcuts with and without extra modifiers,
+    // the menus opened by their letters and an item chosen in them, labels' accelerators and
+    // the dialog keys. F1 and the home page would start other programs; Exit only closes.
+    const std::vector<std::vector<KeyChord>> events = {
+        {{VK_F9, {}}},
+        {{'D', {VK_CONTROL}}},
+        {{'O', {VK_CONTROL}}},
+        {{VK_F9, {VK_SHIFT}}},
+        {{'O', {VK_CONTROL, VK_SHIFT}}},
+        {{'D', {VK_CONTROL, VK_MENU}}},
+        {{'W', {VK_MENU}}, {'N', {}}},
+        {{'W', {VK_MENU}}, {'D', {}}},
+        {{'W', {VK_MENU}}, {'O', {}}},
+        {{'W', {VK_MENU}}, {VK_ESCAPE, {}}},
+        {{'O', {VK_MENU}}, {'S', {}}},
+        {{'O', {VK_MENU}}, {VK_ESCAPE, {}}},
+        {{'H', {VK_MENU}}, {'A', {}}},
+        {{'P', {VK_MENU}}},
+        {{'E', {VK_MENU}}},
+        {{'L', {VK_MENU}}},
+        {{'S', {VK_MENU}}},
+        {{VK_TAB, {}}},
+        {{VK_TAB, {VK_SHIFT}}},
+        {{VK_SPACE, {}}},
+        {{VK_RIGHT, {}}},
+        {{'7', {}}},
+        {{VK_BACK, {}}},
+        {{VK_RETURN, {}}},
+        {{VK_ESCAPE, {}}},
+    };
+    // The desktop wallpaper in turn: a number, a missing JPEG, a JPEG that is not one, a
+    // picture, none; and the logon key now and then without write rights.
+    const std::vector<std::function<void()>> states = {
+        [] { StoreDesktopWallpaperAsNumber(); },
+        [&] { SetDesktopWallpaper(folder_.File("missing.jpg")); },
+        [&] { SetDesktopWallpaper(folder_.File("text.jpg")); },
+        [] { SetDesktopWallpaper("C:\\desk.bmp"); },
+        [] { SetDesktopWallpaper(""); },
+    };
+    constexpr int kEvents = 3000;
+    constexpr int kEventsPerState = 60;
+    constexpr int kWarmUp = 300;
+    constexpr long kCacheSlack = 8;
+
+    LiveProgram program("\"" + exe_ + "\"");
+    HWND window = program.WaitForWindow("TForm1");
+    ASSERT_NE(window, nullptr);
+    EveryBoxAnswered answerer(program.ProcessId());
+    std::mt19937 random(20261220);
+    std::unique_ptr<ReadOnlyKey> lockedLogonKey;
+    long handlesAfterWarmUp = -1, gdiAfterWarmUp = -1;
+    int typed = 0;
+    for (int event = 0; event < kEvents && program.Running(); ++event) {
+        if (event % kEventsPerState == 0) {
+            states[random() % states.size()]();
+            lockedLogonKey.reset();
+            if (random() % 4 == 0)
+                lockedLogonKey = std::make_unique<ReadOnlyKey>(HKEY_USERS, kLogonDesktopKey);
+        }
+        for (const KeyChord& chord : events[random() % events.size()]) {
+            program.Type(window, chord);
+            ++typed;
+            program.WaitForInputTaken(window);
+        }
+        if (event == kWarmUp) {
+            ASSERT_TRUE(Settled(program, window));
+            handlesAfterWarmUp = KernelHandlesOf(program.ProcessId());
+            gdiAfterWarmUp = GdiObjectsOf(program.Process());
+        }
+    }
+    lockedLogonKey.reset();
+    ASSERT_TRUE(program.Running()) << "ended abnormally after " << typed << " keys";
+    ASSERT_TRUE(Settled(program, window)) << "a box or dialog was left unanswered";
+    const long handlesAtEnd = KernelHandlesOf(program.ProcessId());
+    const long gdiAtEnd = GdiObjectsOf(program.Process());
+    std::printf("%d events (%d keys): %d error boxes, %d open dialogs, %d version dialogs; "
+                "handles %ld -> %ld, GDI objects %ld -> %ld\n",
+                kEvents, typed, answerer.errorBoxes.load(), answerer.openDialogs.load(),
+                answerer.aboutBoxes.load(), handlesAfterWarmUp, handlesAtEnd, gdiAfterWarmUp,
+                gdiAtEnd);
+    EXPECT_GT(answerer.errorBoxes, 0);
+    EXPECT_GT(answerer.openDialogs, 0);
+    ASSERT_GT(handlesAfterWarmUp, 0);
+    ASSERT_GT(gdiAfterWarmUp, 0);
+    // The system's caches move a few objects up and down; a leak of one handle or GDI object in
+    // every hundred events would add dozens.
+    EXPECT_LE(handlesAtEnd, handlesAfterWarmUp + kCacheSlack);
+    EXPECT_LE(gdiAtEnd, gdiAfterWarmUp + kCacheSlack);
+    EXPECT_TRUE(::IsWindow(window));
+    EXPECT_EQ(program.CloseAndWait(window), 0u);
+}

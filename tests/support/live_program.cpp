@@ -82,7 +82,9 @@ bool LiveProgram::Running() const {
 }
 
 void LiveProgram::Type(HWND window, const KeyChord& chord) const {
-    ::SetForegroundWindow(window);
+    DWORD foregroundProcess = 0;
+    ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundProcess);
+    if (foregroundProcess != processId_) ::SetForegroundWindow(window);
     std::vector<INPUT> inputs;
     for (WORD modifier : chord.modifiers)
         inputs.push_back(KeyInput(modifier, false));
@@ -91,6 +93,16 @@ void LiveProgram::Type(HWND window, const KeyChord& chord) const {
     for (auto modifier = chord.modifiers.rbegin(); modifier != chord.modifiers.rend(); ++modifier)
         inputs.push_back(KeyInput(*modifier, true));
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void LiveProgram::WaitForInputTaken(HWND window) const {
+    // A message sent to the program is handled before its queued input, so one answer proves
+    // nothing; each further answer means the loop came back for more after a key.
+    for (int round = 0; round < 4; ++round) {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+        ::Sleep(1);
+    }
 }
 
 DWORD LiveProgram::CloseAndWait(HWND window, DWORD timeoutMilliseconds) {

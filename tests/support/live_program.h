@@ -31,8 +31,12 @@ public:
     // Waits for the program's visible top-level window of className; null when none appeared.
     HWND WaitForWindow(const std::string& className, DWORD timeoutMilliseconds = 20000);
     bool Running() const;
-    // Brings window to the front and types the chord through the system's input queue.
+    // Types the chord through the system's input queue, at window unless a window of the
+    // program (a box, a dialog) is already in front.
     void Type(HWND window, const KeyChord& chord) const;
+    // Waits until the program took up what was typed: it answered window's messages several
+    // times after the keys were queued (a box or dialog's own loop answers them too).
+    void WaitForInputTaken(HWND window) const;
     // Asks window to close and waits for the end; returns the exit code (99 after a timeout,
     // when the program is ended).
     DWORD CloseAndWait(HWND window, DWORD timeoutMilliseconds = 20000);
