@@ -44,12 +44,13 @@ BOOL WINAPI CountBeep(UINT) {
     ++beeps;
     return TRUE;
 }
-// The shell fails to open the page: "file not found".
+INT_PTR shellFailure = 0;
+// The shell fails to open the page with shellFailure.
 HINSTANCE WINAPI FailToOpen(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT show) {
     shellVerb = verb;
     shellFile = file;
     shellShow = show;
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND));
+    return reinterpret_cast<HINSTANCE>(shellFailure);
 }
 
 std::string Logon(const std::string& name) {
@@ -121,16 +122,18 @@ protected:
     bool ItemChecked(int menu, int item) const {
         return (::GetMenuState(Menu(menu), item, MF_BYPOSITION) & MF_CHECKED) != 0;
     }
-    // A key pressed while the window has the focus, with Ctrl held or not.
-    bool PressKey(UINT key, bool ctrl = false, bool alt = false) {
+    // A key pressed while the window has the focus, with Ctrl (and Shift) held or not.
+    bool PressKey(UINT key, bool ctrl = false, bool alt = false, bool shift = false) {
         BYTE keys[256] = {};
         ::GetKeyboardState(keys);
         keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
         ::SetKeyboardState(keys);
         const LPARAM altBit = alt ? (1 << 29) : 0;
         ::PostMessageA(window_, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | altBit);
         const bool goesOn = Application::Instance().ProcessMessages();
         keys[VK_CONTROL] = 0;
+        keys[VK_SHIFT] = 0;
         ::SetKeyboardState(keys);
         return goesOn;
     }
@@ -188,6 +191,25 @@ TEST_F(Commands, ADesktopWallpaperOfAnotherTypeIsTheRegistryTypeError) {
     EXPECT_EQ(answerer.Text(), "'Wallpaper' のデータ型が不正です.");
 }
 
+TEST_F(Commands, AShortcutWithAnExtraShiftIsNoShortcut) {
+    SetDesktopWallpaper("C:\\desk.bmp");
+    PressKey(VK_F9, false, false, true);
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+    PressKey('D', true, false, true);
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+    DialogAnswerer openDialog("壁紙の設定", IDCANCEL);
+    PressKey('O', true, false, true);
+    EXPECT_FALSE(openDialog.WaitAnswered(500)) << "Ctrl+Shift+O opened the dialog";
+    PressKey(VK_F9);
+    EXPECT_EQ(Logon("Wallpaper"), "");
+}
+
+TEST_F(Commands, ADroppedPathLongerThan260BytesIsAppliedWhole) {
+    const std::string path = "C:\\" + std::string(300, 'a') + ".bmp";
+    ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({path})), 0);
+    EXPECT_EQ(Logon("Wallpaper"), path);
+}
+
 TEST_F(Commands, DroppingThreeFilesAppliesTheFirstOnly) {
     ::SendMessageA(window_, WM_DROPFILES,
                    reinterpret_cast<WPARAM>(MakeDrop({"C:\\a.bmp", "C:\\b.bmp", "C:\\c.bmp"})), 0);
@@ -237,18 +259,30 @@ TEST_F(Commands, HelpOpensTheFinderAndF1InAMenuAsksForTheItemsContext) {
     }
 }
 
+// The shell's own failure numbers stand for other system errors than their values.
 TEST_F(Commands, AHomePageTheShellCannotOpenBeepsAndShowsTheSystemsReason) {
     ImportHook shellHook("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&FailToOpen));
-    DialogAnswerer answerer("エラー");
-    Choose(2, 1);
-    ASSERT_TRUE(answerer.WaitAnswered());
-    EXPECT_EQ(shellVerb, "Open");
-    EXPECT_EQ(shellFile.rfind("http", 0), 0u) << shellFile;
-    EXPECT_EQ(shellShow, SW_SHOW);
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(answerer.Text(), SystemMessage(ERROR_FILE_NOT_FOUND));
-    EXPECT_FALSE(answerer.Text().empty());
-    EXPECT_TRUE(answerer.HadIcon());
+    const struct {
+        INT_PTR shellResult;
+        DWORD reason;
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND},   {SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
+        {SE_ERR_ASSOCINCOMPLETE, ERROR_NO_ASSOCIATION}, {SE_ERR_DDEFAIL, ERROR_DDE_FAIL},
+        {SE_ERR_SHARE, ERROR_SHARING_VIOLATION},        {0, ERROR_NOT_ENOUGH_MEMORY}};
+    for (const auto& c : cases) {
+        beeps = 0;
+        shellFailure = c.shellResult;
+        DialogAnswerer answerer("エラー");
+        Choose(2, 1);
+        ASSERT_TRUE(answerer.WaitAnswered()) << c.shellResult;
+        EXPECT_EQ(shellVerb, "Open");
+        EXPECT_EQ(shellFile.rfind("http", 0), 0u) << shellFile;
+        EXPECT_EQ(shellShow, SW_SHOW);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(answerer.Text(), SystemMessage(c.reason)) << c.shellResult;
+        EXPECT_FALSE(answerer.Text().empty()) << c.shellResult;
+        EXPECT_TRUE(answerer.HadIcon());
+    }
 }
 
 TEST_F(Commands, AboutShowsTheVersionDialogOwnedByTheWindow) {
