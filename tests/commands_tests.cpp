@@ -1,6 +1,7 @@
 // The main window's commands, driven as the system drives them: menu commands, menus opening,
 // shortcut keys, dropped files, help and the home page; the registry checked after each.
 #include "platform/application.h"
+#include "platform/handles.h"
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"
 #include "support/dialog_answerer.h"
@@ -86,6 +87,38 @@ HDROP MakeDrop(const std::vector<std::string>& paths) {
     std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
     ::GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
+}
+
+// The same, with the paths in UTF-16, as the shell hands over names of any script.
+HDROP MakeWideDrop(const std::vector<std::wstring>& paths) {
+    std::wstring names;
+    for (const auto& path : paths)
+        names += path + L'\0';
+    names += L'\0';
+    const std::size_t bytes = names.size() * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), bytes);
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+std::wstring Widened(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0],
+                              static_cast<int>(wide.size()))));
+    return wide;
+}
+
+void SetWideString(HKEY root, const wchar_t* path, const wchar_t* name, const std::wstring& text) {
+    HKEY opened = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(root, path, 0, KEY_SET_VALUE, &opened), ERROR_SUCCESS);
+    const RegCloseKeyOnExit key(opened);
+    ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
 class Commands : public testing::Test {
@@ -208,6 +241,42 @@ TEST_F(Commands, ADroppedPathLongerThan260BytesIsAppliedWhole) {
     const std::string path = "C:\\" + std::string(300, 'a') + ".bmp";
     ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({path})), 0);
     EXPECT_EQ(Logon("Wallpaper"), path);
+}
+
+// Names the ANSI code page cannot represent ("café", "한국"), dropped and as the desktop
+// wallpaper: an existing file is applied by its short name, a missing one is the file-open
+// error and nothing is written.
+TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) {
+    ScratchFolder folder;
+    const std::wstring wideFolder = Widened(folder.Path());
+    for (const std::wstring name : {L"caf\u00e9.bmp", L"\ud55c\uad6d.bmp"}) {
+        const std::wstring path = wideFolder + L"\\" + name;
+        const CloseHandleOnExit file(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        wchar_t shortPath[MAX_PATH] = {};
+        ASSERT_NE(::GetShortPathNameW(path.c_str(), shortPath, MAX_PATH), 0u);
+        char expected[MAX_PATH] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, shortPath, -1, expected, MAX_PATH, nullptr, nullptr);
+        ASSERT_EQ(Widened(expected), shortPath) << "the short name is ANSI";
+
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop({path})), 0);
+        EXPECT_EQ(Logon("Wallpaper"), expected);
+
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        SetWideString(HKEY_CURRENT_USER, L"Control Panel\\desktop", L"Wallpaper", path);
+        PressKey('D', true);
+        EXPECT_EQ(Logon("Wallpaper"), expected);
+    }
+    const std::wstring missing = wideFolder + L"\\\ud55c\uad6d-missing.bmp";
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    DialogAnswerer box("Orvanel");
+    ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop({missing})), 0);
+    ASSERT_TRUE(box.WaitAnswered());
+    EXPECT_EQ(box.Text(), "ファイル \"" + folder.Path() + "\\??-missing.bmp\". " +
+                              SystemMessage(ERROR_FILE_NOT_FOUND) + " は開けません.");
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
 }
 
 TEST_F(Commands, DroppingThreeFilesAppliesTheFirstOnly) {

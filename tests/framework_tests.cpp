@@ -64,6 +64,29 @@ TEST(FormDispatch, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
     EXPECT_TRUE(form.handledAfterError);
 }
 
+// Once a form is gone, the application neither routes keys to it nor owns its boxes by it.
+TEST(FormDispatch, AFormsRegistrationsWithTheApplicationEndWithIt) {
+    Application::Instance().SetTitle("Orvanel");
+    HWND window = nullptr;
+    {
+        TestForm form;
+        form.Create();
+        window = form.Handle();
+        Application::Instance().SetMainForm(form);
+        ASSERT_EQ(Application::Instance().MainForm(), &form);
+    }
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(Application::Instance().MainForm(), nullptr);
+    TestForm other;
+    other.Create();
+    ::PostMessageA(other.Handle(), WM_KEYDOWN, VK_F9, 1);
+    EXPECT_TRUE(Application::Instance().ProcessMessages());
+    DialogAnswerer answerer("Orvanel");
+    Application::Instance().ShowException(Error("TestError", "after"));
+    ASSERT_TRUE(answerer.WaitAnswered());
+    EXPECT_EQ(answerer.Owner(), nullptr);
+}
+
 TEST(Controls, CheckBoxRunsItsClickHandlerForClicksAndForChangesFromCode) {
     TestForm form;
     form.Create();

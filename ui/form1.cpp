@@ -2,6 +2,7 @@
 #include "ui/form1.h"
 
 #include "app/settings_file.h"
+#include "platform/ansi_path.h"
 #include "platform/application.h"
 #include "platform/drop_target.h"
 #include "platform/module_path.h"
@@ -12,7 +13,8 @@
 
 namespace orvanel {
 
-TForm1::TForm1(std::vector<std::string> parameters) : parameters_(std::move(parameters)) {}
+TForm1::TForm1(std::vector<std::string> parameters, std::vector<std::wstring> wideParameters)
+    : parameters_(std::move(parameters)), wideParameters_(std::move(wideParameters)) {}
 
 void TForm1::Create() {
     CreateForm("TForm1", "Orvanel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
@@ -68,7 +70,8 @@ void TForm1::PosCheckClick() {
 
 void TForm1::ProcessCommandLine() {
     if (ParamCount() <= 0) return;
-    const std::string& parameter = parameters_[1];
+    const std::string parameter =
+        wideParameters_.size() > 1 ? AnsiPath(wideParameters_[1]) : parameters_[1];
     SetLogonWallpaper(::lstrcmpiA(parameter.c_str(), "/N") == 0 ? std::string() : parameter);
     Application::Instance().Terminate();
 }

@@ -17,8 +17,10 @@ namespace orvanel {
 
 class TForm1 : public Form, private LogonOptionControls {
 public:
-    // parameters: the split command line, parameter 0 first.
-    explicit TForm1(std::vector<std::string> parameters);
+    // parameters: the split command line, parameter 0 first; wideParameters: the same split of
+    // the UTF-16 command line, where paths the ANSI code page cannot represent are whole.
+    explicit TForm1(std::vector<std::string> parameters,
+                    std::vector<std::wstring> wideParameters = {});
 
     // Creates the window, hidden; FormCreate runs now.
     void Create();
@@ -68,6 +70,7 @@ private:
     void SetOriginY(const std::string& text) override { YEdit.SetText(text); }
 
     std::vector<std::string> parameters_;
+    std::vector<std::wstring> wideParameters_;
 
     RadioGroup RadioGroup1;
     GroupBox GroupBox1;

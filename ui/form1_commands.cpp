@@ -1,6 +1,7 @@
 // The main window's commands: menu items, the position button and dropped files.
 #include "ui/form1.h"
 
+#include "platform/ansi_path.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
 #include "platform/registry.h"
@@ -63,7 +64,8 @@ void TForm1::Open1Click() {
 
 void TForm1::SameWall1Click() {
     RegistryHandle registry(HKEY_CURRENT_USER);
-    SetLogonWallpaper(DesktopWallpaper(registry));
+    registry.OpenKey(kDesktopKey, true);
+    SetLogonWallpaper(registry.ReadPath("Wallpaper"));
 }
 
 void TForm1::None1Click() {
@@ -114,12 +116,13 @@ void TForm1::LeftTop1Click() {
 
 void TForm1::WMDropFiles(HDROP drop) {
     DragFinishOnExit release(drop);
-    ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    // The whole path, however long: its length is asked first.
-    const UINT length = ::DragQueryFileA(drop, 0, nullptr, 0);
-    std::vector<char> name(length + 1, '\0');
-    const UINT copied = ::DragQueryFileA(drop, 0, name.data(), length + 1);
-    SetLogonWallpaper(std::string(name.data(), copied <= length ? copied : 0));
+    ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    // The whole path, however long (its length is asked first), in UTF-16 so that a name the
+    // ANSI code page cannot represent is not mangled.
+    const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+    std::vector<wchar_t> name(length + 1, L'\0');
+    const UINT copied = ::DragQueryFileW(drop, 0, name.data(), length + 1);
+    SetLogonWallpaper(AnsiPath(std::wstring(name.data(), copied <= length ? copied : 0)));
 }
 
 void TForm1::MenuHelp(const HELPINFO& help) {
