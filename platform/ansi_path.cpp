@@ -46,6 +46,13 @@ std::wstring FullPathOf(const std::wstring& path) {
     return length == 0 || length >= size ? path : std::wstring(buffer.data(), length);
 }
 
+bool ToAnsiPath(const std::wstring& path, std::string& ansi, DWORD& failure) {
+    if (ToAnsiExactly(path, ansi)) return true;
+    failure = ERROR_NO_UNICODE_TRANSLATION; // a short name the code page cannot represent either
+    const std::wstring shortPath = ShortPathOf(path, failure);
+    return !shortPath.empty() && ToAnsiExactly(shortPath, ansi);
+}
+
 } // namespace
 
 bool ToAnsiExactly(const std::wstring& text, std::string& ansi) {
@@ -66,12 +73,24 @@ bool ToAnsiExactly(const std::wstring& text, std::string& ansi) {
     return true;
 }
 
+std::wstring ToWide(const std::string& ansi) {
+    if (ansi.empty()) return {};
+    const int size =
+        ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::wstring::size_type>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], size);
+    return wide;
+}
+
+bool ToAnsiPath(const std::wstring& path, std::string& ansi) {
+    DWORD failure = 0;
+    return ToAnsiPath(path, ansi, failure);
+}
+
 std::string AnsiPath(const std::wstring& path) {
     std::string ansi;
-    if (ToAnsiExactly(path, ansi)) return ansi;
-    DWORD failure = ERROR_NO_UNICODE_TRANSLATION;
-    const std::wstring shortPath = ShortPathOf(path, failure);
-    if (!shortPath.empty() && ToAnsiExactly(shortPath, ansi)) return ansi;
+    DWORD failure = 0;
+    if (ToAnsiPath(path, ansi, failure)) return ansi;
     throw Error("FileOpenError", "ファイル \"" + ToAnsiLossy(FullPathOf(path)) + "\". " +
                                      SystemMessage(failure) + " は開けません");
 }

@@ -243,9 +243,9 @@ TEST_F(Commands, ADroppedPathLongerThan260BytesIsAppliedWhole) {
     EXPECT_EQ(Logon("Wallpaper"), path);
 }
 
-// Names the ANSI code page cannot represent ("café", "한국"), dropped and as the desktop
-// wallpaper: an existing file is applied by its short name, a missing one is the file-open
-// error and nothing is written.
+// Names the ANSI code page cannot represent ("café", "한국"), dropped, chosen in the open
+// dialog and as the desktop wallpaper: an existing file is applied by its short name, a missing one
+// is the file-open error and nothing is written.
 TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) {
     ScratchFolder folder;
     const std::wstring wideFolder = Widened(folder.Path());
@@ -262,6 +262,17 @@ TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) 
 
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
         ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop({path})), 0);
+        EXPECT_EQ(Logon("Wallpaper"), expected);
+
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        {
+            WindowWatcher chooser("#32770", "壁紙の設定", [&](HWND dialog) {
+                ::SetDlgItemTextW(dialog, 0x47C, path.c_str());
+                ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            });
+            Choose(0, 0);
+            EXPECT_TRUE(chooser.Done());
+        }
         EXPECT_EQ(Logon("Wallpaper"), expected);
 
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
