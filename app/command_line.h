@@ -13,5 +13,7 @@ namespace orvanel {
 // end, the quotes themselves dropped; an empty pair of quotes opening a parameter is skipped.
 // A double-byte character is one character: its trail byte is never a quote or separator.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine, LeadByteTest isLeadByte);
+// The same rules on the UTF-16 command line.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
 
 } // namespace orvanel

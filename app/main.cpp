@@ -16,7 +16,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     application.SetTitle("Orvanel");
     application.SetHelpFile("");
 
-    TForm1 form1(SplitCommandLine(::GetCommandLineA(), IsAnsiLeadByte));
+    TForm1 form1(SplitCommandLine(::GetCommandLineA(), IsAnsiLeadByte),
+                 SplitCommandLine(std::wstring(::GetCommandLineW())));
     form1.Create();
     try {
         form1.ProcessCommandLine();

@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace orvanel {
 
 Application& Application::Instance() {
@@ -43,11 +45,13 @@ bool Application::ProcessMessages() {
 }
 
 void Application::Handle(MSG& message) {
-    if (keyPreview_ && keyPreview_(message)) return;
-    HWND form = mainForm_ ? mainForm_->Handle() : nullptr;
-    if (form && ::IsDialogMessageA(form, &message)) return;
-    ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
+    Guarded([&] {
+        Form* form = FormOf(message.hwnd);
+        if (form && form->PreviewKey(message)) return;
+        if (form && ::IsDialogMessageA(form->Handle(), &message)) return;
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    });
 }
 
 void Application::Terminate() {
@@ -56,6 +60,38 @@ void Application::Terminate() {
 
 void Application::Minimize() {
     if (mainForm_ && mainForm_->Handle()) ::ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+}
+
+void Application::AddForm(Form& form) {
+    if (std::find(forms_.begin(), forms_.end(), &form) == forms_.end()) forms_.push_back(&form);
+}
+
+void Application::RemoveForm(const Form& form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
+    if (mainForm_ == &form) mainForm_ = nullptr;
+}
+
+Form* Application::FormOf(HWND window) const {
+    if (!window) return nullptr;
+    HWND root = ::GetAncestor(window, GA_ROOT);
+    for (Form* form : forms_) {
+        if (form->Handle() && form->Handle() == root) return form;
+    }
+    return nullptr;
+}
+
+bool Application::Guarded(const std::function<void()>& work) noexcept {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        try {
+            ShowException(error);
+        } catch (const std::exception&) {
+            // Not even the box could be shown (no memory for its text): the program goes on.
+        }
+    }
+    return false;
 }
 
 void Application::ShowException(const std::exception& error) {

@@ -1,4 +1,5 @@
-// The application object: title, help file, the message loop and the application's error box.
+// The application object: title, help file, the message loop, the forms it routes input to and
+// the one guarded point through which the loop runs program code.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvanel {
 
@@ -30,31 +32,39 @@ public:
     // Handles every message waiting in the queue the way the loop does; false once the quit
     // request was met.
     bool ProcessMessages();
+    // Handles one message taken from a loop (this one or a modal form's): the key preview of the
+    // form it is meant for, that form's dialog keys, then its window procedure.
+    void Handle(MSG& message);
     // Posts the quit request; nothing closes yet.
     void Terminate();
     // Minimizes the application to its task-bar button.
     void Minimize();
     Form* MainForm() const { return mainForm_; }
-    // The form whose window the loop's keyboard handling serves; Run sets it too.
+    // The form the error box belongs to; Run sets it too.
     void SetMainForm(Form& mainForm) { mainForm_ = &mainForm; }
 
-    // Lets a form see a keyboard message before it is dispatched (menu shortcuts, dialog keys);
-    // returns true when the message was handled.
-    void SetKeyPreview(std::function<bool(MSG&)> preview) { keyPreview_ = std::move(preview); }
+    // A form's window exists: the loop routes its keyboard messages to it until it is removed,
+    // which its destruction does.
+    void AddForm(Form& form);
+    void RemoveForm(const Form& form);
 
+    // Runs program code for the message loop, its window procedures and hooks: an error ends
+    // the work in the application's error box and the program goes on. False after an error.
+    bool Guarded(const std::function<void()>& work) noexcept;
     // The application's error box for an error that no handler caught.
     void ShowException(const std::exception& error);
 
 private:
     Application() = default;
-    void Handle(MSG& message);
+    // The form whose window is window or holds it; null for windows of no form.
+    Form* FormOf(HWND window) const;
 
     HINSTANCE module_ = nullptr;
     int showCommand_ = SW_SHOWNORMAL;
     std::string title_;
     std::string helpFile_;
     Form* mainForm_ = nullptr;
-    std::function<bool(MSG&)> keyPreview_;
+    std::vector<Form*> forms_;
 };
 
 } // namespace orvanel

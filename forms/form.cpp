@@ -4,6 +4,7 @@
 #include "forms/application.h"
 #include "forms/control.h"
 #include "forms/design_scale.h"
+#include "forms/status_bar.h"
 
 namespace orvanel {
 
@@ -31,6 +32,7 @@ private:
 } // namespace
 
 Form::~Form() {
+    Application::Instance().RemoveForm(*this);
     if (handle_) {
         ::SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
         ::DestroyWindow(handle_);
@@ -54,6 +56,7 @@ void Form::CreateForm(const char* className, const std::string& caption, DWORD s
         ::RegisterClassExA(&windowClass);
     }
     font_.Reset(CreateDesignFont());
+    Application::Instance().AddForm(*this);
     ::CreateWindowExA(exStyle, className, caption.c_str(), style, outerBounds.left, outerBounds.top,
                       Scaled(outerBounds.width), Scaled(outerBounds.height), owner, menu, module,
                       this);
@@ -67,6 +70,25 @@ RECT Form::BoundsOnScreen() const {
     RECT bounds = {};
     ::GetWindowRect(handle_, &bounds);
     return bounds;
+}
+
+RECT Form::RestoredBoundsOnScreen() const {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(handle_, &placement)) return BoundsOnScreen();
+    // The placement counts from the work area of the window's monitor, not from the screen.
+    RECT bounds = placement.rcNormalPosition;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoA(::MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        ::OffsetRect(&bounds, monitor.rcWork.left - monitor.rcMonitor.left,
+                     monitor.rcWork.top - monitor.rcMonitor.top);
+    }
+    return bounds;
+}
+
+bool Form::OnAnyMonitor(const RECT& bounds) {
+    return !::IsRectEmpty(&bounds) && ::MonitorFromRect(&bounds, MONITOR_DEFAULTTONULL) != nullptr;
 }
 
 void Form::SetBoundsOnScreen(int left, int top, int width, int height) {
@@ -100,9 +122,7 @@ int Form::ShowModal() {
                 ::PostQuitMessage(static_cast<int>(message.wParam));
                 break;
             }
-            if (::IsDialogMessageA(handle_, &message)) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
+            Application::Instance().Handle(message);
         }
         modal_ = false;
     }
@@ -117,7 +137,13 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Form::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT routed = 0;
+    if (RouteMenuMessage(message, wParam, lParam, routed)) return routed;
+    RouteHintMessage(message, wParam);
     switch (message) {
+    case WM_SIZE:
+        if (hintBar_) hintBar_->FollowParentSize();
+        break;
     case WM_COMMAND:
         if (lParam != 0) {
             const auto control = controls_.find(LOWORD(wParam));
@@ -175,10 +201,10 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return ::DefWindowProcA(window, message, wParam, lParam);
     }
     // Errors end the handler here: they never unwind into the system's frames.
-    try {
-        return form->Dispatch(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        Application::Instance().ShowException(error);
+    LRESULT result = 0;
+    if (Application::Instance().Guarded(
+            [&] { result = form->Dispatch(message, wParam, lParam); })) {
+        return result;
     }
     return message == WM_CREATE ? 0 : ::DefWindowProcA(window, message, wParam, lParam);
 }

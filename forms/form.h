@@ -1,7 +1,9 @@
-// Base class of the program's windows: one window class per form, one dispatch point.
+// Base class of the program's windows: one window class per form, its menu bar, its hint bar
+// and the routing of shortcuts, menu commands and hints to them.
 #pragma once
 
 #include "platform/handles.h"
+#include "forms/hint_map.h"
 
 #include <windows.h>
 
@@ -11,6 +13,8 @@
 namespace orvanel {
 
 class Control;
+class MainMenu;
+class StatusBar;
 
 // A window's place in the 96-dpi design: left, top, width and height.
 struct Bounds {
@@ -31,12 +35,21 @@ public:
     void Show(int showCommand);
     // The window's outer bounds on the screen.
     RECT BoundsOnScreen() const;
+    // The outer bounds on the screen the window has when not minimized or maximized.
+    RECT RestoredBoundsOnScreen() const;
     void SetBoundsOnScreen(int left, int top, int width, int height);
+    // Whether any part of the bounds lies on a monitor.
+    static bool OnAnyMonitor(const RECT& bounds);
     // The font every control of the form uses.
     HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
 
     // Routes a control's notifications (WM_COMMAND, WM_NOTIFY) to it.
     int RegisterControl(Control& control);
+
+    // A keyboard message before it is dispatched: the menu's shortcut keys, and an Alt+letter
+    // that a label names but whose control cannot take the focus, which opens the menu of that
+    // letter instead. True when the message was handled.
+    bool PreviewKey(const MSG& message);
 
     // Shows the form as a modal window over its owner, which is disabled meanwhile, and runs
     // the modal loop until a modal result is set; returns that result. Closing the form then
@@ -53,6 +66,14 @@ protected:
     void CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle,
                     const Bounds& outerBounds, HWND owner, HMENU menu);
 
+    // The menu bar, built: its commands, menus opening and item images are routed to it, and
+    // its shortcut keys run its items.
+    void SetMainMenu(MainMenu& menu) { menu_ = &menu; }
+    // The status bar that shows the hints of the controls under the mouse and of the
+    // highlighted menu item; it follows the form's size.
+    void SetHintBar(StatusBar& bar) { hintBar_ = &bar; }
+    void SetHint(HWND window, std::string hint) { hints_.Set(window, std::move(hint)); }
+
     virtual void CreateControls() {}
     virtual void OnCreate() {}
     // Handles what the subclass does not; DefWindowProc by default.
@@ -63,6 +84,12 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    bool RouteMenuMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void RouteHintMessage(UINT message, WPARAM wParam);
+    void ShowHint(const std::string& text);
+    void ShowHintAtCursor();
+    void HintTimerTick();
+    bool LabelTargetCannotTakeFocus(char letter) const;
 
     HWND handle_ = nullptr;
     DeleteObjectOnExit font_;
@@ -71,6 +98,10 @@ private:
     int defaultButtonId_ = 0;
     bool modal_ = false;
     int modalResult_ = 0;
+    MainMenu* menu_ = nullptr;
+    StatusBar* hintBar_ = nullptr;
+    HintMap hints_;
+    bool menuOpen_ = false;
 };
 
 } // namespace orvanel

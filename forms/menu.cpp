@@ -107,11 +107,11 @@ MenuItem* MainMenu::ItemByPopup(HMENU popup) const {
     return nullptr;
 }
 
-bool MainMenu::HandleShortcut(UINT virtualKey, bool ctrl, bool alt) {
+bool MainMenu::HandleShortcut(UINT virtualKey, bool ctrl, bool alt, bool shift) {
     for (const auto& candidate : items_) {
         const Shortcut& shortcut = candidate->design_.shortcut;
         if (shortcut.virtualKey == 0 || shortcut.virtualKey != virtualKey ||
-            shortcut.ctrl != ctrl || shortcut.alt != alt) {
+            shortcut.ctrl != ctrl || shortcut.alt != alt || shortcut.shift != shift) {
             continue;
         }
         std::vector<MenuItem*> menus;

@@ -19,6 +19,7 @@ struct Shortcut {
     UINT virtualKey = 0;
     bool ctrl = false;
     bool alt = false;
+    bool shift = false;
     std::string text; // as the menu shows it
 };
 
@@ -78,9 +79,10 @@ public:
     MenuItem* ItemByPopup(HMENU popup) const;
     const std::vector<std::unique_ptr<MenuItem>>& AllItems() const { return items_; }
 
-    // A shortcut key: runs the handlers of the item's menus, outermost first, then the item's
-    // own if it is still enabled. Returns true when the key was an item's shortcut.
-    bool HandleShortcut(UINT virtualKey, bool ctrl, bool alt);
+    // A shortcut key, its modifiers matched exactly: runs the handlers of the item's menus,
+    // outermost first, then the item's own if it is still enabled. Returns true when the key
+    // was an item's shortcut.
+    bool HandleShortcut(UINT virtualKey, bool ctrl, bool alt, bool shift);
     // Chosen item (WM_COMMAND from the menu).
     void ItemChosen(UINT id);
     // A menu opens (WM_INITMENUPOPUP).

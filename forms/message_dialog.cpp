@@ -1,6 +1,8 @@
 // Message dialogs centred on the screen: a message box moved there as it first activates.
 #include "forms/message_dialog.h"
 
+#include "forms/application.h"
+
 #include <string>
 #include <utility>
 
@@ -16,8 +18,7 @@ struct CentringHook {
 };
 CentringHook* centring = nullptr;
 
-LRESULT CALLBACK CentreOnFirstActivation(int code, WPARAM wParam, LPARAM lParam) {
-    HHOOK hook = centring ? centring->hook : nullptr;
+void CentreIfFirstBox(int code, WPARAM wParam) {
     if (code == HCBT_ACTIVATE && centring && !centring->moved) {
         auto box = reinterpret_cast<HWND>(wParam);
         char className[8] = {};
@@ -33,6 +34,11 @@ LRESULT CALLBACK CentreOnFirstActivation(int code, WPARAM wParam, LPARAM lParam)
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
+}
+
+LRESULT CALLBACK CentreOnFirstActivation(int code, WPARAM wParam, LPARAM lParam) {
+    HHOOK hook = centring ? centring->hook : nullptr;
+    Application::Instance().Guarded([&] { CentreIfFirstBox(code, wParam); });
     return ::CallNextHookEx(hook, code, wParam, lParam);
 }
 

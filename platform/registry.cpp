@@ -1,6 +1,7 @@
 // The registry handle on advapi32: path rules, text values, recursive key deletion.
 #include "platform/registry.h"
 
+#include "platform/ansi_path.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -66,6 +67,24 @@ void DeleteSubkeys(HKEY parent, const std::string& path) {
     }
 }
 
+// A text value's UTF-16 text up to its first NUL; empty when it cannot be read.
+std::wstring QueryWideText(HKEY key, const std::string& name) {
+    const std::wstring wideName(name.begin(), name.end()); // value names here are ASCII
+    DWORD size = 0;
+    if (::RegQueryValueExW(key, wideName.c_str(), nullptr, nullptr, nullptr, &size) !=
+            ERROR_SUCCESS ||
+        size == 0) {
+        return {};
+    }
+    std::vector<wchar_t> text(size / sizeof(wchar_t) + 1, L'\0');
+    DWORD received = static_cast<DWORD>((text.size() - 1) * sizeof(wchar_t));
+    if (::RegQueryValueExW(key, wideName.c_str(), nullptr, nullptr,
+                           reinterpret_cast<BYTE*>(text.data()), &received) != ERROR_SUCCESS) {
+        return {};
+    }
+    return std::wstring(text.data());
+}
+
 } // namespace
 
 void RegistryHandle::SetRootKey(HKEY root) noexcept {
@@ -106,6 +125,13 @@ std::string RegistryHandle::ReadString(const std::string& name) const {
     if (!IsText(value.type)) throw Error(kRegistryError, "'" + name + "' のデータ型が不正です");
     return std::string(value.bytes.begin(),
                        std::find(value.bytes.begin(), value.bytes.end(), '\0'));
+}
+
+std::string RegistryHandle::ReadPath(const std::string& name) const {
+    const std::string text = ReadString(name);
+    if (text.empty()) return text;
+    const std::wstring wide = QueryWideText(current_.Get(), name);
+    return wide.empty() ? text : AnsiPath(wide);
 }
 
 void RegistryHandle::WriteString(const std::string& name, const std::string& value) {

@@ -33,6 +33,9 @@ public:
     // value, a value without data, or when no key is open. Raises for other types with data
     // and for a failed read.
     std::string ReadString(const std::string& name) const;
+    // ReadString for a path: the text is taken in UTF-16, and one the ANSI code page cannot
+    // represent becomes the file's short name (AnsiPath; raises when there is none).
+    std::string ReadPath(const std::string& name) const;
     // Stores a REG_SZ value; raises when that fails (also when no key is open).
     void WriteString(const std::string& name, const std::string& value);
     // Whether the value existed and was deleted. Never raises.

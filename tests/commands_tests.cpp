@@ -1,6 +1,7 @@
 // The main window's commands, driven as the system drives them: menu commands, menus opening,
 // shortcut keys, dropped files, help and the home page; the registry checked after each.
 #include "forms/application.h"
+#include "platform/handles.h"
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"
 #include "support/dialog_answerer.h"
@@ -82,12 +83,13 @@ BOOL WINAPI CountBeep(UINT) {
     ++beeps;
     return TRUE;
 }
-// The shell fails to open the page: "file not found".
+INT_PTR shellFailure = 0;
+// The shell fails to open the page with shellFailure.
 HINSTANCE WINAPI FailToOpen(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT show) {
     shellVerb = verb;
     shellFile = file;
     shellShow = show;
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND));
+    return reinterpret_cast<HINSTANCE>(shellFailure);
 }
 
 std::string Logon(const std::string& name) {
@@ -116,6 +118,38 @@ HDROP MakeDrop(const std::vector<std::string>& paths) {
     std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
     ::GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
+}
+
+// The same, with the paths in UTF-16, as the shell hands over names of any script.
+HDROP MakeWideDrop(const std::vector<std::wstring>& paths) {
+    std::wstring names;
+    for (const auto& path : paths)
+        names += path + L'\0';
+    names += L'\0';
+    const std::size_t bytes = names.size() * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), bytes);
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+std::wstring Widened(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0],
+                              static_cast<int>(wide.size()))));
+    return wide;
+}
+
+void SetWideString(HKEY root, const wchar_t* path, const wchar_t* name, const std::wstring& text) {
+    HKEY opened = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(root, path, 0, KEY_SET_VALUE, &opened), ERROR_SUCCESS);
+    const RegCloseKeyOnExit key(opened);
+    ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
 class Commands : public testing::Test {
@@ -155,16 +189,18 @@ protected:
     bool ItemChecked(int menu, int item) const {
         return (::GetMenuState(Menu(menu), item, MF_BYPOSITION) & MF_CHECKED) != 0;
     }
-    // A key pressed while the window has the focus, with Ctrl held or not.
-    bool PressKey(UINT key, bool ctrl = false, bool alt = false) {
+    // A key pressed while the window has the focus, with Ctrl (and Shift) held or not.
+    bool PressKey(UINT key, bool ctrl = false, bool alt = false, bool shift = false) {
         BYTE keys[256] = {};
         ::GetKeyboardState(keys);
         keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
         ::SetKeyboardState(keys);
         const LPARAM altBit = alt ? (1 << 29) : 0;
         ::PostMessageA(window_, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | altBit);
         const bool goesOn = Application::Instance().ProcessMessages();
         keys[VK_CONTROL] = 0;
+        keys[VK_SHIFT] = 0;
         ::SetKeyboardState(keys);
         return goesOn;
     }
@@ -232,6 +268,72 @@ TEST_F(Commands, ADesktopWallpaperOfAnotherTypeIsTheRegistryTypeError) {
     Open(0);
     ASSERT_TRUE(answerer.WaitAnswered());
     EXPECT_EQ(answerer.Text(), "'Wallpaper' のデータ型が不正です.");
+}
+
+TEST_F(Commands, AShortcutWithAnExtraShiftIsNoShortcut) {
+    SetDesktopWallpaper("C:\\desk.bmp");
+    PressKey(VK_F9, false, false, true);
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+    PressKey('D', true, false, true);
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+    DialogAnswerer openDialog("壁紙の設定", IDCANCEL);
+    PressKey('O', true, false, true);
+    EXPECT_FALSE(openDialog.WaitAnswered(500)) << "Ctrl+Shift+O opened the dialog";
+    PressKey(VK_F9);
+    EXPECT_EQ(Logon("Wallpaper"), "");
+}
+
+TEST_F(Commands, ADroppedPathLongerThan260BytesIsAppliedWhole) {
+    const std::string path = "C:\\" + std::string(300, 'a') + ".bmp";
+    ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({path})), 0);
+    EXPECT_EQ(Logon("Wallpaper"), path);
+}
+
+// Names the ANSI code page cannot represent ("café", "한국"), dropped, chosen in the open
+// dialog and as the desktop wallpaper: an existing file is applied by its short name, a missing one
+// is the file-open error and nothing is written.
+TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) {
+    ScratchFolder folder;
+    const std::wstring wideFolder = Widened(folder.Path());
+    for (const std::wstring name : {L"caf\u00e9.bmp", L"\ud55c\uad6d.bmp"}) {
+        const std::wstring path = wideFolder + L"\\" + name;
+        const CloseHandleOnExit file(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        wchar_t shortPath[MAX_PATH] = {};
+        ASSERT_NE(::GetShortPathNameW(path.c_str(), shortPath, MAX_PATH), 0u);
+        char expected[MAX_PATH] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, shortPath, -1, expected, MAX_PATH, nullptr, nullptr);
+        ASSERT_EQ(Widened(expected), shortPath) << "the short name is ANSI";
+
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop({path})), 0);
+        EXPECT_EQ(Logon("Wallpaper"), expected);
+
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        {
+            WindowWatcher chooser("#32770", "壁紙の設定", [&](HWND dialog) {
+                ::SetDlgItemTextW(dialog, 0x47C, path.c_str());
+                ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            });
+            Choose(0, 0);
+            EXPECT_TRUE(chooser.Done());
+        }
+        EXPECT_EQ(Logon("Wallpaper"), expected);
+
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        SetWideString(HKEY_CURRENT_USER, L"Control Panel\\desktop", L"Wallpaper", path);
+        PressKey('D', true);
+        EXPECT_EQ(Logon("Wallpaper"), expected);
+    }
+    const std::wstring missing = wideFolder + L"\\\ud55c\uad6d-missing.bmp";
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    DialogAnswerer box("Orvanel");
+    ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop({missing})), 0);
+    ASSERT_TRUE(box.WaitAnswered());
+    EXPECT_EQ(box.Text(), "ファイル \"" + folder.Path() + "\\??-missing.bmp\". " +
+                              SystemMessage(ERROR_FILE_NOT_FOUND) + " は開けません.");
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
 }
 
 TEST_F(Commands, DroppingThreeFilesAppliesTheFirstOnly) {
@@ -311,18 +413,30 @@ TEST_F(Commands, WithoutAWinHelpFileHelpOpensTheHtmlHelpFileThroughTheSystemsVie
     EXPECT_TRUE(helpCalls.empty());
 }
 
+// The shell's own failure numbers stand for other system errors than their values.
 TEST_F(Commands, AHomePageTheShellCannotOpenBeepsAndShowsTheSystemsReason) {
     ImportHook shellHook("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&FailToOpen));
-    DialogAnswerer answerer("エラー");
-    Choose(2, 1);
-    ASSERT_TRUE(answerer.WaitAnswered());
-    EXPECT_EQ(shellVerb, "Open");
-    EXPECT_EQ(shellFile.rfind("http", 0), 0u) << shellFile;
-    EXPECT_EQ(shellShow, SW_SHOW);
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(answerer.Text(), SystemMessage(ERROR_FILE_NOT_FOUND));
-    EXPECT_FALSE(answerer.Text().empty());
-    EXPECT_TRUE(answerer.HadIcon());
+    const struct {
+        INT_PTR shellResult;
+        DWORD reason;
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND},   {SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
+        {SE_ERR_ASSOCINCOMPLETE, ERROR_NO_ASSOCIATION}, {SE_ERR_DDEFAIL, ERROR_DDE_FAIL},
+        {SE_ERR_SHARE, ERROR_SHARING_VIOLATION},        {0, ERROR_NOT_ENOUGH_MEMORY}};
+    for (const auto& c : cases) {
+        beeps = 0;
+        shellFailure = c.shellResult;
+        DialogAnswerer answerer("エラー");
+        Choose(2, 1);
+        ASSERT_TRUE(answerer.WaitAnswered()) << c.shellResult;
+        EXPECT_EQ(shellVerb, "Open");
+        EXPECT_EQ(shellFile.rfind("http", 0), 0u) << shellFile;
+        EXPECT_EQ(shellShow, SW_SHOW);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(answerer.Text(), SystemMessage(c.reason)) << c.shellResult;
+        EXPECT_FALSE(answerer.Text().empty()) << c.shellResult;
+        EXPECT_TRUE(answerer.HadIcon());
+    }
 }
 
 TEST_F(Commands, AboutShowsTheVersionDialogOwnedByTheWindow) {

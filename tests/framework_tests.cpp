@@ -3,12 +3,17 @@
 #include "forms/button_controls.h"
 #include "platform/errors.h"
 #include "forms/form.h"
+#include "forms/menu.h"
 #include "support/dialog_answerer.h"
+#include "support/window_watcher.h"
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
 using namespace orvanel;
 using orvanel::test::DialogAnswerer;
+using orvanel::test::WaitUntil;
 
 namespace {
 
@@ -40,6 +45,30 @@ protected:
     }
 };
 
+// A form with a menu whose one item, on F9, fails.
+class FormWithAFailingShortcut : public Form {
+public:
+    void Create() {
+        CreateForm("TFailingShortcutForm", "shortcut", WS_OVERLAPPEDWINDOW, 0,
+                   Bounds{10, 10, 300, 200}, nullptr, nullptr);
+    }
+
+protected:
+    void CreateControls() override {
+        MenuItem& file = menu_.Add(nullptr, MenuItemDesign{"File(&F)", {}, -1, 0, false, ""});
+        MenuItemDesign failing{"Fail", {}, -1, 0, false, ""};
+        failing.shortcut = Shortcut{VK_F9, false, false, false, "F9"};
+        menu_.Add(&file, failing).onClick = [] {
+            throw Error("TestError", "'Wallpaper' の設定に失敗しました");
+        };
+        menu_.Build(Handle(), nullptr);
+        SetMainMenu(menu_);
+    }
+
+private:
+    MainMenu menu_;
+};
+
 } // namespace
 
 TEST(ApplicationErrorBox, ShowsTheMessageWithItsPeriodUnderTheTitleWithTheErrorIcon) {
@@ -62,6 +91,48 @@ TEST(FormDispatch, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
     EXPECT_EQ(answerer.Text(), "'WallpaperStyle' の設定に失敗しました.");
     ::SendMessageA(form.Handle(), WM_APP + 2, 0, 0);
     EXPECT_TRUE(form.handledAfterError);
+}
+
+// Shortcut keys run from the modal loop too, through the same guard: the box, then the loop goes
+// on until the form is closed.
+TEST(FormDispatch, AnErrorFromAShortcutInTheModalLoopIsShownAndTheLoopGoesOn) {
+    Application::Instance().SetTitle("Orvanel");
+    FormWithAFailingShortcut form;
+    form.Create();
+    DialogAnswerer answerer("Orvanel");
+    std::thread typist([&] {
+        WaitUntil([&] { return ::IsWindowVisible(form.Handle()) != FALSE; });
+        ::PostMessageA(form.Handle(), WM_KEYDOWN, VK_F9, 1);
+        answerer.WaitAnswered();
+        ::PostMessageA(form.Handle(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(form.ShowModal(), IDCANCEL);
+    typist.join();
+    ASSERT_TRUE(answerer.WaitAnswered(0));
+    EXPECT_EQ(answerer.Text(), "'Wallpaper' の設定に失敗しました.");
+}
+
+// Once a form is gone, the application neither routes keys to it nor owns its boxes by it.
+TEST(FormDispatch, AFormsRegistrationsWithTheApplicationEndWithIt) {
+    Application::Instance().SetTitle("Orvanel");
+    HWND window = nullptr;
+    {
+        TestForm form;
+        form.Create();
+        window = form.Handle();
+        Application::Instance().SetMainForm(form);
+        ASSERT_EQ(Application::Instance().MainForm(), &form);
+    }
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(Application::Instance().MainForm(), nullptr);
+    TestForm other;
+    other.Create();
+    ::PostMessageA(other.Handle(), WM_KEYDOWN, VK_F9, 1);
+    EXPECT_TRUE(Application::Instance().ProcessMessages());
+    DialogAnswerer answerer("Orvanel");
+    Application::Instance().ShowException(Error("TestError", "after"));
+    ASSERT_TRUE(answerer.WaitAnswered());
+    EXPECT_EQ(answerer.Owner(), nullptr);
 }
 
 TEST(Controls, CheckBoxRunsItsClickHandlerForClicksAndForChangesFromCode) {

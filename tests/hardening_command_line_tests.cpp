@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 
@@ -36,13 +37,19 @@ protected:
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
     }
 
-    // Runs the copy (or another program) with arguments after its quoted path; answers a
-    // last-resort box, whose text lands in boxText, and the application's error box, whose text
-    // lands in errorBoxText. Returns the exit code.
-    DWORD Run(const std::string& arguments, const std::string& program) {
+    // Runs the copy with arguments after its quoted path; answers a last-resort box, whose text
+    // lands in boxText, and the application's error box, whose text lands in errorBoxText.
+    // Returns the exit code.
+    DWORD Run(const std::string& arguments) { return RunLine("\"" + exe_ + "\" " + arguments); }
+    // The same with arguments in UTF-16, which the ANSI code page may not represent.
+    DWORD Run(const std::wstring& arguments) {
+        return RunLine(L"\"" + std::wstring(exe_.begin(), exe_.end()) + L"\" " + arguments);
+    }
+
+    template <typename Text> DWORD RunLine(const Text& commandLine) {
         std::unique_ptr<DialogAnswerer> lastResortBox;
         std::unique_ptr<DialogAnswerer> errorBox;
-        const DWORD exitCode = RunProgram("\"" + program + "\" " + arguments, [&](DWORD processId) {
+        const DWORD exitCode = RunProgram(commandLine, [&](DWORD processId) {
             lastResortBox =
                 std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
             errorBox = std::make_unique<DialogAnswerer>("Orvanel", IDOK, processId);
@@ -52,7 +59,6 @@ protected:
         errorBoxText = errorBox->WaitAnswered(0) ? errorBox->Text() : "";
         return exitCode;
     }
-    DWORD Run(const std::string& arguments) { return Run(arguments, exe_); }
 
     ScratchFolder folder_;
     const std::string exe_ = folder_.File("Orvanel.exe");
@@ -139,9 +145,29 @@ TEST_F(HostileCommandLine, TheLastResortBoxNamesAnExecutableWhoseNameEndsInA5CTr
     const std::string picture = folder_.File("not a picture.jpg");
     WriteBytes(picture, {'n', 'o', 't'});
 
-    EXPECT_EQ(Run("\"" + picture + "\"", renamed), 1u);
+    EXPECT_EQ(RunLine("\"" + renamed + "\" \"" + picture + "\""), 1u);
     EXPECT_NE(boxText.find("がモジュール Orvanel" + kHyou + ".exe の "), std::string::npos)
         << boxText;
+}
+
+// A picture whose name the ANSI code page cannot represent is applied by its short name; a
+// missing one ends in the last-resort box with the file-open error, and nothing is written.
+TEST_F(HostileCommandLine, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) {
+    const std::wstring folder(folder_.Path().begin(), folder_.Path().end());
+    const std::wstring picture = folder + L"\\caf\u00e9.bmp";
+    const CloseHandleOnExit file(
+        ::CreateFileW(picture.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file);
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_NE(::GetShortPathNameW(picture.c_str(), shortName, MAX_PATH), 0u);
+    EXPECT_EQ(Run(L"\"" + picture + L"\""), 0u) << boxText;
+    EXPECT_EQ(LogonWallpaper(), std::string(shortName, shortName + std::wcslen(shortName)));
+
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    EXPECT_EQ(Run(L"\"" + folder + L"\\\ud55c\uad6d.bmp\""), 1u);
+    EXPECT_EQ(SecondLine(boxText), "ファイル \"" + folder_.Path() + "\\??.bmp\". " +
+                                       SystemMessage(ERROR_FILE_NOT_FOUND) + " は開けません.");
+    EXPECT_EQ(LogonWallpaper(), "C:\\before.bmp");
 }
 
 // A user without full access to the logon key: nothing reads back, and the first write fails

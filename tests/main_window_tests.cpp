@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"EmptyX", "1", "0", "", "7", 1, false, false, "0", "0"}),
     [](const testing::TestParamInfo<ReadBackCase>& info) { return info.param.name; });
 
-TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBox) {
+TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBoxAndCreationGoesOn) {
     const DWORD one = 1;
     SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &one, sizeof one);
     SetLogon("WallpaperOriginX", "");
@@ -194,8 +194,11 @@ TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBox) {
     EXPECT_EQ(answerer.Text(), "'TileWallpaper' のデータ型が不正です.");
     EXPECT_FALSE(Checked(FindDescendant(form, "Button", "中央")));
     EXPECT_FALSE(Checked(FindDescendant(form, "Button", "全体")));
-    // The steps after the read-back were skipped: the edits keep their designed, enabled state.
-    EXPECT_TRUE(::IsWindowEnabled(FindDescendant(form, "Edit", "0")));
+    // The steps that do not depend on the value still ran: the edits follow the unchecked
+    // PosCheck, and the window takes drops.
+    EXPECT_FALSE(Checked(FindDescendant(form, "Button", "指定する(&P)")));
+    EXPECT_FALSE(::IsWindowEnabled(FindDescendant(form, "Edit", "0")));
+    EXPECT_NE(::GetWindowLongA(form, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 }
 
 TEST_F(MainWindow, SettingsFileGivesTheBoundsAndTheStatusBar) {
@@ -211,6 +214,68 @@ TEST_F(MainWindow, SettingsFileGivesTheBoundsAndTheStatusBar) {
     EXPECT_EQ(::GetWindowLongA(FindDescendant(form, "msctls_statusbar32", ""), GWL_STYLE) &
                   WS_VISIBLE,
               0);
+}
+
+std::string SettingsLine(const char* key) {
+    char text[64] = {};
+    ::GetPrivateProfileStringA("Form", key, "", text, sizeof text, SettingsPath().c_str());
+    return text;
+}
+
+TEST_F(MainWindow, AWindowClosedMinimizedOrMaximizedStoresItsRestoredBounds) {
+    for (const int state : {SW_MINIMIZE, SW_MAXIMIZE}) {
+        HWND form = CreateMainWindow();
+        ::MoveWindow(form, 100, 120, 420, 270, FALSE);
+        ::ShowWindow(form, SW_SHOWNORMAL);
+        ::ShowWindow(form, state);
+        ::SendMessageA(form, WM_CLOSE, 0, 0);
+        EXPECT_EQ(SettingsLine("Left"), "100") << state;
+        EXPECT_EQ(SettingsLine("Top"), "120") << state;
+        EXPECT_EQ(SettingsLine("Width"), "420") << state;
+        EXPECT_EQ(SettingsLine("Height"), "270") << state;
+    }
+}
+
+TEST_F(MainWindow, StoredBoundsOnNoMonitorOpenAtTheDesignedBoundsAndPartlyVisibleOnesAreKept) {
+    const struct {
+        const char* settings;
+        RECT expected;
+    } cases[] = {
+        {"[Form]\nLeft=-32000\nTop=-32000\nWidth=160\nHeight=24\n", {290, 107, 694, 367}},
+        {"[Form]\nLeft=5000\nTop=100\nWidth=404\nHeight=260\n", {290, 107, 694, 367}},
+        {"[Form]\nLeft=-300\nTop=600\nWidth=404\nHeight=260\n", {-300, 600, 104, 860}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(SettingsPath()) << c.settings;
+        HWND form = CreateMainWindow();
+        RECT outer;
+        ::GetWindowRect(form, &outer);
+        EXPECT_EQ(outer.left, c.expected.left) << c.settings;
+        EXPECT_EQ(outer.top, c.expected.top) << c.settings;
+        EXPECT_EQ(outer.right, c.expected.right) << c.settings;
+        EXPECT_EQ(outer.bottom, c.expected.bottom) << c.settings;
+        form_.reset();
+    }
+}
+
+TEST_F(MainWindow, TheStatusBarKeepsItsDesignedHeightAndRepaintsWholeWhenTheWindowResizes) {
+    HWND form = CreateMainWindow();
+    ::ShowWindow(form, SW_SHOW);
+    HWND statusBar = FindDescendant(form, "msctls_statusbar32", "");
+    for (const int width : {404, 700, 300}) {
+        ::SetWindowPos(form, nullptr, 0, 0, width, 400, SWP_NOMOVE | SWP_NOZORDER);
+        RECT client, bar, stale;
+        ::GetClientRect(form, &client);
+        const RECT inParent = RectInParent(statusBar);
+        EXPECT_EQ(inParent.bottom - inParent.top, 19) << width;
+        EXPECT_EQ(inParent.bottom, client.bottom) << width;
+        EXPECT_EQ(inParent.right, client.right) << width;
+        // Nothing painted yet: what the new size uncovered, grip and text included, waits for it.
+        ::GetClientRect(statusBar, &bar);
+        ASSERT_TRUE(::GetUpdateRect(statusBar, &stale, FALSE)) << width;
+        EXPECT_TRUE(::EqualRect(&stale, &bar)) << width;
+        ::UpdateWindow(form);
+    }
 }
 
 TEST_F(MainWindow, TheFirstCloseWritesAllSixKeys) {
@@ -284,6 +349,31 @@ TEST_F(MainWindow, ALabelsAcceleratorFocusesItsEdit) {
     ::PostMessageA(form, WM_SYSCHAR, 'e', 1 << 29);
     Application::Instance().ProcessMessages();
     EXPECT_EQ(::GetFocus(), FindDescendant(form, "Edit", "3"));
+}
+
+// Label1 and the Option menu share the letter O: while YEdit cannot take the focus, the menu
+// opens instead of the focus moving on past it.
+TEST_F(MainWindow, AltOWithTheTopEditDisabledOpensTheOptionMenu) {
+    DeleteLogon("WallpaperOriginX");
+    HWND form = CreateMainWindow();
+    ::ShowWindow(form, SW_SHOW);
+    ::SetForegroundWindow(form);
+    HWND check = FindDescendant(form, "Button", "指定する(&P)");
+    ::SetFocus(check);
+    HMENU option = ::GetSubMenu(::GetMenu(form), 1);
+    bool statusBarChecked = false;
+    WindowWatcher menu("#32768", "", [&](HWND) {
+        // Opening the Option menu ran its handler, which sets the check marks.
+        statusBarChecked = (::GetMenuState(option, 0, MF_BYPOSITION) & MF_CHECKED) != 0;
+        ::PostMessageA(form, WM_KEYDOWN, VK_ESCAPE, 0);
+        ::PostMessageA(form, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    ::PostMessageA(form, WM_SYSCHAR, 'o', 1 << 29);
+    Application::Instance().ProcessMessages();
+    ASSERT_TRUE(WaitUntil([&] { return menu.Done(); }, 5000)) << "no menu opened";
+    EXPECT_TRUE(statusBarChecked);
+    EXPECT_NE(::GetFocus(),
+              FindDescendant(form, "Button", "壁紙の大きさを画面に合わせて調整する(&S)"));
 }
 
 TEST_F(MainWindow, WithAParameterTheWindowMinimizesWhenActivatedAndWithoutOneItStays) {

@@ -38,10 +38,13 @@ void Choose(HWND dialog, const std::string& name) {
     Press(dialog, IDOK);
 }
 
+// The dialog works in UTF-16: its answers to CDM_ messages are UTF-16 whoever asks.
 std::string FolderShown(HWND dialog) {
-    char folder[MAX_PATH] = {};
-    ::SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    return folder;
+    wchar_t folder[MAX_PATH] = {};
+    ::SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    char ansi[2 * MAX_PATH] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, folder, -1, ansi, sizeof ansi, nullptr, nullptr);
+    return ansi;
 }
 
 std::string CurrentFolder() {

@@ -1,12 +1,12 @@
 // The main window's life cycle: creation, activation, close, hints and the logon wallpaper.
 #include "ui/form1.h"
 
-#include "settings/settings_file.h"
 #include "forms/application.h"
 #include "forms/drop_target.h"
-#include "forms/hint_text.h"
+#include "platform/ansi_path.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
+#include "settings/settings_file.h"
 #include "ui/help_file.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
@@ -14,15 +14,10 @@
 
 namespace orvanel {
 
-namespace {
-constexpr UINT_PTR kHintTimer = 1;
-constexpr UINT kHintTimerMilliseconds = 200;
-} // namespace
-
-TForm1::TForm1(std::vector<std::string> parameters) : parameters_(std::move(parameters)) {}
+TForm1::TForm1(std::vector<std::string> parameters, std::vector<std::wstring> wideParameters)
+    : parameters_(std::move(parameters)), wideParameters_(std::move(wideParameters)) {}
 
 void TForm1::Create() {
-    Application::Instance().SetKeyPreview([this](MSG& message) { return PreviewKey(message); });
     CreateForm("TForm1", "Orvanel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                Bounds{290, 107, 404, 260}, nullptr, nullptr);
 }
@@ -38,11 +33,17 @@ void TForm1::FormCreate() {
                                   OpenPictureDialog1.InitialDir(),
                                   StatusBar1.Visible()};
     const WindowSettings settings = ReadSettings(SettingsFilePath(), designed);
-    SetBoundsOnScreen(settings.left, settings.top, settings.width, settings.height);
+    const RECT stored = {settings.left, settings.top, settings.left + settings.width,
+                         settings.top + settings.height};
+    // Bounds that no monitor shows would open a window nobody can see.
+    if (OnAnyMonitor(stored)) {
+        SetBoundsOnScreen(settings.left, settings.top, settings.width, settings.height);
+    }
     OpenPictureDialog1.SetInitialDir(settings.initialDir);
     StatusBar1.SetVisible(settings.statusBarVisible);
 
-    ReadLogonOptions(*this);
+    // A logon value that cannot be read is reported; the steps that do not depend on it go on.
+    Application::Instance().Guarded([this] { ReadLogonOptions(*this); });
     PosCheckClick();
     AcceptDroppedFiles(Handle());
 }
@@ -53,7 +54,8 @@ void TForm1::FormActivate() {
 
 void TForm1::FormClose() {
     CloseHelp(Handle());
-    const RECT bounds = BoundsOnScreen();
+    // The restored bounds: a window closed while minimized or maximized opens as it was before.
+    const RECT bounds = RestoredBoundsOnScreen();
     WriteSettings(SettingsFilePath(),
                   WindowSettings{bounds.left, bounds.top, bounds.right - bounds.left,
                                  bounds.bottom - bounds.top, OpenPictureDialog1.InitialDir(),
@@ -69,7 +71,8 @@ void TForm1::PosCheckClick() {
 
 void TForm1::ProcessCommandLine() {
     if (ParamCount() <= 0) return;
-    const std::string& parameter = parameters_[1];
+    const std::string parameter =
+        wideParameters_.size() > 1 ? AnsiPath(wideParameters_[1]) : parameters_[1];
     SetLogonWallpaper(::lstrcmpiA(parameter.c_str(), "/N") == 0 ? std::string() : parameter);
     Application::Instance().Terminate();
 }
@@ -84,91 +87,17 @@ LogonOptions TForm1::CurrentLogonOptions() const {
                         XEdit.Text(), YEdit.Text()};
 }
 
-bool TForm1::PreviewKey(const MSG& message) {
-    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
-    if (!Handle() || (message.hwnd != Handle() && !::IsChild(Handle(), message.hwnd))) return false;
-    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
-    const bool alt = (message.lParam & (1 << 29)) != 0;
-    return MainMenu1.HandleShortcut(static_cast<UINT>(message.wParam), ctrl, alt);
-}
-
-void TForm1::ShowHint(const std::string& text) {
-    if (StatusBar1.SimpleText() != text) StatusBar1.SetSimpleText(text);
-}
-
-void TForm1::ShowHintAtCursor() {
-    POINT cursor;
-    ::GetCursorPos(&cursor);
-    ShowHint(hints_.LongHintAt(Handle(), cursor));
-    ::SetTimer(Handle(), kHintTimer, kHintTimerMilliseconds, nullptr);
-}
-
-// The mouse left the window: nothing of ours is under it any more.
-void TForm1::HintTimerTick() {
-    POINT cursor;
-    ::GetCursorPos(&cursor);
-    HWND under = ::WindowFromPoint(cursor);
-    if (menuOpen_ || (under && ::GetAncestor(under, GA_ROOT) == Handle())) return;
-    ::KillTimer(Handle(), kHintTimer);
-    ShowHint(std::string());
-}
-
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
         break;
-    case WM_SIZE: StatusBar1.FollowParentSize(); break;
     case WM_CLOSE:
         // A settings file that cannot be written is reported, but never keeps the window open.
-        try {
-            FormClose();
-        } catch (const std::exception& error) {
-            Application::Instance().ShowException(error);
-        }
+        Application::Instance().Guarded([this] { FormClose(); });
         ::DestroyWindow(Handle());
         return 0;
     case WM_DESTROY: ::PostQuitMessage(0); return 0;
-    case WM_COMMAND:
-        if (lParam == 0 && HIWORD(wParam) == 0) {
-            MainMenu1.ItemChosen(LOWORD(wParam));
-            return 0;
-        }
-        break;
-    case WM_INITMENUPOPUP:
-        if (!HIWORD(lParam)) MainMenu1.MenuOpening(reinterpret_cast<HMENU>(wParam));
-        return 0;
-    case WM_MENUSELECT: {
-        const UINT flags = HIWORD(wParam);
-        const auto menu = reinterpret_cast<HMENU>(lParam);
-        const MenuItem* item = nullptr;
-        if (menu && flags != 0xFFFF) {
-            item = (flags & MF_POPUP) ? MainMenu1.ItemByPopup(::GetSubMenu(menu, LOWORD(wParam)))
-                                      : MainMenu1.ItemById(LOWORD(wParam));
-        }
-        ShowHint(item ? LongHintPart(item->Design().hint, IsAnsiLeadByte) : std::string());
-        return 0;
-    }
-    case WM_ENTERMENULOOP: menuOpen_ = true; break;
-    case WM_EXITMENULOOP:
-        menuOpen_ = false;
-        ShowHint(std::string());
-        break;
-    case WM_SETCURSOR:
-        if (!menuOpen_) ShowHintAtCursor();
-        break;
-    case WM_TIMER:
-        if (wParam == kHintTimer) {
-            HintTimerTick();
-            return 0;
-        }
-        break;
-    case WM_MEASUREITEM:
-        if (MainMenu1.MeasureImage(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
-        break;
-    case WM_DRAWITEM:
-        if (MainMenu1.DrawImage(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) return TRUE;
-        break;
     case WM_HELP: MenuHelp(*reinterpret_cast<HELPINFO*>(lParam)); return TRUE;
     case WM_DROPFILES: WMDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     }

@@ -3,12 +3,11 @@
 
 #include "forms/button_controls.h"
 #include "forms/form.h"
-#include "platform/handles.h"
-#include "forms/hint_map.h"
 #include "forms/menu.h"
-#include "ui/open_picture_dialog.h"
 #include "forms/status_bar.h"
 #include "forms/text_controls.h"
+#include "platform/handles.h"
+#include "ui/open_picture_dialog.h"
 #include "wallpaper/logon_values.h"
 
 #include <string>
@@ -18,8 +17,10 @@ namespace orvanel {
 
 class TForm1 : public Form, private LogonOptionControls {
 public:
-    // parameters: the split command line, parameter 0 first.
-    explicit TForm1(std::vector<std::string> parameters);
+    // parameters: the split command line, parameter 0 first; wideParameters: the same split of
+    // the UTF-16 command line, where paths the ANSI code page cannot represent are whole.
+    explicit TForm1(std::vector<std::string> parameters,
+                    std::vector<std::wstring> wideParameters = {});
 
     // Creates the window, hidden; FormCreate runs now.
     void Create();
@@ -44,10 +45,6 @@ private:
     void SetLogonWallpaper(const std::string& path);
     LogonOptions CurrentLogonOptions() const;
     int ParamCount() const { return static_cast<int>(parameters_.size()) - 1; }
-    bool PreviewKey(const MSG& message);
-    void ShowHint(const std::string& text);
-    void ShowHintAtCursor();
-    void HintTimerTick();
 
     // Commands (form1_commands.cpp).
     void File1Click();
@@ -73,6 +70,7 @@ private:
     void SetOriginY(const std::string& text) override { YEdit.SetText(text); }
 
     std::vector<std::string> parameters_;
+    std::vector<std::wstring> wideParameters_;
 
     RadioGroup RadioGroup1;
     GroupBox GroupBox1;
@@ -103,9 +101,6 @@ private:
     MenuItem* About1 = nullptr;
 
     OpenPictureDialog OpenPictureDialog1;
-
-    HintMap hints_;
-    bool menuOpen_ = false;
 };
 
 } // namespace orvanel

@@ -1,15 +1,19 @@
 // The main window's commands: menu items, the position button and dropped files.
 #include "ui/form1.h"
 
+#include "platform/ansi_path.h"
 #include "forms/application.h"
 #include "forms/message_dialog.h"
 #include "platform/registry.h"
+#include "platform/shell_execute_error.h"
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"
 #include "ui/about_box.h"
 #include "ui/help_file.h"
 
 #include <shellapi.h>
+
+#include <vector>
 
 namespace orvanel {
 
@@ -61,7 +65,8 @@ void TForm1::Open1Click() {
 
 void TForm1::SameWall1Click() {
     RegistryHandle registry(HKEY_CURRENT_USER);
-    SetLogonWallpaper(DesktopWallpaper(registry));
+    registry.OpenKey(kDesktopKey, true);
+    SetLogonWallpaper(registry.ReadPath("Wallpaper"));
 }
 
 void TForm1::None1Click() {
@@ -95,7 +100,7 @@ void TForm1::HomePage1Click() {
         ::ShellExecuteA(Handle(), "Open", ORVANEL_HOMEPAGE, "", "", SW_SHOW));
     if (result < 32) {
         ::MessageBeep(0);
-        ShowErrorDialog(Handle(), SystemMessage(static_cast<unsigned long>(result)));
+        ShowErrorDialog(Handle(), SystemMessage(ShellExecuteErrorCode(static_cast<long>(result))));
     }
 }
 
@@ -112,10 +117,13 @@ void TForm1::LeftTop1Click() {
 
 void TForm1::WMDropFiles(HDROP drop) {
     DragFinishOnExit release(drop);
-    ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    char name[261] = {};
-    ::DragQueryFileA(drop, 0, name, sizeof name);
-    SetLogonWallpaper(name);
+    ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    // The whole path, however long (its length is asked first), in UTF-16 so that a name the
+    // ANSI code page cannot represent is not mangled.
+    const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+    std::vector<wchar_t> name(length + 1, L'\0');
+    const UINT copied = ::DragQueryFileW(drop, 0, name.data(), length + 1);
+    SetLogonWallpaper(AnsiPath(std::wstring(name.data(), copied <= length ? copied : 0)));
 }
 
 void TForm1::MenuHelp(const HELPINFO& help) {

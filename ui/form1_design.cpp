@@ -21,6 +21,7 @@ void TForm1::CreateControls() {
     Label3.Create(*this, form, "画像ファイルをドラッグ＆ドロップしてください。",
                   Bounds{8, 176, 229, 12});
     StatusBar1.Create(*this, form, Bounds{0, 195, 396, 19});
+    SetHintBar(StatusBar1);
 
     PosCheck.onClick = [this] { PosCheckClick(); };
     LeftTop1.onClick = [this] { LeftTop1Click(); };
@@ -100,21 +101,22 @@ void TForm1::CreateMenu() {
                                             kMenuImageSize, 2, kMenuImageTransparentColour,
                                             IMAGE_BITMAP, LR_CREATEDIBSECTION));
     MainMenu1.Build(Handle(), ImageList1.Get());
+    SetMainMenu(MainMenu1);
 }
 
 void TForm1::SetHints() {
-    hints_.Set(Handle(), "|[F1]キーでヘルプを表示します。");
-    hints_.Set(RadioGroup1.Handle(), "|画像の表示方法を指定します。");
-    hints_.Set(GroupBox1.Handle(), "|画像の左上端の位置を指定します。");
-    hints_.Set(PosCheck.Handle(), "|チェックすると画像の左上端を指定します。");
-    hints_.Set(Label2.Handle(), "|画像の左の位置を指定します。");
-    hints_.Set(XEdit.Handle(), "|画像の左の位置を指定します。（一番左が0です）");
-    hints_.Set(Label1.Handle(), "|画像の上の位置を指定します。");
-    hints_.Set(YEdit.Handle(), "|画像の上の位置を指定します。（一番上が0です）");
-    hints_.Set(LeftTop1.Handle(), "|現在のウィンドウの左上の位置を代入します。");
-    hints_.Set(StretchBtn.Handle(),
-               "|表示方法を中央に選択した場合、チェックすると画面の大きさに拡大縮小します。");
-    hints_.Set(StatusBar1.Handle(), "|【ステータスバー】　ヒントを表示します。");
+    SetHint(Handle(), "|[F1]キーでヘルプを表示します。");
+    SetHint(RadioGroup1.Handle(), "|画像の表示方法を指定します。");
+    SetHint(GroupBox1.Handle(), "|画像の左上端の位置を指定します。");
+    SetHint(PosCheck.Handle(), "|チェックすると画像の左上端を指定します。");
+    SetHint(Label2.Handle(), "|画像の左の位置を指定します。");
+    SetHint(XEdit.Handle(), "|画像の左の位置を指定します。（一番左が0です）");
+    SetHint(Label1.Handle(), "|画像の上の位置を指定します。");
+    SetHint(YEdit.Handle(), "|画像の上の位置を指定します。（一番上が0です）");
+    SetHint(LeftTop1.Handle(), "|現在のウィンドウの左上の位置を代入します。");
+    SetHint(StretchBtn.Handle(),
+            "|表示方法を中央に選択した場合、チェックすると画面の大きさに拡大縮小します。");
+    SetHint(StatusBar1.Handle(), "|【ステータスバー】　ヒントを表示します。");
 }
 
 } // namespace orvanel

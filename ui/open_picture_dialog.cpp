@@ -2,7 +2,9 @@
 // child dialog built in memory adds beside the standard controls, run by the dialog's hook.
 #include "ui/open_picture_dialog.h"
 
+#include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
+#include "forms/application.h"
 #include "ui/file_filter.h"
 #include "platform/handles.h"
 #include "ui/picture_preview.h"
@@ -30,6 +32,8 @@ constexpr short kLabelTop = kBoxTop + kBoxHeight + 4;
 constexpr short kLabelHeight = 10;
 constexpr short kColumnHeight = kLabelTop + kLabelHeight + 4;
 constexpr WORD kStaticClass = 0x0082;
+// The chosen file's path, in UTF-16 units.
+constexpr std::size_t kFileBufferLength = MAX_PATH;
 
 // A DLGTEMPLATE with its items, written word by word.
 class DialogTemplate {
@@ -106,11 +110,12 @@ PicturePreview& PreviewOf(HWND page) {
 // Previews the file now selected in the dialog (nothing for a folder or an unknown file).
 void ShowSelection(HWND page) {
     PicturePreview& preview = PreviewOf(page);
-    char path[2 * MAX_PATH] = {};
-    const LRESULT length = ::SendMessageA(::GetParent(page), CDM_GETFILEPATH, sizeof path,
+    wchar_t path[2 * MAX_PATH] = {};
+    const LRESULT length = ::SendMessageW(::GetParent(page), CDM_GETFILEPATH, 2 * MAX_PATH,
                                           reinterpret_cast<LPARAM>(path));
-    if (length > 0 && length <= static_cast<LRESULT>(sizeof path)) {
-        preview.Load(path);
+    std::string ansiPath;
+    if (length > 0 && length <= 2 * MAX_PATH && ToAnsiPath(path, ansiPath)) {
+        preview.Load(ansiPath);
     } else {
         preview.Clear();
     }
@@ -118,27 +123,29 @@ void ShowSelection(HWND page) {
     ::InvalidateRect(::GetDlgItem(page, kPicturePreviewBoxId), nullptr, FALSE);
 }
 
-UINT_PTR CALLBACK PreviewHook(HWND page, UINT message, WPARAM, LPARAM lParam) {
-    // Nothing may unwind into the dialog's own frames: a failure leaves the preview as it is.
-    try {
-        switch (message) {
-        case WM_INITDIALOG:
-            ::SetWindowLongPtrA(page, DWLP_USER,
-                                reinterpret_cast<OPENFILENAMEA*>(lParam)->lCustData);
-            return TRUE;
-        case WM_NOTIFY:
-            if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_SELCHANGE) ShowSelection(page);
-            return 0;
-        case WM_DRAWITEM: {
-            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (draw->CtlID != kPicturePreviewBoxId) return FALSE;
-            PreviewOf(page).Draw(draw->hDC, draw->rcItem);
-            return TRUE;
-        }
-        }
-    } catch (const std::exception&) {
+UINT_PTR HandlePreviewMessage(HWND page, UINT message, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        ::SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<OPENFILENAMEW*>(lParam)->lCustData);
+        return TRUE;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_SELCHANGE) ShowSelection(page);
+        return 0;
+    case WM_DRAWITEM: {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw->CtlID != kPicturePreviewBoxId) return FALSE;
+        PreviewOf(page).Draw(draw->hDC, draw->rcItem);
+        return TRUE;
+    }
     }
     return 0;
+}
+
+// Nothing may unwind into the dialog's own frames: an error ends in the application's box.
+UINT_PTR CALLBACK PreviewHook(HWND page, UINT message, WPARAM, LPARAM lParam) {
+    UINT_PTR result = 0;
+    Application::Instance().Guarded([&] { result = HandlePreviewMessage(page, message, lParam); });
+    return result;
 }
 
 } // namespace
@@ -148,28 +155,32 @@ void OpenPictureDialog::SetInitialDir(const std::string& folder) {
 }
 
 bool OpenPictureDialog::Execute(HWND owner) {
-    const std::string filterList = NulSeparatedFilter(filter_, IsAnsiLeadByte);
+    // The dialog works in UTF-16, so that a name the ANSI code page cannot represent comes back
+    // whole and is then taken by its short name.
+    const std::wstring filterList = ToWide(NulSeparatedFilter(filter_, IsAnsiLeadByte));
+    const std::wstring initialDir = ToWide(initialDir_);
+    const std::wstring title = ToWide(title_);
     const GlobalFreeOnExit previewTemplate = PreviewTemplate();
     PicturePreview preview;
-    char file[MAX_PATH] = {};
-    fileName_.copy(file, sizeof file - 1);
+    std::vector<wchar_t> file(kFileBufferLength, L'\0');
+    ToWide(fileName_).copy(file.data(), file.size() - 1);
 
-    OPENFILENAMEA dialog = {};
+    OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.hInstance = static_cast<HINSTANCE>(previewTemplate.Get());
     dialog.lpstrFilter = filterList.empty() ? nullptr : filterList.data();
     dialog.nFilterIndex = static_cast<DWORD>(filterIndex_);
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrInitialDir = initialDir_.empty() ? nullptr : initialDir_.c_str();
-    dialog.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
                    OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE;
     dialog.lCustData = reinterpret_cast<LPARAM>(&preview);
     dialog.lpfnHook = PreviewHook;
-    if (!::GetOpenFileNameA(&dialog)) return false;
-    fileName_ = file;
+    if (!::GetOpenFileNameW(&dialog)) return false;
+    fileName_ = AnsiPath(file.data());
     filterIndex_ = static_cast<int>(dialog.nFilterIndex);
     return true;
 }

@@ -17,6 +17,35 @@ bool Start(const std::string& commandLine, DWORD flags, PROCESS_INFORMATION& pro
                             nullptr, &startup, &process) != FALSE;
 }
 
+bool Start(const std::wstring& commandLine, DWORD flags, PROCESS_INFORMATION& process) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    std::wstring mutableLine = commandLine;
+    return ::CreateProcessW(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, flags, nullptr,
+                            nullptr, &startup, &process) != FALSE;
+}
+
+// Starts the program suspended, lets beforeItRuns see it, runs it and waits for its end.
+template <typename Text>
+DWORD RunSuspended(const Text& commandLine, const std::function<void(DWORD)>& beforeItRuns,
+                   DWORD timeoutMilliseconds) {
+    PROCESS_INFORMATION process = {};
+    if (!Start(commandLine, CREATE_SUSPENDED, process)) {
+        throw std::runtime_error("cannot start a program");
+    }
+    const CloseHandleOnExit processHandle(process.hProcess);
+    const CloseHandleOnExit threadHandle(process.hThread);
+    if (beforeItRuns) beforeItRuns(process.dwProcessId);
+    ::ResumeThread(process.hThread);
+    if (::WaitForSingleObject(process.hProcess, timeoutMilliseconds) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.hProcess, 99);
+        throw std::runtime_error("a program timed out");
+    }
+    DWORD exitCode = 0;
+    ::GetExitCodeProcess(process.hProcess, &exitCode);
+    return exitCode;
+}
+
 } // namespace
 
 DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds) {
@@ -25,21 +54,12 @@ DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds) {
 
 DWORD RunProgram(const std::string& commandLine, const std::function<void(DWORD)>& beforeItRuns,
                  DWORD timeoutMilliseconds) {
-    PROCESS_INFORMATION process = {};
-    if (!Start(commandLine, CREATE_SUSPENDED, process)) {
-        throw std::runtime_error("cannot start " + commandLine);
-    }
-    const CloseHandleOnExit processHandle(process.hProcess);
-    const CloseHandleOnExit threadHandle(process.hThread);
-    if (beforeItRuns) beforeItRuns(process.dwProcessId);
-    ::ResumeThread(process.hThread);
-    if (::WaitForSingleObject(process.hProcess, timeoutMilliseconds) != WAIT_OBJECT_0) {
-        ::TerminateProcess(process.hProcess, 99);
-        throw std::runtime_error("timed out: " + commandLine);
-    }
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    return exitCode;
+    return RunSuspended(commandLine, beforeItRuns, timeoutMilliseconds);
+}
+
+DWORD RunProgram(const std::wstring& commandLine, const std::function<void(DWORD)>& beforeItRuns,
+                 DWORD timeoutMilliseconds) {
+    return RunSuspended(commandLine, beforeItRuns, timeoutMilliseconds);
 }
 
 bool StartHostProgram(const std::string& commandLine) {

@@ -17,6 +17,10 @@ DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds = 600
 DWORD RunProgram(const std::string& commandLine, const std::function<void(DWORD)>& beforeItRuns,
                  DWORD timeoutMilliseconds = 60000);
 
+// The same with a UTF-16 command line, for parameters the ANSI code page cannot represent.
+DWORD RunProgram(const std::wstring& commandLine, const std::function<void(DWORD)>& beforeItRuns,
+                 DWORD timeoutMilliseconds = 60000);
+
 // Starts a host program (e.g. "/usr/bin/chattr ..."); callers watch for its effect. False when
 // it could not be started.
 bool StartHostProgram(const std::string& commandLine);

@@ -1,0 +1,98 @@
+// Paths given in UTF-16, in the ANSI code page.
+#include "platform/ansi_path.h"
+
+#include "platform/errors.h"
+#include "platform/system_text.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace orvanel {
+
+namespace {
+
+// The text in the ANSI code page, characters it lacks replaced as the system chooses.
+std::string ToAnsiLossy(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::string::size_type>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &ansi[0], size,
+                          nullptr, nullptr);
+    return ansi;
+}
+
+std::wstring ShortPathOf(const std::wstring& path, DWORD& failure) {
+    const DWORD size = ::GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0) {
+        failure = ::GetLastError();
+        return {};
+    }
+    std::vector<wchar_t> buffer(size, L'\0');
+    const DWORD length = ::GetShortPathNameW(path.c_str(), buffer.data(), size);
+    if (length == 0 || length >= size) {
+        failure = length == 0 ? ::GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+        return {};
+    }
+    return std::wstring(buffer.data(), length);
+}
+
+std::wstring FullPathOf(const std::wstring& path) {
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::vector<wchar_t> buffer(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), size, buffer.data(), nullptr);
+    return length == 0 || length >= size ? path : std::wstring(buffer.data(), length);
+}
+
+bool ToAnsiPath(const std::wstring& path, std::string& ansi, DWORD& failure) {
+    if (ToAnsiExactly(path, ansi)) return true;
+    failure = ERROR_NO_UNICODE_TRANSLATION; // a short name the code page cannot represent either
+    const std::wstring shortPath = ShortPathOf(path, failure);
+    return !shortPath.empty() && ToAnsiExactly(shortPath, ansi);
+}
+
+} // namespace
+
+bool ToAnsiExactly(const std::wstring& text, std::string& ansi) {
+    if (text.empty()) {
+        ansi.clear();
+        return true;
+    }
+    BOOL usedDefault = FALSE;
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(),
+                              static_cast<int>(text.size()), nullptr, 0, nullptr, &usedDefault);
+    if (size <= 0 || usedDefault) return false;
+    std::string converted(static_cast<std::string::size_type>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()),
+                          &converted[0], size, nullptr, &usedDefault);
+    if (usedDefault) return false;
+    ansi = std::move(converted);
+    return true;
+}
+
+std::wstring ToWide(const std::string& ansi) {
+    if (ansi.empty()) return {};
+    const int size =
+        ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::wstring::size_type>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], size);
+    return wide;
+}
+
+bool ToAnsiPath(const std::wstring& path, std::string& ansi) {
+    DWORD failure = 0;
+    return ToAnsiPath(path, ansi, failure);
+}
+
+std::string AnsiPath(const std::wstring& path) {
+    std::string ansi;
+    DWORD failure = 0;
+    if (ToAnsiPath(path, ansi, failure)) return ansi;
+    throw Error("FileOpenError", "ファイル \"" + ToAnsiLossy(FullPathOf(path)) + "\". " +
+                                     SystemMessage(failure) + " は開けません");
+}
+
+} // namespace orvanel

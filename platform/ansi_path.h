@@ -1,0 +1,20 @@
+// Paths the system gives in UTF-16 (the command line, drops, dialogs, registry values) in the
+// ANSI code page the program works in.
+#pragma once
+
+#include <string>
+
+namespace orvanel {
+
+// The text in the ANSI code page when that represents every character of it; false otherwise.
+bool ToAnsiExactly(const std::wstring& text, std::string& ansi);
+// An ANSI text in UTF-16.
+std::wstring ToWide(const std::string& ansi);
+// The path unchanged when the ANSI code page represents it, otherwise the file's short 8.3
+// name, which it does; false when the file has no such name.
+bool ToAnsiPath(const std::wstring& path, std::string& ansi);
+// ToAnsiPath, raising the file-open error when the file has no such name (it is
+// missing, or its volume keeps no short names): a mangled path is never handed on.
+std::string AnsiPath(const std::wstring& path);
+
+} // namespace orvanel

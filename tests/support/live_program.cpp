@@ -1,0 +1,123 @@
+// A program driven from outside while it runs.
+#include "support/live_program.h"
+
+#include "support/window_watcher.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace orvanel::test {
+
+namespace {
+
+struct Search {
+    DWORD processId;
+    const std::string* className;
+    const std::string* caption; // null: any
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<Search*>(context);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (processId != search->processId || !::IsWindowVisible(window)) return TRUE;
+    if (ClassNameOf(window) != *search->className) return TRUE;
+    if (search->caption && TextOf(window) != *search->caption) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindWindowOf(DWORD processId, const std::string& className, const std::string* caption) {
+    Search search{processId, &className, caption, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+INPUT KeyInput(WORD key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, 0));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+} // namespace
+
+LiveProgram::LiveProgram(const std::string& commandLine) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string mutableLine = commandLine;
+    if (!::CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        throw std::runtime_error("cannot start " + commandLine);
+    }
+    process_.Reset(process.hProcess);
+    const CloseHandleOnExit thread(process.hThread);
+    processId_ = process.dwProcessId;
+}
+
+LiveProgram::~LiveProgram() {
+    if (Running()) {
+        ::TerminateProcess(process_.Get(), 99);
+        ::WaitForSingleObject(process_.Get(), 5000);
+    }
+}
+
+HWND LiveProgram::WaitForWindow(const std::string& className, DWORD timeoutMilliseconds) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            found = FindWindowOf(processId_, className, nullptr);
+            return found != nullptr;
+        },
+        timeoutMilliseconds);
+    return found;
+}
+
+bool LiveProgram::Running() const {
+    return ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
+}
+
+void LiveProgram::Type(HWND window, const KeyChord& chord) const {
+    DWORD foregroundProcess = 0;
+    ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundProcess);
+    if (foregroundProcess != processId_) ::SetForegroundWindow(window);
+    std::vector<INPUT> inputs;
+    for (WORD modifier : chord.modifiers)
+        inputs.push_back(KeyInput(modifier, false));
+    inputs.push_back(KeyInput(chord.key, false));
+    inputs.push_back(KeyInput(chord.key, true));
+    for (auto modifier = chord.modifiers.rbegin(); modifier != chord.modifiers.rend(); ++modifier)
+        inputs.push_back(KeyInput(*modifier, true));
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void LiveProgram::WaitForInputTaken(HWND window) const {
+    // A message sent to the program is handled before its queued input, so one answer proves
+    // nothing; each further answer means the loop came back for more after a key.
+    for (int round = 0; round < 4; ++round) {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+        ::Sleep(1);
+    }
+}
+
+DWORD LiveProgram::CloseAndWait(HWND window, DWORD timeoutMilliseconds) {
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process_.Get(), timeoutMilliseconds) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process_.Get(), 99);
+        ::WaitForSingleObject(process_.Get(), 5000);
+    }
+    DWORD exitCode = 0;
+    ::GetExitCodeProcess(process_.Get(), &exitCode);
+    return exitCode;
+}
+
+HWND FindProcessWindow(DWORD processId, const std::string& className, const std::string& caption) {
+    return FindWindowOf(processId, className, &caption);
+}
+
+} // namespace orvanel::test
