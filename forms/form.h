@@ -2,8 +2,8 @@
 // and the routing of shortcuts, menu commands and hints to them.
 #pragma once
 
-#include "platform/handles.h"
 #include "forms/hint_map.h"
+#include "platform/handles.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // The settings file, through the system's profile-string functions.
 #include "settings/settings_file.h"
 
-#include "settings/settings_integer.h"
 #include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
+#include "settings/settings_integer.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // The window framework: errors end a handler in the application's error box, controls behave.
 #include "forms/application.h"
 #include "forms/button_controls.h"
-#include "platform/errors.h"
 #include "forms/form.h"
 #include "forms/menu.h"
+#include "platform/errors.h"
 #include "support/dialog_answerer.h"
 #include "support/window_watcher.h"
 

@@ -1,9 +1,9 @@
 // The open dialog for pictures, answered from a watcher thread: its title, file types, options
 // and folder; cancelling and choosing; the preview of the selected picture with its size.
-#include "ui/open_picture_dialog.h"
 #include "support/solid_bmp.h"
 #include "support/test_files.h"
 #include "support/window_watcher.h"
+#include "ui/open_picture_dialog.h"
 
 #include <gtest/gtest.h>
 

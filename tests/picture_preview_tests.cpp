@@ -1,8 +1,8 @@
 // Loading pictures for the open dialog's preview, and drawing them shrunk to fit.
-#include "ui/picture_preview.h"
 #include "support/pixel_canvas.h"
 #include "support/solid_bmp.h"
 #include "support/test_files.h"
+#include "ui/picture_preview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The main window's commands: menu items, the position button and dropped files.
 #include "ui/form1.h"
 
-#include "platform/ansi_path.h"
 #include "forms/application.h"
 #include "forms/message_dialog.h"
+#include "platform/ansi_path.h"
 #include "platform/registry.h"
 #include "platform/shell_execute_error.h"
 #include "platform/system_text.h"

@@ -2,13 +2,13 @@
 // child dialog built in memory adds beside the standard controls, run by the dialog's hook.
 #include "ui/open_picture_dialog.h"
 
+#include "forms/application.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
-#include "forms/application.h"
-#include "ui/file_filter.h"
 #include "platform/handles.h"
-#include "ui/picture_preview.h"
 #include "platform/system_text.h"
+#include "ui/file_filter.h"
+#include "ui/picture_preview.h"
 
 #include <commdlg.h>
 #include <dlgs.h>

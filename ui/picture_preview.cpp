@@ -2,8 +2,8 @@
 #include "ui/picture_preview.h"
 
 #include "platform/ansi_text.h"
-#include "ui/picture_fit.h"
 #include "platform/system_text.h"
+#include "ui/picture_fit.h"
 #include "wallpaper/jpeg_decoder.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // the given number of seconds.
 #include "forms/application.h"
 #include "forms/form.h"
-#include "ui/open_picture_dialog.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"
+#include "ui/open_picture_dialog.h"
 
 #include <cstdlib>
 #include <string>
