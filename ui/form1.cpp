@@ -8,6 +8,7 @@
 #include "platform/module_path.h"
 #include "platform/system_text.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
+#include "wallpaper/logon_screen.h"
 
 #include <shellapi.h>
 
@@ -76,6 +77,7 @@ void TForm1::ProcessCommandLine() {
 void TForm1::SetLogonWallpaper(const std::string& path) {
     const std::string wallpaper = IsJpegPath(path) ? ConvertJpegToBitmap(path) : path;
     WriteLogonValues(wallpaper, CurrentLogonOptions());
+    SetLogonScreenPicture(path);
 }
 
 LogonOptions TForm1::CurrentLogonOptions() const {
