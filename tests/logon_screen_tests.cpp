@@ -414,32 +414,49 @@ TEST_F(LogonScreen, RemovalLeavesAnAdministratorsLaterChangeAlone) {
     EXPECT_FALSE(KeyExists(kRecordKey));
 }
 
-TEST_F(LogonScreen, AnUnreadablePictureFailsAfterTheClassicValuesAndSetsNothingElse) {
-    if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
+TEST_F(LogonScreen, APathNamingNoPictureTakesOrvanelsPictureOff) {
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
     const std::string bad = folder.File("not a picture.bmp");
-    WriteBytes(bad, {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
+    WriteBytes(bad, {'B', 'M', 'n', 'o', 't'});
+    for (const std::string& path : {bad, std::string("C:\\no such picture.bmp")}) {
+        PrepareEarlierState(kind);
+        const MachineState before = CurrentState();
+        Run(photo);
+        Run(path); // the classic values take any path, without an error
+        EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), path);
+        EXPECT_TRUE(CurrentState() == before) << path;
+        EXPECT_FALSE(Exists(OwnFolder())) << path;
+        Clean();
+    }
+}
+
+TEST_F(LogonScreen, AFailureAfterTheClassicValuesLeavesThemAndNamesNoMissingPicture) {
+    if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
+    // A file where Orvanel's folder belongs: no picture can be written into it.
+    WriteBytes(OwnFolder(), {'x'});
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
     const MachineState before = CurrentState();
     std::unique_ptr<DialogAnswerer> answerer;
-    EXPECT_EQ(RunProgram("\"" + kExe + "\" \"" + bad + "\"",
+    EXPECT_EQ(RunProgram("\"" + kExe + "\" \"" + photo + "\"",
                          [&](DWORD processId) {
                              answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー",
                                                                          IDOK, processId);
                          }),
               1u);
     ASSERT_TRUE(answerer->WaitAnswered(1000));
-    EXPECT_NE(answerer->Text().find("\nファイル \"" + bad + "\" はビットマップとして読めません."),
-              std::string::npos)
+    EXPECT_NE(answerer->Text().find("\nファイル \"" + OwnFolder() + "\\"), std::string::npos)
         << answerer->Text();
-    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), bad);
-    EXPECT_TRUE(CurrentState() == before);
-    EXPECT_FALSE(Exists(OwnFolder()));
-}
-
-TEST_F(LogonScreen, APathNamingNoFileChangesOnlyTheClassicValues) {
-    Run("C:\\no such picture.bmp");
-    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "C:\\no such picture.bmp");
-    EXPECT_FALSE(KeyExists(kRecordKey));
-    EXPECT_FALSE(Exists(OwnFolder()));
+    EXPECT_NE(answerer->Text().find(" を作成できません."), std::string::npos) << answerer->Text();
+    const std::string converted = kExe.substr(0, kExe.size() - 4) + ".bmp";
+    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), converted);
+    MachineState after = CurrentState();
+    after.keys.erase(kRecordKey);
+    MachineState expected = before;
+    expected.keys.erase(kRecordKey);
+    EXPECT_TRUE(after == expected) << "no setting names a picture that is not there";
+    ::DeleteFileA(OwnFolder().c_str());
 }
 
 } // namespace

@@ -2,9 +2,7 @@
 #include "wallpaper/bitmap_picture.h"
 
 #include "platform/errors.h"
-#include "platform/file_texts.h"
 #include "platform/handles.h"
-#include "platform/module_path.h"
 
 #include <windows.h>
 
@@ -12,22 +10,13 @@
 
 namespace orvanel {
 
-RgbImage ReadBitmapPicture(const std::string& path) {
-    {
-        const CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                   nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!file) {
-            const DWORD code = ::GetLastError();
-            throw Error("FileOpenError", CannotOpenText(path, code));
-        }
-    }
+std::optional<RgbImage> ReadBitmapPicture(const std::string& path) {
     const DeleteObjectOnExit bitmap(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                                                  LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     DIBSECTION section{};
     if (!bitmap || ::GetObjectA(bitmap.Get(), sizeof section, &section) == 0 ||
         section.dsBm.bmWidth <= 0 || section.dsBm.bmHeight == 0) {
-        throw Error("BitmapError",
-                    "ファイル \"" + FullPath(path) + "\" はビットマップとして読めません");
+        return std::nullopt;
     }
     RgbImage picture;
     picture.width = static_cast<std::uint32_t>(section.dsBm.bmWidth);

@@ -58,19 +58,25 @@ ScreenSize PrimaryScreen() {
                       static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYSCREEN))};
 }
 
-// The picture's bytes as the kind's logon screen takes them.
-std::vector<unsigned char> PreparePicture(LogonScreenKind kind, const std::string& path) {
+// The picture's bytes as the kind's logon screen takes them; none when the path names no
+// picture GDI can read (a JPEG has already been read by the conversion).
+std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
+                                                         const std::string& path) {
     const bool jpeg = IsJpegPath(path);
     if (kind != LogonScreenKind::OemBackground) {
         if (jpeg) return ReadWholeFileBytes(path);
-        return EncodeJpeg(ReadBitmapPicture(path), kLockScreenQuality);
+        const std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
+        if (!bitmap) return std::nullopt;
+        return EncodeJpeg(*bitmap, kLockScreenQuality);
     }
     RgbImage cover;
     if (jpeg) {
         const std::vector<unsigned char> bytes = ReadWholeFileBytes(path);
         cover = CoverFromJpeg(bytes.data(), bytes.size(), PrimaryScreen());
     } else {
-        cover = CoverFromImage(ReadBitmapPicture(path), PrimaryScreen());
+        const std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
+        if (!bitmap) return std::nullopt;
+        cover = CoverFromImage(*bitmap, PrimaryScreen());
     }
     std::optional<EncodedPicture> encoded = EncodeBelowLimit(cover, kOemBackgroundLimit);
     if (!encoded) {
@@ -79,7 +85,8 @@ std::vector<unsigned char> PreparePicture(LogonScreenKind kind, const std::strin
     return std::move(encoded->bytes);
 }
 
-std::vector<unsigned char> PreparePictureOrFail(LogonScreenKind kind, const std::string& path) {
+std::optional<std::vector<unsigned char>> PreparePictureOrFail(LogonScreenKind kind,
+                                                               const std::string& path) {
     try {
         return PreparePicture(kind, path);
     } catch (const ConversionError& error) {
@@ -89,8 +96,7 @@ std::vector<unsigned char> PreparePictureOrFail(LogonScreenKind kind, const std:
     }
 }
 
-void Apply(LogonScreenKind kind, const std::string& path) {
-    const std::vector<unsigned char> picture = PreparePictureOrFail(kind, path);
+void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
     const std::string ownPicture = OwnPicturePath();
     const std::vector<MachineValue> values = ValuesFor(kind, ownPicture);
 
@@ -121,11 +127,15 @@ void Apply(LogonScreenKind kind, const std::string& path) {
 
 void SetLogonScreenPicture(const std::string& path) {
     const LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
-    if (!path.empty() && FileExists(path)) {
-        if (kind != LogonScreenKind::ClassicOnly) Apply(kind, path);
-        return;
+    if (!path.empty()) {
+        if (kind == LogonScreenKind::ClassicOnly) return;
+        const std::optional<std::vector<unsigned char>> picture = PreparePictureOrFail(kind, path);
+        if (picture) {
+            Apply(kind, *picture);
+            return;
+        }
     }
-    if (!path.empty()) return;
+    // No picture: the logon screen shows again what it showed before Orvanel.
     LogonScreenRecord record(false);
     if (record.Exists()) record.Restore(OwnPicturePath());
 }
