@@ -79,6 +79,10 @@ void DeleteSubkeys(HKEY parent, const std::string& path, REGSAM view) {
 
 } // namespace
 
+Error WriteFailure(const std::string& name) {
+    return Error(kRegistryError, "'" + name + "' の設定に失敗しました");
+}
+
 RegistryValue DwordValue(DWORD value) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
     return RegistryValue{REG_DWORD, std::vector<unsigned char>(bytes, bytes + sizeof value)};
@@ -148,7 +152,7 @@ void RegistryHandle::WriteValue(const std::string& name, const RegistryValue& va
     if (!current_ ||
         ::RegSetValueExA(current_.Get(), name.c_str(), 0, value.type, value.data.data(),
                          static_cast<DWORD>(value.data.size())) != ERROR_SUCCESS) {
-        throw Error(kRegistryError, "'" + name + "' の設定に失敗しました");
+        throw WriteFailure(name);
     }
 }
 

@@ -1,6 +1,7 @@
 // The registry handle: a root key and one current key, opened by path, read and written as text.
 #pragma once
 
+#include "platform/errors.h"
 #include "platform/handles.h"
 
 #include <windows.h>
@@ -22,6 +23,9 @@ struct RegistryValue {
         return type == other.type && data == other.data;
     }
 };
+
+// The registry layer's error for a value that could not be written.
+Error WriteFailure(const std::string& name);
 
 // A REG_DWORD value, and a REG_SZ value with its terminating NUL.
 RegistryValue DwordValue(DWORD value);

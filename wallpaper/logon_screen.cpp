@@ -101,6 +101,8 @@ void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
     const std::vector<MachineValue> values = ValuesFor(kind, ownPicture);
 
     LogonScreenRecord record(true);
+    // Without the right to keep a record, the settings cannot be written either.
+    if (!record.Exists()) throw WriteFailure(values.front().name);
     record.RecordCreatedFolders(CreateFolders(OwnFolder()));
     for (const MachineValue& value : values)
         record.RecordValue(value);
