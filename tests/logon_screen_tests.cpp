@@ -8,6 +8,7 @@
 #include "support/processes.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
+#include "support/window_watcher.h"
 #include "wallpaper/jpeg_codec.h"
 #include "wallpaper/logon_screen_kind.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -412,6 +414,56 @@ TEST_F(LogonScreen, RemovalLeavesAnAdministratorsLaterChangeAlone) {
     }
     EXPECT_FALSE(Exists(OwnFolder()));
     EXPECT_FALSE(KeyExists(kRecordKey));
+}
+
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK TakeMainWindow(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != search.processId || !::IsWindowVisible(window) || !::GetMenu(window)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// The main window of the process, once it shows one with its menu; null before.
+HWND MainWindowOf(DWORD processId) {
+    WindowSearch search{processId, nullptr};
+    ::EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(LogonScreen, F9InTheWindowTakesThePictureOffAsWell) {
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    // A copy of the program, so that its settings file stays in the scratch folder.
+    const std::string exe = folder.File("Orvanel.exe");
+    std::filesystem::copy_file(kExe, exe);
+    PrepareEarlierState(kind);
+    const MachineState before = CurrentState();
+    Run(photo);
+    std::thread user;
+    EXPECT_EQ(RunProgram("\"" + exe + "\"",
+                         [&](DWORD processId) {
+                             user = std::thread([processId] {
+                                 HWND window = nullptr;
+                                 if (!WaitUntil([&] { return (window = MainWindowOf(processId)); },
+                                                20000)) {
+                                     return;
+                                 }
+                                 ::PostMessageA(window, WM_KEYDOWN, VK_F9, 1);
+                                 ::PostMessageA(window, WM_CLOSE, 0, 0);
+                             });
+                         }),
+              0u);
+    user.join();
+    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "");
+    EXPECT_TRUE(CurrentState() == before);
+    EXPECT_FALSE(Exists(OwnFolder()));
 }
 
 TEST_F(LogonScreen, APathNamingNoPictureTakesOrvanelsPictureOff) {
