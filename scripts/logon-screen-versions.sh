@@ -10,25 +10,26 @@ work="$root/build/wine-logon${ORVANEL_BUILD_TAG:+-$ORVANEL_BUILD_TAG}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=ja_JP.UTF-8
 unset DISPLAY
 
-# prepare_base ARCH: a booted prefix on Wine's null display driver (real windows, no X).
+# prepare_base ARCH: a booted prefix on Wine's null display driver (real windows, no X). Each
+# function runs in a background job of its own, so what it exports stays there.
 prepare_base() {
     local prefix="$work/base-$1"
     [ -f "$prefix/.orvanel-ready" ] && return
     rm -rf "$prefix"
     mkdir -p "$prefix"
-    WINEPREFIX="$prefix" WINEARCH="$1" wineboot -i </dev/null >/dev/null 2>&1
-    WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
-        </dev/null >/dev/null 2>&1
-    WINEPREFIX="$prefix" wineserver -w
+    export WINEPREFIX="$prefix" WINEARCH="$1"
+    wineboot -i </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    wineserver -w
     touch "$prefix/.orvanel-ready"
 }
 
 # run_version ARCH VERSION: the suite in a fresh copy of the ARCH prefix set to VERSION.
 run_version() {
     local arch=$1 version=$2 prefix="$work/$1-$2" status=0
-    rm -rf "$prefix"
+    rm -rf "$prefix" "$work/$arch-$version.log"
     cp -a "$work/base-$arch" "$prefix"
-    export WINEPREFIX="$prefix"
+    export WINEPREFIX="$prefix" WINEARCH="$arch"
     wine reg add 'HKCU\Software\Wine' /v Version /d "$version" /f </dev/null >/dev/null 2>&1
     (wineserver -p </dev/null >/dev/null 2>&1 &)
     sleep 0.3
@@ -56,7 +57,7 @@ for run in "${runs[@]}"; do
     if wait "${pids[$run]}"; then
         echo "logon screen suite, ${run/:/ }: passed"
     else
-        echo "logon screen suite, ${run/:/ }: FAILED" >&2
+        echo "logon screen suite, ${run/:/ }: FAILED (exit status $?)" >&2
         cat "$work/${run%%:*}-${run##*:}.log" >&2
         failed=1
     fi
