@@ -32,6 +32,8 @@ constexpr char kOemBackgroundKey[] =
 constexpr char kPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\Personalization";
 constexpr char kCspKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\PersonalizationCSP";
 constexpr char kRecordKey[] = "SOFTWARE\\Orvanel";
+// Where the policy that hides the sign-in picture lives; Orvanel never touches it.
+constexpr char kSystemPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\System";
 
 bool UnderWow64() {
     using IsWow64 = BOOL(WINAPI*)(HANDLE, BOOL*);
@@ -124,6 +126,16 @@ void DeleteTree(const std::string& key) {
     }
 }
 
+void DeleteValue(const std::string& key, const std::string& name) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
+                        &opened) != ERROR_SUCCESS) {
+        return;
+    }
+    ::RegDeleteValueA(opened, name.c_str());
+    ::RegCloseKey(opened);
+}
+
 std::string OwnFolder() {
     return CommonAppDataFolder() + "\\Orvanel";
 }
@@ -187,6 +199,7 @@ protected:
         for (const char* key : {kRecordKey, kOemBackgroundKey, kPolicyKey, kCspKey}) {
             DeleteTree(key);
         }
+        DeleteValue(kSystemPolicyKey, "DisableLogonBackgroundImage");
         DeleteTree("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication");
         std::error_code ignored;
         std::filesystem::remove_all(OwnFolder(), ignored);
@@ -239,8 +252,11 @@ TEST(LogonScreenPrefix, ReportsTheWindowsItWasSetTo) {
 TEST_F(LogonScreen, AJpegReachesTheRunningWindowsLogonScreenBesidesTheClassicValues) {
     const std::string photo = folder.File("photo.jpg");
     std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    SetValue(kSystemPolicyKey, "DisableLogonBackgroundImage", Dword(1));
     Run(photo);
     EXPECT_NE(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "<absent>");
+    EXPECT_EQ(ValuesOf(kSystemPolicyKey), (Values{{"DisableLogonBackgroundImage", Dword(1)}}))
+        << "the policy that hides the sign-in picture stays as it is";
     for (const auto& [key, values] : SettingsOf(kind, OwnPicture())) {
         EXPECT_EQ(ValuesOf(key), values) << key;
         if (UnderWow64()) {
@@ -322,6 +338,7 @@ TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAJpegOfQuality95) {
 // What each kind's settings held before Orvanel came: other tools' values of every type, and for
 // Windows 7 a background picture of its own.
 void PrepareEarlierState(LogonScreenKind kind) {
+    SetValue(kSystemPolicyKey, "DisableLogonBackgroundImage", Dword(1));
     switch (kind) {
     case LogonScreenKind::OemBackground:
         SetValue(kOemBackgroundKey, "OEMBackground", Dword(0));
@@ -350,7 +367,7 @@ struct MachineState {
 
 MachineState CurrentState() {
     MachineState state;
-    for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey, kRecordKey,
+    for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey, kRecordKey, kSystemPolicyKey,
                             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication"}) {
         state.keys[key] = ValuesOf(key);
     }
