@@ -92,6 +92,34 @@ TEST(CoverPicture, AverageOfTheAreaKeepsAFinePatternsMeanColour) {
         EXPECT_NEAR(byte, 128, 1);
 }
 
+TEST(CoverPicture, AnyShapeGivesTheScreenSizeAndKeepsAUniformColour) {
+    struct Case {
+        std::uint32_t width, height, screenWidth, screenHeight;
+    };
+    const Case cases[] = {{1, 1, 1024, 768},    {1, 1000, 1024, 768},     {3000, 1, 1920, 1080},
+                          {7, 5, 1920, 1080},   {1920, 1080, 1920, 1080}, {1921, 1081, 1920, 1080},
+                          {2000, 700, 640, 480}};
+    for (const Case& c : cases) {
+        RgbImage picture;
+        picture.width = c.width;
+        picture.height = c.height;
+        picture.pixels.resize(std::size_t{c.width} * c.height * 3);
+        Fill(picture, 0, 0, c.width, c.height, {10, 200, 77});
+        const RgbImage cover = CoverFromImage(picture, ScreenSize{c.screenWidth, c.screenHeight});
+        ASSERT_EQ(cover.width, c.screenWidth);
+        ASSERT_EQ(cover.height, c.screenHeight);
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < cover.pixels.size(); i += 3) {
+            if (std::abs(cover.pixels[i] - 10) > 1 || std::abs(cover.pixels[i + 1] - 200) > 1 ||
+                std::abs(cover.pixels[i + 2] - 77) > 1) {
+                ++off;
+            }
+        }
+        EXPECT_EQ(off, 0u) << c.width << "x" << c.height << " on " << c.screenWidth << "x"
+                           << c.screenHeight;
+    }
+}
+
 TEST(CoverPicture, ASmallPictureIsEnlarged) {
     const RgbImage cover = CoverFromImage(MarkedPicture(60), ScreenSize{1024, 768});
     ExpectCoveredAsMarked(cover, 8);
