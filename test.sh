@@ -27,5 +27,9 @@ trap stop_wineserver EXIT
 cd "$TESTS_DIR"
 ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@"
 "$ORVANEL_ROOT/scripts/xp-smoke.sh" "$PRODUCT_DIR/Orvanel.exe"
+# The logon-screen suite under each Windows version Wine can report, 32- and 64-bit.
+if [ "$#" -eq 0 ]; then
+    "$ORVANEL_ROOT/scripts/logon-screen-versions.sh" "$TESTS_DIR/tests/logon_screen_tests.exe"
+fi
 # Two release builds from fresh clones must be byte-identical (skipped like the fuzz pass).
 if [ "$#" -eq 0 ]; then "$ORVANEL_ROOT/scripts/check-reproducible.sh"; fi

@@ -19,15 +19,8 @@ build_product
 
 work="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
 mkdir -p "$work"
-# A 5640 x 3172 progressive photo from Debian's MATE backgrounds: fetched here, never committed.
-photo="$work/photo.jpg"
-if [ ! -s "$photo" ]; then
-    (cd "$work" && apt-get download -qq mate-backgrounds 2>/dev/null)
-    dpkg-deb --fsys-tarfile "$work"/mate-backgrounds_*.deb |
-        tar -xO ./usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg >"$photo.part"
-    mv "$photo.part" "$photo"
-    rm -f "$work"/mate-backgrounds_*.deb
-fi
+source bench/fetch_photo.sh
+fetch_photo "$work"
 cp "$PRODUCT_DIR/Orvanel.exe" "$JPEG_PREFIX/bin/djpeg.exe" "$work/"
 
 unset DISPLAY

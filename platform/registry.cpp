@@ -42,10 +42,21 @@ LONG QueryValue(HKEY key, const std::string& name, ValueData& value) {
     return status;
 }
 
+// RegDeleteKeyExA where advapi32 has it (XP x64 and later), to delete in a chosen view;
+// RegDeleteKeyA otherwise, where there is only one view.
+LONG DeleteOneKey(HKEY parent, const std::string& name, REGSAM view) {
+    using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
+    static const auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
+    if (view != 0 && deleteKeyEx) return deleteKeyEx(parent, name.c_str(), view, 0);
+    return ::RegDeleteKeyA(parent, name.c_str());
+}
+
 // Deletes every subkey below parent\path, deepest first; subkeys that cannot be listed stay.
-void DeleteSubkeys(HKEY parent, const std::string& path) {
+void DeleteSubkeys(HKEY parent, const std::string& path, REGSAM view) {
     HKEY opened = nullptr;
-    if (::RegOpenKeyExA(parent, path.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) return;
+    if (::RegOpenKeyExA(parent, path.c_str(), 0, KEY_ALL_ACCESS | view, &opened) != ERROR_SUCCESS)
+        return;
     RegCloseKeyOnExit key(opened);
     DWORD count = 0;
     DWORD longestName = 0;
@@ -62,8 +73,8 @@ void DeleteSubkeys(HKEY parent, const std::string& path) {
             continue;
         }
         const std::string child(name.data(), length);
-        DeleteSubkeys(key.Get(), child);
-        ::RegDeleteKeyA(key.Get(), child.c_str());
+        DeleteSubkeys(key.Get(), child, view);
+        DeleteOneKey(key.Get(), child, view);
     }
 }
 
@@ -87,6 +98,20 @@ std::wstring QueryWideText(HKEY key, const std::string& name) {
 
 } // namespace
 
+Error WriteFailure(const std::string& name) {
+    return Error(kRegistryError, "'" + name + "' の設定に失敗しました");
+}
+
+RegistryValue DwordValue(DWORD value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    return RegistryValue{REG_DWORD, std::vector<unsigned char>(bytes, bytes + sizeof value)};
+}
+
+RegistryValue TextValue(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+    return RegistryValue{REG_SZ, std::vector<unsigned char>(bytes, bytes + text.size() + 1)};
+}
+
 void RegistryHandle::SetRootKey(HKEY root) noexcept {
     CloseKey();
     root_ = root;
@@ -108,8 +133,8 @@ bool RegistryHandle::OpenKey(const std::string& path, bool canCreate) {
     const LONG status =
         canCreate && !relative.empty()
             ? ::RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, &opened, nullptr)
-            : ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_ALL_ACCESS, &opened);
+                                KEY_ALL_ACCESS | view_, nullptr, &opened, nullptr)
+            : ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_ALL_ACCESS | view_, &opened);
     if (status != ERROR_SUCCESS) return false;
     current_.Reset(opened);
     return true;
@@ -135,11 +160,39 @@ std::string RegistryHandle::ReadPath(const std::string& name) const {
 }
 
 void RegistryHandle::WriteString(const std::string& name, const std::string& value) {
-    if (!current_ || ::RegSetValueExA(current_.Get(), name.c_str(), 0, REG_SZ,
-                                      reinterpret_cast<const BYTE*>(value.c_str()),
-                                      static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS) {
-        throw Error(kRegistryError, "'" + name + "' の設定に失敗しました");
+    WriteValue(name, TextValue(value));
+}
+
+bool RegistryHandle::ReadValue(const std::string& name, RegistryValue& value) const {
+    if (!current_) return false;
+    ValueData read;
+    const LONG status = QueryValue(current_.Get(), name, read);
+    if (status == ERROR_FILE_NOT_FOUND) return false;
+    if (status != ERROR_SUCCESS) throw Error(kRegistryError, "'" + name + "' の取得に失敗しました");
+    value.type = read.type;
+    value.data.assign(read.bytes.begin(), read.bytes.end());
+    return true;
+}
+
+void RegistryHandle::WriteValue(const std::string& name, const RegistryValue& value) {
+    if (!current_ ||
+        ::RegSetValueExA(current_.Get(), name.c_str(), 0, value.type, value.data.data(),
+                         static_cast<DWORD>(value.data.size())) != ERROR_SUCCESS) {
+        throw WriteFailure(name);
     }
+}
+
+void RegistryHandle::WriteDword(const std::string& name, DWORD value) {
+    WriteValue(name, DwordValue(value));
+}
+
+bool RegistryHandle::IsEmpty() const {
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    return current_ &&
+           ::RegQueryInfoKeyA(current_.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                              &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+           subkeys == 0 && values == 0;
 }
 
 bool RegistryHandle::DeleteValue(const std::string& name) {
@@ -150,7 +203,8 @@ bool RegistryHandle::KeyExists(const std::string& path) const {
     std::string relative;
     const HKEY base = BaseKeyOf(path, relative);
     HKEY opened = nullptr;
-    const LONG status = ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_QUERY_VALUE, &opened);
+    const LONG status =
+        ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_QUERY_VALUE | view_, &opened);
     RegCloseKeyOnExit key(status == ERROR_SUCCESS ? opened : nullptr);
     return status == ERROR_SUCCESS || status == ERROR_ACCESS_DENIED;
 }
@@ -160,8 +214,8 @@ bool RegistryHandle::DeleteKey(const std::string& path) {
     const HKEY base = BaseKeyOf(path, relative);
     // An empty path names the key it is taken from: a root or the current key is never wiped.
     if (relative.empty()) return false;
-    DeleteSubkeys(base, relative);
-    return ::RegDeleteKeyA(base, relative.c_str()) == ERROR_SUCCESS;
+    DeleteSubkeys(base, relative, view_);
+    return DeleteOneKey(base, relative, view_) == ERROR_SUCCESS;
 }
 
 } // namespace orvanel

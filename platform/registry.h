@@ -1,22 +1,42 @@
 // The registry handle: a root key and one current key, opened by path, read and written as text.
 #pragma once
 
+#include "platform/errors.h"
 #include "platform/handles.h"
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace orvanel {
 
 // Kind of the errors the registry handle raises.
 constexpr char kRegistryError[] = "RegistryError";
 
-// Every open and create asks for full access (KEY_ALL_ACCESS). The empty value name is the
-// key's default value.
+// A value of any type: its type and its data as stored.
+struct RegistryValue {
+    DWORD type = REG_NONE;
+    std::vector<unsigned char> data;
+
+    bool operator==(const RegistryValue& other) const {
+        return type == other.type && data == other.data;
+    }
+};
+
+// The registry layer's error for a value that could not be written.
+Error WriteFailure(const std::string& name);
+
+// A REG_DWORD value, and a REG_SZ value with its terminating NUL.
+RegistryValue DwordValue(DWORD value);
+RegistryValue TextValue(const std::string& text);
+
+// Every open and create asks for full access (KEY_ALL_ACCESS), plus view (KEY_WOW64_64KEY for
+// the 64-bit view from a 32-bit program on 64-bit Windows). The empty value name is the key's
+// default value.
 class RegistryHandle {
 public:
-    explicit RegistryHandle(HKEY root) noexcept : root_(root) {}
+    explicit RegistryHandle(HKEY root, REGSAM view = 0) noexcept : root_(root), view_(view) {}
     RegistryHandle(RegistryHandle&&) noexcept = default;
     RegistryHandle& operator=(RegistryHandle&&) noexcept = default;
 
@@ -38,6 +58,13 @@ public:
     std::string ReadPath(const std::string& name) const;
     // Stores a REG_SZ value; raises when that fails (also when no key is open).
     void WriteString(const std::string& name, const std::string& value);
+    // Whether the value exists, and then its type and data in value. Raises for a failed read.
+    bool ReadValue(const std::string& name, RegistryValue& value) const;
+    // Stores a value of any type; raises as WriteString does.
+    void WriteValue(const std::string& name, const RegistryValue& value);
+    void WriteDword(const std::string& name, DWORD value);
+    // Whether the current key holds neither values nor subkeys (false when none is open).
+    bool IsEmpty() const;
     // Whether the value existed and was deleted. Never raises.
     bool DeleteValue(const std::string& name);
     // Whether the key at path (same rules as OpenKey) exists, also when full access to it would
@@ -54,6 +81,7 @@ private:
     HKEY BaseKeyOf(const std::string& path, std::string& relative) const noexcept;
 
     HKEY root_;
+    REGSAM view_;
     RegCloseKeyOnExit current_;
 };
 

@@ -9,9 +9,9 @@
 #                                        (default 3600) in one process per core (JOBS=n to change)
 #   scripts/fuzz.sh --build              build only
 #
-# Targets: jpeg_to_bmp, command_line, extension, settings_integer. Corpora grow under
-# build/fuzz<-tag>/corpus/ from run to run; a crash leaves its input in build/fuzz<-tag>/crashes/
-# and fails the run. Seeds: libjpeg-turbo's test images, small real JPEGs from two Debian packages
+# Targets: jpeg_to_bmp, logon_picture, command_line, extension, settings_integer. Corpora grow
+# under build/fuzz<-tag>/corpus/ from run to run; a crash leaves its input in
+# build/fuzz<-tag>/crashes/ and fails the run. Seeds: libjpeg-turbo's test images, small real JPEGs from two Debian packages
 # (downloaded here, never committed), files made here with libjpeg's cjpeg from tiny pictures, and
 # the inputs under tests/regressions/.
 set -euo pipefail
@@ -25,7 +25,7 @@ use_build_tree
 FUZZ_DIR="$ORVANEL_ROOT/build/fuzz$BUILD_SUFFIX"
 FUZZ_JPEG_PREFIX="$ORVANEL_ROOT/build/deps/libjpeg-turbo-fuzz"
 SEED_DIR="$ORVANEL_ROOT/build/fuzz-seeds"
-TARGETS=(jpeg_to_bmp command_line extension settings_integer)
+TARGETS=(jpeg_to_bmp logon_picture command_line extension settings_integer)
 SANITIZE="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 # libjpeg-turbo from Debian's source, instrumented like our code so that the fuzzer sees its
@@ -154,7 +154,7 @@ prepare_corpora() {
     local target
     for target in "${TARGETS[@]}"; do
         mkdir -p "$FUZZ_DIR/corpus/$target"
-        if [ "$target" = jpeg_to_bmp ]; then
+        if [ "$target" = jpeg_to_bmp ] || [ "$target" = logon_picture ]; then
             seed_jpeg_to_bmp "$FUZZ_DIR/corpus/$target"
         else
             seed_text "$FUZZ_DIR/corpus/$target" "$target"
@@ -221,7 +221,7 @@ if [ "$mode" = long ]; then
     done
 else
     run_target jpeg_to_bmp 30 "$JOBS" || failed=1
-    for target in command_line extension settings_integer; do
+    for target in logon_picture command_line extension settings_integer; do
         run_target "$target" 10 "$(( (JOBS + 3) / 4 ))" || failed=1
     done
 fi

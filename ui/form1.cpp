@@ -9,6 +9,7 @@
 #include "settings/settings_file.h"
 #include "ui/help_file.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
+#include "wallpaper/logon_screen.h"
 
 #include <shellapi.h>
 
@@ -80,6 +81,7 @@ void TForm1::ProcessCommandLine() {
 void TForm1::SetLogonWallpaper(const std::string& path) {
     const std::string wallpaper = IsJpegPath(path) ? ConvertJpegToBitmap(path) : path;
     WriteLogonValues(wallpaper, CurrentLogonOptions());
+    SetLogonScreenPicture(path);
 }
 
 LogonOptions TForm1::CurrentLogonOptions() const {

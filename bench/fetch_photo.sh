@@ -1,0 +1,11 @@
+# The benchmarks' photo (sourced): fetch_photo DIR leaves DIR/photo.jpg, a 5640 x 3172
+# progressive photo from Debian's MATE backgrounds, fetched once and never committed.
+fetch_photo() {
+    local work=$1 photo="$1/photo.jpg"
+    [ -s "$photo" ] && return
+    (cd "$work" && apt-get download -qq mate-backgrounds 2>/dev/null)
+    dpkg-deb --fsys-tarfile "$work"/mate-backgrounds_*.deb |
+        tar -xO ./usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg >"$photo.part"
+    mv "$photo.part" "$photo"
+    rm -f "$work"/mate-backgrounds_*.deb
+}

@@ -1,0 +1,179 @@
+// The version table of the logon screens and the preparation of their pictures: cover scaling
+// of marked pictures, DCT scaling of JPEGs and the quality search under a byte limit.
+#include "support/marked_picture.h"
+#include "wallpaper/cover_resampler.h"
+#include "wallpaper/jpeg_codec.h"
+#include "wallpaper/logon_screen_kind.h"
+#include "wallpaper/logon_screen_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+TEST(LogonScreenKind, FollowsTheVersionTable) {
+    struct Case {
+        WindowsVersion version;
+        LogonScreenKind kind;
+    };
+    const Case cases[] = {
+        {{4, 0, 1381}, LogonScreenKind::ClassicOnly},
+        {{5, 0, 2195}, LogonScreenKind::ClassicOnly},
+        {{5, 1, 2600}, LogonScreenKind::ClassicOnly},
+        {{5, 2, 3790}, LogonScreenKind::ClassicOnly},
+        {{6, 0, 6002}, LogonScreenKind::ClassicOnly},
+        {{6, 1, 7601}, LogonScreenKind::OemBackground},
+        {{6, 2, 9200}, LogonScreenKind::LockScreenPolicy},
+        {{6, 3, 9600}, LogonScreenKind::LockScreenPolicy},
+        {{10, 0, 10240}, LogonScreenKind::LockScreenPolicy},
+        {{10, 0, 14393}, LogonScreenKind::LockScreenPolicy},
+        {{10, 0, 15062}, LogonScreenKind::LockScreenPolicy},
+        {{10, 0, 15063}, LogonScreenKind::PersonalizationCsp},
+        {{10, 0, 19045}, LogonScreenKind::PersonalizationCsp},
+        {{10, 0, 22631}, LogonScreenKind::PersonalizationCsp},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LogonScreenKindFor(c.version), c.kind)
+            << c.version.major << "." << c.version.minor << "." << c.version.build;
+    }
+}
+
+TEST(CoverScale, IsTheSmallestEighthThatStillCoversTheScreen) {
+    struct Case {
+        std::uint32_t width, height, screenWidth, screenHeight;
+        int eighths;
+    };
+    const Case cases[] = {
+        {5640, 3172, 1920, 1080, 3}, // 2115 x 1190; 2/8 would give 1410 x 793
+        {1920, 1080, 1920, 1080, 8}, {1000, 500, 1920, 1080, 8}, {8000, 8000, 1000, 1000, 1},
+        {1600, 800, 400, 300, 3}, // the height decides: 2/8 gives 200 rows
+        {1024, 768, 512, 384, 4}, // exactly half
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CoverScaleInEighths(c.width, c.height, c.screenWidth, c.screenHeight), c.eighths)
+            << c.width << "x" << c.height << " on " << c.screenWidth << "x" << c.screenHeight;
+    }
+}
+
+TEST(CoverPicture, ABitmapCoversTheScreenCentredAndCropped) {
+    for (const ScreenSize screen : {ScreenSize{400, 300}, ScreenSize{1024, 768}}) {
+        const RgbImage cover = CoverFromImage(MarkedPicture(600), screen);
+        ASSERT_EQ(cover.width, screen.width);
+        ASSERT_EQ(cover.height, screen.height);
+        ExpectCoveredAsMarked(cover, 8);
+    }
+}
+
+TEST(CoverPicture, AJpegIsDecodedScaledDownThenAveraged) {
+    const std::vector<unsigned char> jpeg = EncodeJpeg(MarkedPicture(900), 95);
+    const RgbImage cover = CoverFromJpeg(jpeg.data(), jpeg.size(), ScreenSize{400, 300});
+    ASSERT_EQ(cover.width, 400u);
+    ASSERT_EQ(cover.height, 300u);
+    ExpectCoveredAsMarked(cover, 24, 2);
+}
+
+TEST(CoverPicture, AverageOfTheAreaKeepsAFinePatternsMeanColour) {
+    // One-pixel black and white stripes halved: every screen pixel averages one of each.
+    RgbImage stripes;
+    stripes.width = 64;
+    stripes.height = 48;
+    stripes.pixels.assign(64 * 48 * 3, 0);
+    for (std::uint32_t y = 0; y < 48; ++y) {
+        for (std::uint32_t x = 1; x < 64; x += 2)
+            Fill(stripes, x, y, x + 1, y + 1, {255, 255, 255});
+    }
+    const RgbImage cover = CoverFromImage(stripes, ScreenSize{32, 24});
+    for (const unsigned char byte : cover.pixels)
+        EXPECT_NEAR(byte, 128, 1);
+}
+
+TEST(CoverPicture, AnyShapeGivesTheScreenSizeAndKeepsAUniformColour) {
+    struct Case {
+        std::uint32_t width, height, screenWidth, screenHeight;
+    };
+    const Case cases[] = {{1, 1, 1024, 768},    {1, 1000, 1024, 768},     {3000, 1, 1920, 1080},
+                          {7, 5, 1920, 1080},   {1920, 1080, 1920, 1080}, {1921, 1081, 1920, 1080},
+                          {2000, 700, 640, 480}};
+    for (const Case& c : cases) {
+        RgbImage picture;
+        picture.width = c.width;
+        picture.height = c.height;
+        picture.pixels.resize(std::size_t{c.width} * c.height * 3);
+        Fill(picture, 0, 0, c.width, c.height, {10, 200, 77});
+        const RgbImage cover = CoverFromImage(picture, ScreenSize{c.screenWidth, c.screenHeight});
+        ASSERT_EQ(cover.width, c.screenWidth);
+        ASSERT_EQ(cover.height, c.screenHeight);
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < cover.pixels.size(); i += 3) {
+            if (std::abs(cover.pixels[i] - 10) > 1 || std::abs(cover.pixels[i + 1] - 200) > 1 ||
+                std::abs(cover.pixels[i + 2] - 77) > 1) {
+                ++off;
+            }
+        }
+        EXPECT_EQ(off, 0u) << c.width << "x" << c.height << " on " << c.screenWidth << "x"
+                           << c.screenHeight;
+    }
+}
+
+TEST(CoverPicture, ASmallPictureIsEnlarged) {
+    const RgbImage cover = CoverFromImage(MarkedPicture(60), ScreenSize{1024, 768});
+    ExpectCoveredAsMarked(cover, 8);
+}
+
+RgbImage NoisePicture(std::uint32_t width, std::uint32_t height) {
+    RgbImage picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(std::size_t{width} * height * 3);
+    std::mt19937 random(7);
+    for (unsigned char& byte : picture.pixels)
+        byte = static_cast<unsigned char>(random());
+    return picture;
+}
+
+TEST(QualitySearch, FindsTheHighestQualityBelowTheLimit) {
+    const RgbImage picture = NoisePicture(640, 480);
+    const std::size_t limit = 120000;
+    const std::optional<EncodedPicture> encoded = EncodeBelowLimit(picture, limit);
+    ASSERT_TRUE(encoded);
+    EXPECT_LT(encoded->bytes.size(), limit);
+    ASSERT_LT(encoded->quality, 100);
+    EXPECT_GE(EncodeJpeg(picture, encoded->quality + 1).size(), limit);
+    EXPECT_EQ(encoded->bytes, EncodeJpeg(picture, encoded->quality));
+}
+
+TEST(QualitySearch, APictureThatFitsAtAnyQualityGetsQuality100) {
+    const std::optional<EncodedPicture> encoded = EncodeBelowLimit(NoisePicture(16, 16), 256000);
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(encoded->quality, 100);
+}
+
+TEST(QualitySearch, NoneWhenEvenTheLowestQualityIsTooLarge) {
+    EXPECT_FALSE(EncodeBelowLimit(NoisePicture(640, 480), 2000));
+}
+
+TEST(JpegEncoding, IsBaselineWithTheGivenSize) {
+    const std::vector<unsigned char> jpeg = EncodeJpeg(NoisePicture(33, 17), 100);
+    bool baseline = false;
+    bool progressive = false;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF) continue;
+        baseline = baseline || jpeg[i + 1] == 0xC0;
+        progressive = progressive || jpeg[i + 1] == 0xC2;
+    }
+    EXPECT_TRUE(baseline);
+    EXPECT_FALSE(progressive);
+    JpegSize decoded;
+    DecodeJpegScaled(
+        jpeg.data(), jpeg.size(), [](const JpegSize&) { return 8; },
+        [&](const unsigned char*, const JpegSize& scaled) { decoded = scaled; });
+    EXPECT_EQ(decoded.width, 33u);
+    EXPECT_EQ(decoded.height, 17u);
+}
+
+} // namespace

@@ -1,0 +1,531 @@
+// Orvanel.exe applying pictures and removing them on the logon screen of the Windows that Wine
+// reports: the settings in the 64-bit view, the pictures in the real System32 and the common
+// application-data folder, and removal giving back the state found before.
+#include "platform/system_folders.h"
+#include "platform/windows_version.h"
+#include "support/dialog_answerer.h"
+#include "support/marked_picture.h"
+#include "support/processes.h"
+#include "support/registry_snapshot.h"
+#include "support/test_files.h"
+#include "support/window_watcher.h"
+#include "wallpaper/jpeg_codec.h"
+#include "wallpaper/logon_screen_kind.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <thread>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+const std::string kExe = WindowsPath(ORVANEL_EXE);
+constexpr char kOemBackgroundKey[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication\\LogonUI\\Background";
+constexpr char kPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\Personalization";
+constexpr char kCspKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\PersonalizationCSP";
+constexpr char kRecordKey[] = "SOFTWARE\\Orvanel";
+// Where the policy that hides the sign-in picture lives; Orvanel never touches it.
+constexpr char kSystemPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\System";
+
+bool UnderWow64() {
+    using IsWow64 = BOOL(WINAPI*)(HANDLE, BOOL*);
+    const auto isWow64 = reinterpret_cast<IsWow64>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    BOOL wow64 = FALSE;
+    return isWow64 && isWow64(::GetCurrentProcess(), &wow64) && wow64;
+}
+
+struct Value {
+    DWORD type = REG_NONE;
+    std::vector<unsigned char> data;
+    bool operator==(const Value& other) const { return type == other.type && data == other.data; }
+};
+using Values = std::map<std::string, Value>;
+
+// Every value of HKEY_LOCAL_MACHINE\key in the view asked for; none when the key is missing.
+std::optional<Values> ValuesOf(const std::string& key, REGSAM view = KEY_WOW64_64KEY) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    Values values;
+    for (DWORD index = 0;; ++index) {
+        char name[256];
+        DWORD nameLength = sizeof name;
+        unsigned char data[4096];
+        DWORD size = sizeof data;
+        DWORD type = 0;
+        if (::RegEnumValueA(opened, index, name, &nameLength, nullptr, &type, data, &size) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        values[std::string(name, nameLength)] = Value{type, {data, data + size}};
+    }
+    ::RegCloseKey(opened);
+    return values;
+}
+
+bool KeyExists(const std::string& key, REGSAM view = KEY_WOW64_64KEY) {
+    return ValuesOf(key, view).has_value();
+}
+
+void SetValue(const std::string& key, const std::string& name, const Value& value) {
+    HKEY opened = nullptr;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0,
+                                KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &opened, nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExA(opened, name.c_str(), 0, value.type, value.data.data(),
+                     static_cast<DWORD>(value.data.size()));
+    ::RegCloseKey(opened);
+}
+
+Value Text(const std::string& text, DWORD type = REG_SZ) {
+    return Value{type, std::vector<unsigned char>(text.begin(), text.end() + 1)};
+}
+Value Dword(DWORD number) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&number);
+    return Value{REG_DWORD, {bytes, bytes + 4}};
+}
+
+// Deletes HKEY_LOCAL_MACHINE\key with its subkeys in the 64-bit view.
+void DeleteTree(const std::string& key) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                        &opened) != ERROR_SUCCESS) {
+        return;
+    }
+    std::vector<std::string> children;
+    char name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name;
+        if (::RegEnumKeyExA(opened, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        children.emplace_back(name, length);
+    }
+    ::RegCloseKey(opened);
+    for (const std::string& child : children)
+        DeleteTree(key + "\\" + child);
+    using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
+    const auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
+    if (deleteKeyEx) {
+        deleteKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), KEY_WOW64_64KEY, 0);
+    } else {
+        ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+    }
+}
+
+void DeleteValue(const std::string& key, const std::string& name) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
+                        &opened) != ERROR_SUCCESS) {
+        return;
+    }
+    ::RegDeleteValueA(opened, name.c_str());
+    ::RegCloseKey(opened);
+}
+
+std::string OwnFolder() {
+    return CommonAppDataFolder() + "\\Orvanel";
+}
+std::string OwnPicture() {
+    return OwnFolder() + "\\LogonScreen.jpg";
+}
+// The OEM background folder in the real System32, named without the program's own code.
+std::string OemFolder() {
+    char windows[MAX_PATH];
+    ::GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    return std::string(windows) + (UnderWow64() ? "\\Sysnative" : "\\System32") +
+           "\\oobe\\info\\backgrounds";
+}
+std::string OemPicture() {
+    return OemFolder() + "\\backgroundDefault.jpg";
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+RgbImage Decode(const std::vector<unsigned char>& jpeg) {
+    RgbImage picture;
+    DecodeJpegScaled(
+        jpeg.data(), jpeg.size(), [](const JpegSize&) { return 8; },
+        [&](const unsigned char* row, const JpegSize& size) {
+            picture.width = size.width;
+            picture.height = size.height;
+            picture.pixels.insert(picture.pixels.end(), row, row + size.width * 3);
+        });
+    return picture;
+}
+
+bool IsBaseline(const std::vector<unsigned char>& jpeg) {
+    bool baseline = false;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF) continue;
+        if (jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2) return false;
+        baseline = baseline || jpeg[i + 1] == 0xC0;
+    }
+    return baseline;
+}
+
+RgbImage Noise(std::uint32_t width, std::uint32_t height) {
+    RgbImage picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(std::size_t{width} * height * 3);
+    std::mt19937 random(11);
+    for (unsigned char& byte : picture.pixels)
+        byte = static_cast<unsigned char>(random());
+    return picture;
+}
+
+class LogonScreen : public testing::Test {
+protected:
+    LogonScreen() { Clean(); }
+    ~LogonScreen() override { Clean(); }
+
+    static void Clean() {
+        for (const char* key : {kRecordKey, kOemBackgroundKey, kPolicyKey, kCspKey}) {
+            DeleteTree(key);
+        }
+        DeleteValue(kSystemPolicyKey, "DisableLogonBackgroundImage");
+        DeleteTree("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication");
+        std::error_code ignored;
+        std::filesystem::remove_all(OwnFolder(), ignored);
+        std::filesystem::remove_all(OemFolder() + "\\..\\..", ignored);
+    }
+
+    static void Run(const std::string& argument) {
+        ASSERT_EQ(RunProgram("\"" + kExe + "\" \"" + argument + "\""), 0u) << argument;
+    }
+
+    LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
+    RegistrySnapshot logonKey{HKEY_USERS, kLogonDesktopKey};
+    ScratchFolder folder;
+};
+
+// The settings a kind's logon screen reads, each key's values as Orvanel leaves them.
+std::map<std::string, Values> SettingsOf(LogonScreenKind kind, const std::string& picture) {
+    switch (kind) {
+    case LogonScreenKind::OemBackground:
+        return {{kOemBackgroundKey, {{"OEMBackground", Dword(1)}}}};
+    case LogonScreenKind::LockScreenPolicy:
+        return {{kPolicyKey, {{"LockScreenImage", Text(picture)}}}};
+    case LogonScreenKind::PersonalizationCsp:
+        return {{kCspKey,
+                 {{"LockScreenImagePath", Text(picture)},
+                  {"LockScreenImageUrl", Text(picture)},
+                  {"LockScreenImageStatus", Dword(1)}}}};
+    case LogonScreenKind::ClassicOnly: break;
+    }
+    return {};
+}
+
+TEST(LogonScreenPrefix, ReportsTheWindowsItWasSetTo) {
+    const char* expected = std::getenv("ORVANEL_EXPECTED_WINDOWS");
+    if (!expected) GTEST_SKIP() << "not run for a particular version";
+    const std::map<std::string, std::pair<unsigned long, unsigned long>> versions = {
+        {"winxp", {5, 1}},
+        {"win7", {6, 1}},
+        {"win8", {6, 2}},
+        {"win81", {6, 3}},
+        {"win10", {10, 0}}};
+    const WindowsVersion running = RunningWindowsVersion();
+    ASSERT_TRUE(versions.count(expected)) << expected;
+    EXPECT_EQ(running.major, versions.at(expected).first);
+    EXPECT_EQ(running.minor, versions.at(expected).second);
+    const char* wow64 = std::getenv("ORVANEL_EXPECTED_WOW64");
+    EXPECT_EQ(UnderWow64(), wow64 && std::string(wow64) == "1");
+}
+
+TEST_F(LogonScreen, AJpegReachesTheRunningWindowsLogonScreenBesidesTheClassicValues) {
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    SetValue(kSystemPolicyKey, "DisableLogonBackgroundImage", Dword(1));
+    Run(photo);
+    EXPECT_NE(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "<absent>");
+    EXPECT_EQ(ValuesOf(kSystemPolicyKey), (Values{{"DisableLogonBackgroundImage", Dword(1)}}))
+        << "the policy that hides the sign-in picture stays as it is";
+    for (const auto& [key, values] : SettingsOf(kind, OwnPicture())) {
+        EXPECT_EQ(ValuesOf(key), values) << key;
+        if (UnderWow64()) {
+            EXPECT_FALSE(KeyExists(key, KEY_WOW64_32KEY)) << key;
+        }
+    }
+    switch (kind) {
+    case LogonScreenKind::ClassicOnly:
+        EXPECT_FALSE(KeyExists(kRecordKey));
+        EXPECT_FALSE(Exists(OwnFolder()));
+        EXPECT_FALSE(Exists(OemPicture()));
+        for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey})
+            EXPECT_FALSE(KeyExists(key));
+        return;
+    case LogonScreenKind::OemBackground: {
+        const std::vector<unsigned char> picture = ReadBytes(OemPicture());
+        EXPECT_LT(picture.size(), 256000u);
+        EXPECT_TRUE(IsBaseline(picture));
+        const RgbImage decoded = Decode(picture);
+        EXPECT_EQ(decoded.width, static_cast<std::uint32_t>(::GetSystemMetrics(SM_CXSCREEN)));
+        EXPECT_EQ(decoded.height, static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYSCREEN)));
+        if (UnderWow64()) {
+            char system[MAX_PATH];
+            ::GetSystemDirectoryA(system, MAX_PATH); // SysWOW64 for this process
+            EXPECT_FALSE(Exists(std::string(system) + "\\oobe"));
+        }
+        break;
+    }
+    case LogonScreenKind::LockScreenPolicy:
+    case LogonScreenKind::PersonalizationCsp:
+        EXPECT_EQ(ReadBytes(OwnPicture()), ReadBytes(photo)) << "a JPEG is copied as it is";
+        break;
+    }
+    EXPECT_TRUE(KeyExists(kRecordKey));
+    if (UnderWow64()) {
+        EXPECT_FALSE(KeyExists(kRecordKey, KEY_WOW64_32KEY));
+    }
+}
+
+TEST_F(LogonScreen, TheWindows7PictureCoversTheScreenAndStaysUnderTheLimit) {
+    if (kind != LogonScreenKind::OemBackground) GTEST_SKIP() << "Windows 7 only";
+    ASSERT_EQ(::GetSystemMetrics(SM_CXSCREEN) * 3, ::GetSystemMetrics(SM_CYSCREEN) * 4)
+        << "the marks are laid out for a 4:3 screen";
+    // A large JPEG (decoded at a reduced scale) and a bitmap (read through GDI).
+    const std::string jpeg = folder.File("marked.jpg");
+    WriteBytes(jpeg, EncodeJpeg(MarkedPicture(1800), 95));
+    const std::string bitmap = folder.File("marked.bmp");
+    WriteBytes(bitmap, BmpFileOf(MarkedPicture(300)));
+    for (const std::string& picture : {jpeg, bitmap}) {
+        Run(picture);
+        const std::vector<unsigned char> written = ReadBytes(OemPicture());
+        EXPECT_LT(written.size(), 256000u) << picture;
+        EXPECT_TRUE(IsBaseline(written)) << picture;
+        ExpectCoveredAsMarked(Decode(written), 24, 2);
+    }
+    // Noise compresses badly: the quality goes down until the picture fits.
+    const std::string noise = folder.File("noise.bmp");
+    WriteBytes(noise, BmpFileOf(Noise(1024, 768)));
+    Run(noise);
+    const std::vector<unsigned char> written = ReadBytes(OemPicture());
+    EXPECT_LT(written.size(), 256000u);
+    EXPECT_GT(written.size(), 128000u) << "the highest quality that fits, not just any";
+    EXPECT_TRUE(IsBaseline(written));
+}
+
+TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAJpegOfQuality95) {
+    if (kind != LogonScreenKind::LockScreenPolicy && kind != LogonScreenKind::PersonalizationCsp) {
+        GTEST_SKIP() << "Windows 8 and later only";
+    }
+    const RgbImage marked = MarkedPicture(120);
+    const std::string bitmap = folder.File("marked.bmp");
+    WriteBytes(bitmap, BmpFileOf(marked));
+    Run(bitmap);
+    EXPECT_EQ(ReadBytes(OwnPicture()), EncodeJpeg(marked, 95));
+    for (const auto& [key, values] : SettingsOf(kind, OwnPicture()))
+        EXPECT_EQ(ValuesOf(key), values);
+}
+
+// What each kind's settings held before Orvanel came: other tools' values of every type, and for
+// Windows 7 a background picture of its own.
+void PrepareEarlierState(LogonScreenKind kind) {
+    SetValue(kSystemPolicyKey, "DisableLogonBackgroundImage", Dword(1));
+    switch (kind) {
+    case LogonScreenKind::OemBackground:
+        SetValue(kOemBackgroundKey, "OEMBackground", Dword(0));
+        SetValue(kOemBackgroundKey, "Other", Text("kept"));
+        std::filesystem::create_directories(OemFolder());
+        WriteBytes(OemPicture(), {0xFF, 0xD8, 'e', 'a', 'r', 'l', 'i', 'e', 'r', 0xFF, 0xD9});
+        break;
+    case LogonScreenKind::LockScreenPolicy:
+        SetValue(kPolicyKey, "LockScreenImage", Text("%SystemRoot%\\old.jpg", REG_EXPAND_SZ));
+        break;
+    case LogonScreenKind::PersonalizationCsp:
+        SetValue(kCspKey, "LockScreenImagePath", Text("C:\\old.jpg", REG_EXPAND_SZ));
+        SetValue(kCspKey, "LockScreenImageStatus", Value{REG_BINARY, {1, 2, 3}});
+        break;
+    case LogonScreenKind::ClassicOnly: break;
+    }
+}
+
+struct MachineState {
+    std::map<std::string, std::optional<Values>> keys;
+    std::optional<std::vector<unsigned char>> oemPicture;
+    bool operator==(const MachineState& other) const {
+        return keys == other.keys && oemPicture == other.oemPicture;
+    }
+};
+
+MachineState CurrentState() {
+    MachineState state;
+    for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey, kRecordKey, kSystemPolicyKey,
+                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication"}) {
+        state.keys[key] = ValuesOf(key);
+    }
+    if (Exists(OemPicture())) state.oemPicture = ReadBytes(OemPicture());
+    return state;
+}
+
+TEST_F(LogonScreen, RemovalGivesBackTheEarlierStateByteForByte) {
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    const std::string bitmap = folder.File("second.bmp");
+    WriteBytes(bitmap, BmpFileOf(MarkedPicture(90)));
+    for (const bool earlierState : {false, true}) {
+        SCOPED_TRACE(earlierState ? "with earlier values" : "from nothing");
+        Clean();
+        if (earlierState) PrepareEarlierState(kind);
+        const MachineState before = CurrentState();
+        Run(photo);
+        Run(bitmap); // a second apply keeps the first one's record
+        Run("/N");
+        EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "");
+        EXPECT_TRUE(CurrentState() == before);
+        EXPECT_FALSE(Exists(OwnFolder()));
+        EXPECT_FALSE(KeyExists(kRecordKey));
+        if (!earlierState) {
+            EXPECT_FALSE(Exists(OemFolder()));
+        }
+    }
+}
+
+TEST_F(LogonScreen, RemovalLeavesAnAdministratorsLaterChangeAlone) {
+    if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    Run(photo);
+    const std::vector<unsigned char> adminPicture = {0xFF, 0xD8, 'a',  'd', 'm',
+                                                     'i',  'n',  0xFF, 0xD9};
+    switch (kind) {
+    case LogonScreenKind::OemBackground: WriteBytes(OemPicture(), adminPicture); break;
+    case LogonScreenKind::LockScreenPolicy:
+        SetValue(kPolicyKey, "LockScreenImage", Text("C:\\admin.jpg"));
+        break;
+    case LogonScreenKind::PersonalizationCsp:
+        SetValue(kCspKey, "LockScreenImagePath", Text("C:\\admin.jpg"));
+        break;
+    case LogonScreenKind::ClassicOnly: break;
+    }
+    Run("/N");
+    switch (kind) {
+    case LogonScreenKind::OemBackground:
+        EXPECT_EQ(ReadBytes(OemPicture()), adminPicture);
+        EXPECT_FALSE(KeyExists(kOemBackgroundKey)) << "Orvanel's own value and key go";
+        break;
+    case LogonScreenKind::LockScreenPolicy:
+        EXPECT_EQ(ValuesOf(kPolicyKey), (Values{{"LockScreenImage", Text("C:\\admin.jpg")}}));
+        break;
+    case LogonScreenKind::PersonalizationCsp:
+        EXPECT_EQ(ValuesOf(kCspKey), (Values{{"LockScreenImagePath", Text("C:\\admin.jpg")}}));
+        break;
+    case LogonScreenKind::ClassicOnly: break;
+    }
+    EXPECT_FALSE(Exists(OwnFolder()));
+    EXPECT_FALSE(KeyExists(kRecordKey));
+}
+
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK TakeMainWindow(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != search.processId || !::IsWindowVisible(window) || !::GetMenu(window)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// The main window of the process, once it shows one with its menu; null before.
+HWND MainWindowOf(DWORD processId) {
+    WindowSearch search{processId, nullptr};
+    ::EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(LogonScreen, F9InTheWindowTakesThePictureOffAsWell) {
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    // A copy of the program, so that its settings file stays in the scratch folder.
+    const std::string exe = folder.File("Orvanel.exe");
+    std::filesystem::copy_file(kExe, exe);
+    PrepareEarlierState(kind);
+    const MachineState before = CurrentState();
+    Run(photo);
+    std::thread user;
+    EXPECT_EQ(RunProgram("\"" + exe + "\"",
+                         [&](DWORD processId) {
+                             user = std::thread([processId] {
+                                 HWND window = nullptr;
+                                 if (!WaitUntil([&] { return (window = MainWindowOf(processId)); },
+                                                20000)) {
+                                     return;
+                                 }
+                                 ::PostMessageA(window, WM_KEYDOWN, VK_F9, 1);
+                                 ::PostMessageA(window, WM_CLOSE, 0, 0);
+                             });
+                         }),
+              0u);
+    user.join();
+    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "");
+    EXPECT_TRUE(CurrentState() == before);
+    EXPECT_FALSE(Exists(OwnFolder()));
+}
+
+TEST_F(LogonScreen, APathNamingNoPictureTakesOrvanelsPictureOff) {
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    const std::string bad = folder.File("not a picture.bmp");
+    WriteBytes(bad, {'B', 'M', 'n', 'o', 't'});
+    for (const std::string& path : {bad, std::string("C:\\no such picture.bmp")}) {
+        PrepareEarlierState(kind);
+        const MachineState before = CurrentState();
+        Run(photo);
+        Run(path); // the classic values take any path, without an error
+        EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), path);
+        EXPECT_TRUE(CurrentState() == before) << path;
+        EXPECT_FALSE(Exists(OwnFolder())) << path;
+        Clean();
+    }
+}
+
+TEST_F(LogonScreen, AFailureAfterTheClassicValuesLeavesThemAndNamesNoMissingPicture) {
+    if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
+    // A file where Orvanel's folder belongs: no picture can be written into it.
+    WriteBytes(OwnFolder(), {'x'});
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    const MachineState before = CurrentState();
+    std::unique_ptr<DialogAnswerer> answerer;
+    EXPECT_EQ(RunProgram("\"" + kExe + "\" \"" + photo + "\"",
+                         [&](DWORD processId) {
+                             answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー",
+                                                                         IDOK, processId);
+                         }),
+              1u);
+    ASSERT_TRUE(answerer->WaitAnswered(1000));
+    EXPECT_NE(answerer->Text().find("\nファイル \"" + OwnFolder() + "\\"), std::string::npos)
+        << answerer->Text();
+    EXPECT_NE(answerer->Text().find(" を作成できません."), std::string::npos) << answerer->Text();
+    const std::string converted = kExe.substr(0, kExe.size() - 4) + ".bmp";
+    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), converted);
+    MachineState after = CurrentState();
+    after.keys.erase(kRecordKey);
+    MachineState expected = before;
+    expected.keys.erase(kRecordKey);
+    EXPECT_TRUE(after == expected) << "no setting names a picture that is not there";
+    ::DeleteFileA(OwnFolder().c_str());
+}
+
+} // namespace
