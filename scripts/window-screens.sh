@@ -13,7 +13,6 @@ source scripts/wine-env.sh
 setup_machine
 use_build_tree
 build_product
-command -v xdotool >/dev/null || apt-get install -y -qq --no-install-recommends xdotool >/dev/null
 
 start_virtual_screen
 use_wine_prefix "$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"

@@ -5,6 +5,7 @@
 // Exit code 0 when the counts stayed flat, 1 when they grew, 2 on a failed apply.
 #include "platform/errors.h"
 #include "platform/handles.h"
+#include "support/process_counts.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 #include "wallpaper/logon_values.h"
 
@@ -30,36 +31,6 @@ struct Counts {
     long workingSetKilobytes = 0;
 };
 
-// The process's handles, from the system's handle list (NtQuerySystemInformation, class 16):
-// GetProcessHandleCount is missing before XP SP1 and answers 0 under Wine.
-long HandlesFromSystemList() {
-    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("ntdll"), "NtQuerySystemInformation")));
-    if (!query) return -1;
-    struct Entry {
-        ULONG ownerPid;
-        BYTE objectType;
-        BYTE flags;
-        USHORT value;
-        void* object;
-        ULONG access;
-    };
-    std::vector<unsigned char> buffer(1 << 16);
-    ULONG needed = 0;
-    LONG status;
-    while ((status = query(16, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
-           static_cast<LONG>(0xC0000004)) // STATUS_INFO_LENGTH_MISMATCH
-        buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed));
-    if (status != 0) return -1;
-    const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
-    const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(ULONG));
-    long mine = 0;
-    for (ULONG i = 0; i < count; ++i)
-        if (entries[i].ownerPid == ::GetCurrentProcessId()) ++mine;
-    return mine;
-}
-
 long HandleCount() {
     using HandleCountOf = BOOL(WINAPI*)(HANDLE, PDWORD);
     const auto handleCount = reinterpret_cast<HandleCountOf>(reinterpret_cast<void*>(
@@ -67,25 +38,12 @@ long HandleCount() {
     DWORD handles = 0;
     if (handleCount && handleCount(::GetCurrentProcess(), &handles) && handles > 0)
         return static_cast<long>(handles);
-    return HandlesFromSystemList();
-}
-
-// The GDI objects in the process's handle table (the PEB's GdiSharedHandleTable as Wine lays it
-// out: 65536 entries of 24 bytes, the type at byte 14): GetGuiResources answers 0 under Wine.
-long GdiObjectsFromHandleTable() {
-    const auto* teb = reinterpret_cast<const unsigned char*>(NtCurrentTeb());
-    const auto* peb = *reinterpret_cast<const unsigned char* const*>(teb + 0x30);
-    const auto* table = *reinterpret_cast<const unsigned char* const*>(peb + 0x94);
-    if (!table || ::IsBadReadPtr(table, 0x10000 * 24)) return -1;
-    long count = 0;
-    for (int i = 0; i < 0x10000; ++i)
-        if (table[i * 24 + 14] != 0) ++count;
-    return count;
+    return test::KernelHandlesOf(::GetCurrentProcessId());
 }
 
 long GdiObjects() {
     const DWORD fromSystem = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-    return fromSystem > 0 ? static_cast<long>(fromSystem) : GdiObjectsFromHandleTable();
+    return fromSystem > 0 ? static_cast<long>(fromSystem) : test::GdiObjectsOf(::GetCurrentProcess());
 }
 
 long UserObjects() {
