@@ -58,15 +58,16 @@ cd "$work"
 
 results="$cache/results.txt"
 : >"$results"
-# measure ROUND NAME COMMAND...: appends "ROUND NAME seconds kilobytes" (wall time, max RSS).
+# measure ROUND NAME COMMAND...: appends "ROUND NAME seconds kilobytes cpu-seconds" (wall time,
+# max RSS, and user plus system time of the program's process, steadier on a loaded machine).
 measure() {
     local round=$1 name=$2 start end
     shift 2
     start=$(date +%s.%N)
-    /usr/bin/time -f %M -o rss.txt timeout 300 wine "$@" </dev/null >/dev/null 2>&1 ||
+    /usr/bin/time -f "%M %U %S" -o usage.txt timeout 300 wine "$@" </dev/null >/dev/null 2>&1 ||
         { echo "failed: $*" >&2; exit 1; }
     end=$(date +%s.%N)
-    echo "$round $name $(awk "BEGIN { print $end - $start }") $(cat rss.txt)" >>"$results"
+    echo "$round $name $(awk "BEGIN { print $end - $start }") $(awk '{ print $1, $2 + $3 }' usage.txt)" >>"$results"
 }
 
 djpeg_8bit=(-colors 236 -dither fs)
@@ -97,53 +98,57 @@ echo "photo: $(identify -format '%w x %h, %[interlace] interlace' photo.jpg)," \
     "$(stat -c %s photo.jpg) bytes; $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "24-bit pixels equal djpeg's: $(cmp -s -i 54 ours24.bmp djpeg.bmp && echo yes || echo NO)"
 echo "outputs: $(for d in 32 24 16 8; do echo -n "$d $(md5sum <"ours$d.bmp" | cut -c1-12)  "; done)"
-echo "times are per round, the start-up (the run on the 16 x 9 photo) taken away;" \
+echo "wall and CPU times are per round, the start-up (the run on the 16 x 9 photo) taken away;" \
     "memory is max RSS, the start-up's taken away"
 awk '
-# Sorts the rounds of value (conversion time or memory) for program and prints min/median/max.
+# The rounds of what ("time", "cpu" or "memory") for program, its start-up taken away: sets low,
+# high and returns the median.
 function spread(program, start, what,   n, r, v, i, j, t) {
     n = 0
     for (r = 1; r <= rounds; r++) {
         if (!((r, program "_photo") in seconds)) continue
-        v[++n] = what == "time" ? seconds[r, program "_photo"] - seconds[r, start "_tiny"] \
-                                : (kb[r, program "_photo"] - kb[r, start "_tiny"]) / 1024
+        if (what == "time") v[++n] = seconds[r, program "_photo"] - seconds[r, start "_tiny"]
+        else if (what == "cpu") v[++n] = cpu[r, program "_photo"] - cpu[r, start "_tiny"]
+        else v[++n] = (kb[r, program "_photo"] - kb[r, start "_tiny"]) / 1024
     }
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-    mid = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     low = v[1]; high = v[n]
-    return mid
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
 }
-function row(label, program, start,   time, memory) {
-    time = spread(program, start, "time")
-    printf "  %-34s %6.2f %6.2f %6.2f s", label, low, time, high
-    memory = spread(program, start, "memory")
-    printf "   %7.1f MB\n", memory
-    medianTime[program] = time; medianMemory[program] = memory
+function row(label, program, start) {
+    medianTime[program] = spread(program, start, "time")
+    printf "  %-34s %6.2f %6.2f %6.2f s", label, low, medianTime[program], high
+    medianCpu[program] = spread(program, start, "cpu")
+    printf "  %6.2f %6.2f %6.2f s", low, medianCpu[program], high
+    medianMemory[program] = spread(program, start, "memory")
+    printf "  %7.1f MB\n", medianMemory[program]
 }
-function ratios(program, anchor, limit, memoryTarget) {
-    printf "  %-34s time %.2f of djpeg (target <= %s), %.2f of the limit (target <= %s);" \
-        " memory %.2f of djpeg (target <= %s)\n", "ratios", medianTime[program] / medianTime[anchor],
-        program ~ /32|24/ ? "0.85" : "1.00", medianTime[program] / medianTime[limit],
-        program ~ /32|24/ ? "1.15" : "-", medianMemory[program] / medianMemory[anchor], memoryTarget
+function ratios(program, anchor, limit, fast) {
+    printf "  %-34s wall %.2f, CPU %.2f of djpeg (target <= %s); wall %.2f, CPU %.2f of the limit" \
+        " (target <= %s); memory %.2f of djpeg (target <= %s)\n", "ratios",
+        medianTime[program] / medianTime[anchor], medianCpu[program] / medianCpu[anchor],
+        fast ? "0.85" : "1.00", medianTime[program] / medianTime[limit],
+        medianCpu[program] / medianCpu[limit], fast ? "1.15" : "-",
+        medianMemory[program] / medianMemory[anchor], anchor == "djpeg" ? "0.65" : "1.00"
 }
-$1 > 0 { seconds[$1, $2] = $3; kb[$1, $2] = $4; if ($1 > rounds) rounds = $1 }
+$1 > 0 { seconds[$1, $2] = $3; kb[$1, $2] = $4; cpu[$1, $2] = $5; if ($1 > rounds) rounds = $1 }
 END {
-    printf "  %-34s %6s %6s %6s     %10s\n", "", "min", "median", "max", "memory"
+    printf "  %-34s %-22s  %-22s %9s\n", "", "wall min/median/max", "CPU min/median/max", "memory"
     print "32 bpp"
     row("Orvanel.exe PICTURE (null display)", "product", "product")
     row("convert_at_depth 32", "ours32", "ours")
     row("djpeg -bmp (24-bit file)", "djpeg", "djpeg")
     row("decode-only limit (-pnm to nul)", "limit", "djpeg")
-    ratios("ours32", "djpeg", "limit", "0.65")
+    ratios("ours32", "djpeg", "limit", 1)
     print "24 bpp"
     row("convert_at_depth 24", "ours24", "ours")
-    ratios("ours24", "djpeg", "limit", "0.65")
+    ratios("ours24", "djpeg", "limit", 1)
     print "16 bpp"
     row("convert_at_depth 16", "ours16", "ours")
-    ratios("ours16", "djpeg", "limit", "0.65")
+    ratios("ours16", "djpeg", "limit", 0)
     print "8 bpp (236 colours, two-pass, Floyd-Steinberg)"
     row("convert_at_depth 8", "ours8", "ours")
     row("djpeg -bmp -colors 236 -dither fs", "djpeg8", "djpeg")
     row("decode-only limit, same colours", "limit8", "djpeg")
-    ratios("ours8", "djpeg8", "limit8", "1.00")
+    ratios("ours8", "djpeg8", "limit8", 0)
 }' "$results"
