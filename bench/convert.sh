@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Benchmark of the picture conversion: Orvanel.exe against libjpeg-turbo's djpeg (same library
-# build, -dct float -bmp) on a large photo, both under Wine, alternated in one run. Each
-# program's run without the work (Orvanel.exe applying a .bmp path, djpeg.exe -version) is
-# subtracted to compare the conversion itself, in wall time and peak memory (max RSS).
-# Usage: bench/convert.sh [ROUNDS]   (default 5; medians are reported)
+# Benchmark of the picture conversion under Wine, at 32, 24, 16 and 8 bits per pixel, against
+# libjpeg-turbo's djpeg from the same library build and against the decode-only limit (djpeg
+# decoding the same picture with the same settings to nothing), all alternated in one run.
+#
+#   bench/convert.sh [ROUNDS]     (default 9)
+#
+# The picture is a real 5640 x 3172 progressive photo from Debian's MATE backgrounds made twice
+# as large with ImageMagick (cached under build/bench/, never committed), so that Wine's start-up
+# weighs little against the work. Programs, picture and outputs lie on tmpfs, so that the disk's
+# write-back does not time the runs. Each program's start-up is taken away by subtracting, round
+# by round, its run on the same photo shrunk to 16 x 9. The depths come from convert_at_depth.exe,
+# the program's own conversion at a named depth; Orvanel.exe itself converts at the display's
+# depth, 32 bits on Wine's null driver. BENCH_PROGRAMS=DIR takes Orvanel.exe and
+# convert_at_depth.exe from DIR instead of this build, to compare two builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ORVANEL_ROOT=$PWD
-rounds=${1:-5}
+rounds=${1:-9}
 
 source scripts/setup.sh
 source scripts/build.sh
@@ -15,74 +24,128 @@ source scripts/wine-env.sh
 setup_machine
 use_build_tree
 build_product
-[ -x /usr/bin/time ] || as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time
 
-work="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
-mkdir -p "$work"
+cache="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
+mkdir -p "$cache"
 source bench/fetch_photo.sh
-fetch_photo "$work"
-cp "$PRODUCT_DIR/Orvanel.exe" "$JPEG_PREFIX/bin/djpeg.exe" "$work/"
+fetch_photo "$cache"
+# shrink NAME GEOMETRY: the photo resized (made larger, too), progressive, as $cache/NAME.jpg (made once).
+shrink() {
+    [ -s "$cache/$1.jpg" ] && return 0
+    convert "$cache/photo.jpg" -resize "$2" -interlace JPEG "$cache/$1.part.jpg"
+    mv "$cache/$1.part.jpg" "$cache/$1.jpg"
+}
+shrink photo-2x 200%
+shrink tiny 16x9
+
+programs=${BENCH_PROGRAMS:-$PRODUCT_DIR}
+work=$(mktemp -d /dev/shm/orvanel-bench.XXXXXX)
+cp "$programs/Orvanel.exe" "$JPEG_PREFIX/bin/djpeg.exe" "$work/"
+cp "$programs/convert_at_depth.exe" "$work/" 2>/dev/null ||
+    cp "$programs/bench/convert_at_depth.exe" "$work/"
+cp "$cache/photo-2x.jpg" "$work/photo.jpg"
+cp "$cache/tiny.jpg" "$work/tiny.jpg"
 
 unset DISPLAY
 use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}"
 prepare_prefix
 start_wineserver
-trap stop_wineserver EXIT
+trap 'stop_wineserver; rm -rf "$work"' EXIT
 cd "$work"
 
-results="$work/results.txt"
+results="$cache/results.txt"
 : >"$results"
-# measure NAME COMMAND...: appends "NAME seconds kilobytes" (wall time, max RSS).
+# measure ROUND NAME COMMAND...: appends "ROUND NAME seconds kilobytes cpu-seconds" (wall time,
+# max RSS, and user plus system time of the program's process, steadier on a loaded machine).
 measure() {
-    local name=$1 start end
-    shift
+    local round=$1 name=$2 start end
+    shift 2
     start=$(date +%s.%N)
-    /usr/bin/time -f %M -o rss.txt timeout 300 wine "$@" </dev/null >/dev/null 2>&1 ||
+    /usr/bin/time -f "%M %U %S" -o usage.txt timeout 300 wine "$@" </dev/null >/dev/null 2>&1 ||
         { echo "failed: $*" >&2; exit 1; }
     end=$(date +%s.%N)
-    echo "$name $(awk "BEGIN { print $end - $start }") $(cat rss.txt)" >>"$results"
+    echo "$round $name $(awk "BEGIN { print $end - $start }") $(awk '{ print $1, $2 + $3 }' usage.txt)" >>"$results"
 }
 
-runs=(orvanel_photo djpeg_photo orvanel_base djpeg_base)
+djpeg_8bit=(-colors 236 -dither fs)
+# NAME_photo converts the photo, NAME_tiny the shrunk one; a program's start-up is its _tiny run.
+runs=(product_photo product_tiny ours32_photo ours24_photo ours16_photo ours8_photo ours_tiny
+    djpeg_photo djpeg8_photo limit_photo limit8_photo djpeg_tiny)
 run() {
-    case $1 in
-    orvanel_photo) measure "$1" Orvanel.exe photo.jpg ;;
-    djpeg_photo) measure "$1" djpeg.exe -dct float -bmp -outfile djpeg.bmp photo.jpg ;;
-    orvanel_base) measure "$1" Orvanel.exe no-conversion.bmp ;;
-    djpeg_base) measure "$1" djpeg.exe -version ;;
+    case $2 in
+    product_photo) measure "$@" Orvanel.exe photo.jpg ;;
+    product_tiny) measure "$@" Orvanel.exe tiny.jpg ;;
+    ours*_photo) measure "$@" convert_at_depth.exe photo.jpg "ours${2//[!0-9]/}.bmp" "${2//[!0-9]/}" ;;
+    ours_tiny) measure "$@" convert_at_depth.exe tiny.jpg ours_tiny.bmp 32 ;;
+    djpeg_photo) measure "$@" djpeg.exe -dct float -bmp -outfile djpeg.bmp photo.jpg ;;
+    djpeg8_photo) measure "$@" djpeg.exe -dct float -bmp "${djpeg_8bit[@]}" -outfile djpeg8.bmp photo.jpg ;;
+    limit_photo) measure "$@" djpeg.exe -dct float -pnm -outfile nul photo.jpg ;;
+    limit8_photo) measure "$@" djpeg.exe -dct float "${djpeg_8bit[@]}" -pnm -outfile nul photo.jpg ;;
+    djpeg_tiny) measure "$@" djpeg.exe -dct float -bmp -outfile djpeg_tiny.bmp tiny.jpg ;;
     esac
 }
-run orvanel_photo # warm-up: file cache, prefix
-for ((round = 0; round < rounds; round++)); do
+run 0 ours32_photo # warm-up: page cache, prefix
+for ((round = 1; round <= rounds; round++)); do
     for ((i = 0; i < ${#runs[@]}; i++)); do
-        run "${runs[(i + round) % ${#runs[@]}]}"
+        run "$round" "${runs[(i + round) % ${#runs[@]}]}"
     done
 done
-tail -n +2 "$results" >"$results.kept"
 
-echo "photo: $(stat -c %s photo.jpg) bytes; Orvanel.bmp: $(stat -c %s Orvanel.bmp) bytes;" \
-    "djpeg.bmp: $(stat -c %s djpeg.bmp) bytes; $rounds rounds, medians"
+echo "photo: $(identify -format '%w x %h, %[interlace] interlace' photo.jpg)," \
+    "$(stat -c %s photo.jpg) bytes; $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "24-bit pixels equal djpeg's: $(cmp -s -i 54 ours24.bmp djpeg.bmp && echo yes || echo NO)"
+echo "outputs: $(for d in 32 24 16 8; do echo -n "$d $(md5sum <"ours$d.bmp" | cut -c1-12)  "; done)"
+echo "wall and CPU times are per round, the start-up (the run on the 16 x 9 photo) taken away;" \
+    "memory is max RSS, the start-up's taken away"
 awk '
-function median(name, column,   n, i, j, t, v) {
+# The rounds of what ("time", "cpu" or "memory") for program, its start-up taken away: sets low,
+# high and returns the median.
+function spread(program, start, what,   n, r, v, i, j, t) {
     n = 0
-    for (i = 1; i <= count; i++) if (names[i] == name) v[++n] = values[i, column]
+    for (r = 1; r <= rounds; r++) {
+        if (!((r, program "_photo") in seconds)) continue
+        if (what == "time") v[++n] = seconds[r, program "_photo"] - seconds[r, start "_tiny"]
+        else if (what == "cpu") v[++n] = cpu[r, program "_photo"] - cpu[r, start "_tiny"]
+        else v[++n] = (kb[r, program "_photo"] - kb[r, start "_tiny"]) / 1024
+    }
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+    low = v[1]; high = v[n]
     return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
 }
-{ count++; names[count] = $1; values[count, 2] = $2; values[count, 3] = $3 }
+function row(label, program, start) {
+    medianTime[program] = spread(program, start, "time")
+    printf "  %-34s %6.2f %6.2f %6.2f s", label, low, medianTime[program], high
+    medianCpu[program] = spread(program, start, "cpu")
+    printf "  %6.2f %6.2f %6.2f s", low, medianCpu[program], high
+    medianMemory[program] = spread(program, start, "memory")
+    printf "  %7.1f MB\n", medianMemory[program]
+}
+function ratios(program, anchor, limit, fast) {
+    printf "  %-34s wall %.2f, CPU %.2f of djpeg (target <= %s); wall %.2f, CPU %.2f of the limit" \
+        " (target <= %s); memory %.2f of djpeg (target <= %s)\n", "ratios",
+        medianTime[program] / medianTime[anchor], medianCpu[program] / medianCpu[anchor],
+        fast ? "0.85" : "1.00", medianTime[program] / medianTime[limit],
+        medianCpu[program] / medianCpu[limit], fast ? "1.15" : "-",
+        medianMemory[program] / medianMemory[anchor], anchor == "djpeg" ? "0.65" : "1.00"
+}
+$1 > 0 { seconds[$1, $2] = $3; kb[$1, $2] = $4; cpu[$1, $2] = $5; if ($1 > rounds) rounds = $1 }
 END {
-    for (p = 0; p < 2; p++) {
-        prog = p ? "djpeg" : "orvanel"
-        t[prog, "photo"] = median(prog "_photo", 2); m[prog, "photo"] = median(prog "_photo", 3) / 1024
-        t[prog, "base"] = median(prog "_base", 2); m[prog, "base"] = median(prog "_base", 3) / 1024
-    }
-    printf "%-28s %12s %12s\n", "", "Orvanel.exe", "djpeg.exe"
-    printf "%-28s %10.3f s %10.3f s\n", "whole run on the photo", t["orvanel", "photo"], t["djpeg", "photo"]
-    printf "%-28s %10.3f s %10.3f s\n", "run without the work", t["orvanel", "base"], t["djpeg", "base"]
-    ct_o = t["orvanel", "photo"] - t["orvanel", "base"]; ct_d = t["djpeg", "photo"] - t["djpeg", "base"]
-    printf "%-28s %10.3f s %10.3f s   ratio %.2f (target <= 1.0)\n", "conversion time", ct_o, ct_d, ct_o / ct_d
-    printf "%-28s %9.1f MB %9.1f MB\n", "peak memory on the photo", m["orvanel", "photo"], m["djpeg", "photo"]
-    printf "%-28s %9.1f MB %9.1f MB\n", "peak memory without work", m["orvanel", "base"], m["djpeg", "base"]
-    cm_o = m["orvanel", "photo"] - m["orvanel", "base"]; cm_d = m["djpeg", "photo"] - m["djpeg", "base"]
-    printf "%-28s %9.1f MB %9.1f MB   ratio %.2f (target <= 0.7)\n", "conversion memory", cm_o, cm_d, cm_o / cm_d
-}' "$results.kept"
+    printf "  %-34s %-22s  %-22s %9s\n", "", "wall min/median/max", "CPU min/median/max", "memory"
+    print "32 bpp"
+    row("Orvanel.exe PICTURE (null display)", "product", "product")
+    row("convert_at_depth 32", "ours32", "ours")
+    row("djpeg -bmp (24-bit file)", "djpeg", "djpeg")
+    row("decode-only limit (-pnm to nul)", "limit", "djpeg")
+    ratios("ours32", "djpeg", "limit", 1)
+    print "24 bpp"
+    row("convert_at_depth 24", "ours24", "ours")
+    ratios("ours24", "djpeg", "limit", 1)
+    print "16 bpp"
+    row("convert_at_depth 16", "ours16", "ours")
+    ratios("ours16", "djpeg", "limit", 0)
+    print "8 bpp (236 colours, two-pass, Floyd-Steinberg)"
+    row("convert_at_depth 8", "ours8", "ours")
+    row("djpeg -bmp -colors 236 -dither fs", "djpeg8", "djpeg")
+    row("decode-only limit, same colours", "limit8", "djpeg")
+    ratios("ours8", "djpeg8", "limit8", 0)
+}' "$results"

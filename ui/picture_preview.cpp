@@ -4,6 +4,7 @@
 #include "platform/ansi_text.h"
 #include "platform/system_text.h"
 #include "ui/picture_fit.h"
+#include "wallpaper/convert_jpeg_to_bitmap.h"
 #include "wallpaper/jpeg_decoder.h"
 
 #include <cstdint>
@@ -11,35 +12,14 @@
 #include <exception>
 #include <limits>
 #include <utility>
-#include <vector>
 
 namespace orvanel {
 
 namespace {
 
-// The whole file, or nothing when it cannot be read.
-JpegBytes ReadFileBytes(const std::string& path) {
-    CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    LARGE_INTEGER size;
-    if (!file || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
-        size.QuadPart > std::numeric_limits<DWORD>::max()) {
-        return {};
-    }
-    JpegBytes bytes;
-    bytes.data.reset(new unsigned char[static_cast<std::size_t>(size.QuadPart)]);
-    DWORD read = 0;
-    if (!::ReadFile(file.Get(), bytes.data.get(), static_cast<DWORD>(size.QuadPart), &read,
-                    nullptr)) {
-        return {};
-    }
-    bytes.size = read;
-    return bytes;
-}
-
 // A 24-bit top-down DIB section of the JPEG; empty when it cannot be decoded or held.
 DeleteObjectOnExit DecodeJpegFile(const std::string& path) {
-    JpegBytes bytes = ReadFileBytes(path);
+    JpegBytes bytes = ReadJpegFile(path);
     if (bytes.size == 0) return {};
     JpegDecoder decoder(std::move(bytes));
     const std::uint32_t width = decoder.Width();
@@ -61,21 +41,9 @@ DeleteObjectOnExit DecodeJpegFile(const std::string& path) {
     if (!bitmap || !bits) return {};
 
     decoder.Start(DecodedPixels::Bgr);
-    const bool indexed = decoder.Pixels() == DecodedPixels::Indexed;
-    std::vector<unsigned char> indices(indexed ? width : 0);
-    for (std::uint32_t row = 0; row < height;) {
+    for (std::uint32_t row = 0; row < height; ++row) {
         unsigned char* target = static_cast<unsigned char*>(bits) + row * stride;
-        unsigned char* rows[1] = {indexed ? indices.data() : target};
-        const std::size_t read = decoder.ReadRows(rows, 1);
-        if (indexed) {
-            for (std::uint32_t x = 0; x < width; ++x) {
-                const Rgb& colour = decoder.Palette().at(indices[x]);
-                target[3 * x] = colour.blue;
-                target[3 * x + 1] = colour.green;
-                target[3 * x + 2] = colour.red;
-            }
-        }
-        row += static_cast<std::uint32_t>(read);
+        decoder.ReadBgrRows(&target, 1);
     }
     decoder.Finish();
     ::GdiFlush();

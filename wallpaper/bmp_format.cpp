@@ -165,8 +165,17 @@ void PackBgrRow(const unsigned char* bgr, std::uint32_t width, int bitsPerPixel,
 }
 
 void ClearReservedBytes(unsigned char* bgrx, std::uint32_t width) {
-    for (std::uint32_t x = 0; x < width; ++x)
-        bgrx[4 * std::size_t{x} + 3] = 0;
+    // Four pixels a turn: fewer loop steps, and faster than one at a time.
+    unsigned char* reserved = bgrx + 3;
+    std::uint32_t x = 0;
+    for (; x + 4 <= width; x += 4, reserved += 16) {
+        reserved[0] = 0;
+        reserved[4] = 0;
+        reserved[8] = 0;
+        reserved[12] = 0;
+    }
+    for (; x < width; ++x, reserved += 4)
+        *reserved = 0;
 }
 
 void PackIndexRow(const unsigned char* indices, std::uint32_t width, int bitsPerPixel,

@@ -47,36 +47,6 @@ std::string FileProblemText(const std::string& path, DWORD code, const char* end
     throw Error("OutOfMemoryError", kOutOfMemoryText);
 }
 
-// The whole file, read while other programs may read it but not write it.
-JpegBytes ReadWholeFile(const std::string& path) {
-    CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) ThrowCannotOpen(path);
-    LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file.Get(), &size)) ThrowCannotOpen(path);
-    const auto length = static_cast<unsigned long long>(size.QuadPart);
-    if (length > static_cast<unsigned long long>(std::numeric_limits<std::ptrdiff_t>::max())) {
-        ThrowOutOfMemory();
-    }
-
-    JpegBytes bytes;
-    bytes.size = static_cast<std::size_t>(length);
-    bytes.data.reset(new (std::nothrow) unsigned char[bytes.size]);
-    if (!bytes.data) ThrowOutOfMemory();
-    std::size_t done = 0;
-    while (done < bytes.size) {
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size - done, 1 << 30));
-        DWORD read = 0;
-        if (!::ReadFile(file.Get(), bytes.data.get() + done, wanted, &read, nullptr)) {
-            ThrowCannotOpen(path);
-        }
-        if (read == 0) break;
-        done += read;
-    }
-    bytes.size = done;
-    return bytes;
-}
-
 // The folder part of path made absolute, ending with its separator; empty on failure.
 std::string FolderOf(const std::string& path) {
     char full[MAX_PATH];
@@ -156,6 +126,35 @@ Error ErrorFor(const ConversionError& error) {
 
 } // namespace
 
+JpegBytes ReadJpegFile(const std::string& path) {
+    CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) ThrowCannotOpen(path);
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file.Get(), &size)) ThrowCannotOpen(path);
+    const auto length = static_cast<unsigned long long>(size.QuadPart);
+    if (length > static_cast<unsigned long long>(std::numeric_limits<std::ptrdiff_t>::max())) {
+        ThrowOutOfMemory();
+    }
+
+    JpegBytes bytes;
+    bytes.size = static_cast<std::size_t>(length);
+    bytes.data.reset(new (std::nothrow) unsigned char[bytes.size]);
+    if (!bytes.data) ThrowOutOfMemory();
+    std::size_t done = 0;
+    while (done < bytes.size) {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size - done, 1 << 30));
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), bytes.data.get() + done, wanted, &read, nullptr)) {
+            ThrowCannotOpen(path);
+        }
+        if (read == 0) break;
+        done += read;
+    }
+    bytes.size = done;
+    return bytes;
+}
+
 int DisplayColorDepth() {
     const ReleaseDCOnExit screen(nullptr);
     return ::GetDeviceCaps(screen.Get(), BITSPIXEL) * ::GetDeviceCaps(screen.Get(), PLANES);
@@ -163,7 +162,7 @@ int DisplayColorDepth() {
 
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
                              int bitsPerPixel) {
-    JpegBytes jpeg = ReadWholeFile(jpegPath);
+    JpegBytes jpeg = ReadJpegFile(jpegPath);
     ReplacingFile bitmap(bitmapPath);
     try {
         WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap);

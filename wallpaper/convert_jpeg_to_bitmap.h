@@ -1,9 +1,15 @@
 // Converting a JPEG into the converted bitmap: a BMP at the display's colour depth.
 #pragma once
 
+#include "wallpaper/jpeg_decoder.h"
+
 #include <string>
 
 namespace orvanel {
+
+// The whole file at path, read while other programs may read it but not write it. Failures are
+// orvanel::Error: FileOpenError, OutOfMemoryError.
+JpegBytes ReadJpegFile(const std::string& path);
 
 // The display's colour depth: bits per pixel times planes of the screen.
 int DisplayColorDepth();

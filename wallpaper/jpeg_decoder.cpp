@@ -19,6 +19,8 @@ namespace {
 // The source hands the decoder the data in pieces of this size, as a file reader would.
 constexpr std::size_t kPieceSize = 4096;
 constexpr int kQuantizedColors = 236;
+// Indexed rows decoded per call on their way to blue, green, red rows.
+constexpr std::size_t kIndexedRowsPerRead = 8;
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 } // namespace
@@ -206,6 +208,35 @@ std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count)
         read = session.rowsRead;
     }
     return read;
+}
+
+void JpegDecoder::ReadBgrRows(unsigned char* const* rows, std::size_t count) {
+    const DecodedPixels pixels = Pixels();
+    if (pixels == DecodedPixels::Bgrx) throw std::logic_error("rows of four bytes per pixel");
+    std::size_t done = 0;
+    if (pixels == DecodedPixels::Bgr) {
+        while (done < count)
+            done += ReadRows(rows + done, count - done);
+        return;
+    }
+    const std::size_t width = Width();
+    indices_.resize(width * kIndexedRowsPerRead);
+    unsigned char* indexRows[kIndexedRowsPerRead];
+    for (std::size_t i = 0; i < kIndexedRowsPerRead; ++i)
+        indexRows[i] = indices_.data() + i * width;
+    while (done < count) {
+        const std::size_t read = ReadRows(indexRows, std::min(kIndexedRowsPerRead, count - done));
+        for (std::size_t i = 0; i < read; ++i) {
+            unsigned char* out = rows[done + i];
+            for (std::size_t x = 0; x < width; ++x, out += 3) {
+                const Rgb& colour = palette_[indexRows[i][x]];
+                out[0] = colour.blue;
+                out[1] = colour.green;
+                out[2] = colour.red;
+            }
+        }
+        done += read;
+    }
 }
 
 void JpegDecoder::Finish() {

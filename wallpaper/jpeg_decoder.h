@@ -48,6 +48,9 @@ public:
     // Decodes at least one and at most count of the next rows into rows[0], rows[1], ... (each
     // Width() pixels as Pixels() says); returns how many. Call only while rows remain.
     std::size_t ReadRows(unsigned char* const* rows, std::size_t count);
+    // Decodes exactly the next count rows into rows[0], rows[1], ... as blue, green, red
+    // triplets: Bgr rows as they come, Indexed ones expanded through Palette(). Not for Bgrx.
+    void ReadBgrRows(unsigned char* const* rows, std::size_t count);
     // Ends decoding once every row has been read.
     void Finish();
 
@@ -57,6 +60,7 @@ public:
 private:
     std::unique_ptr<Session> session_;
     std::vector<Rgb> palette_;
+    std::vector<unsigned char> indices_; // Indexed rows on their way to ReadBgrRows' rows
 };
 
 } // namespace orvanel

@@ -69,20 +69,16 @@ DecodedPixels ColourPixelsFor(int bitsPerPixel) {
     return bitsPerPixel == 32 ? DecodedPixels::Bgrx : DecodedPixels::Bgr;
 }
 
-// Turns one decoded row into the file's format; rows the decoder gives in the file's format
-// already (32-bit and 24-bit colour, 8-bit indices) bypass it.
+// Turns decoded rows into the file's format. Rows the decoder gives in the file's format already
+// (32-bit and 24-bit colour, 8-bit indices) are decoded in place; the others come through scratch
+// rows, as blue, green, red above 8 bits and as palette indices below.
 class RowPacker {
 public:
     RowPacker(const JpegDecoder& decoder, const BmpLayout& layout)
         : width_(layout.width), bitsPerPixel_(layout.bitsPerPixel), pixels_(decoder.Pixels()) {
-        if (!Indexed()) return;
-        if (bitsPerPixel_ > 8) {
-            palette_ = decoder.Palette();
-            expanded_.resize(std::size_t{width_} * 3);
-        } else if (bitsPerPixel_ < 8) {
-            toFixedTable_ = NearestEntries(decoder.Palette(), FixedColorTable(bitsPerPixel_));
-            mapped_.resize(width_);
-        }
+        if (bitsPerPixel_ >= 8) return;
+        toFixedTable_ = NearestEntries(decoder.Palette(), FixedColorTable(bitsPerPixel_));
+        mapped_.resize(width_);
     }
 
     bool DecodesInPlace() const {
@@ -93,26 +89,17 @@ public:
     void FinishInPlace(unsigned char* row) const {
         if (pixels_ == DecodedPixels::Bgrx) ClearReservedBytes(row, width_);
     }
-    std::size_t DecodedRowBytes() const {
-        return std::size_t{width_} * (Indexed() ? 1 : pixels_ == DecodedPixels::Bgrx ? 4 : 3);
-    }
+    bool PacksBgr() const { return bitsPerPixel_ > 8; }
+    std::size_t ScratchRowBytes() const { return std::size_t{width_} * (PacksBgr() ? 3 : 1); }
 
-    void Pack(const unsigned char* decoded, unsigned char* out) {
-        if (!Indexed()) {
-            PackBgrRow(decoded, width_, bitsPerPixel_, out);
-        } else if (bitsPerPixel_ > 8) {
-            for (std::uint32_t x = 0; x < width_; ++x) {
-                const Rgb& color = palette_[decoded[x]];
-                expanded_[3 * x] = color.blue;
-                expanded_[3 * x + 1] = color.green;
-                expanded_[3 * x + 2] = color.red;
-            }
-            PackBgrRow(expanded_.data(), width_, bitsPerPixel_, out);
-        } else {
-            for (std::uint32_t x = 0; x < width_; ++x)
-                mapped_[x] = toFixedTable_[decoded[x]];
-            PackIndexRow(mapped_.data(), width_, bitsPerPixel_, out);
+    void Pack(const unsigned char* scratch, unsigned char* out) {
+        if (PacksBgr()) {
+            PackBgrRow(scratch, width_, bitsPerPixel_, out);
+            return;
         }
+        for (std::uint32_t x = 0; x < width_; ++x)
+            mapped_[x] = toFixedTable_[scratch[x]];
+        PackIndexRow(mapped_.data(), width_, bitsPerPixel_, out);
     }
 
 private:
@@ -121,8 +108,6 @@ private:
     std::uint32_t width_;
     int bitsPerPixel_;
     DecodedPixels pixels_;
-    std::vector<Rgb> palette_;
-    std::vector<unsigned char> expanded_;
     std::vector<std::uint8_t> toFixedTable_;
     std::vector<unsigned char> mapped_;
 };
@@ -143,13 +128,17 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, std::vector<unsigned c
             packer.FinishInPlace(row);
         return;
     }
-    const std::size_t rowBytes = packer.DecodedRowBytes();
+    const std::size_t rowBytes = packer.ScratchRowBytes();
     unsigned char* scratchRows[kScratchRows];
     for (std::size_t i = 0; i < kScratchRows; ++i)
         scratchRows[i] = scratch.data() + i * rowBytes;
     while (done < rows.size()) {
-        const std::size_t read =
-            decoder.ReadRows(scratchRows, std::min(kScratchRows, rows.size() - done));
+        std::size_t read = std::min(kScratchRows, rows.size() - done);
+        if (packer.PacksBgr()) {
+            decoder.ReadBgrRows(scratchRows, read);
+        } else {
+            read = decoder.ReadRows(scratchRows, read);
+        }
         for (std::size_t i = 0; i < read; ++i)
             packer.Pack(scratchRows[i], rows[done + i]);
         done += read;
@@ -168,7 +157,7 @@ void WriteJpegAsBmp(JpegBytes jpeg, int bitsPerPixel, ByteSink& sink) {
     RowPacker packer(decoder, *layout);
     BottomUpBatches batches(*layout, sink);
     std::vector<unsigned char> scratch(
-        packer.DecodesInPlace() ? 0 : kScratchRows * packer.DecodedRowBytes());
+        packer.DecodesInPlace() ? 0 : kScratchRows * packer.ScratchRowBytes());
 
     sink.Begin(layout->fileSize);
     const std::vector<unsigned char> header =
