@@ -1,8 +1,8 @@
 // A BMP file through LoadImage (LR_CREATEDIBSECTION) and GetDIBits at 24 bits, top row first.
 #include "wallpaper/bitmap_picture.h"
 
-#include "platform/errors.h"
 #include "platform/handles.h"
+#include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include <windows.h>
 
@@ -33,7 +33,7 @@ std::optional<RgbImage> ReadBitmapPicture(const std::string& path) {
     const ReleaseDCOnExit screen(nullptr);
     if (::GetDIBits(screen.Get(), static_cast<HBITMAP>(bitmap.Get()), 0, picture.height,
                     rows.data(), &format, DIB_RGB_COLORS) != static_cast<int>(picture.height)) {
-        throw Error("OutOfResourcesError", "システム リソースが足りません");
+        throw OutOfResourcesError();
     }
     picture.pixels.resize(std::size_t{picture.width} * picture.height * 3);
     for (std::uint32_t y = 0; y < picture.height; ++y) {

@@ -6,6 +6,7 @@
 #include "platform/system_folders.h"
 #include "platform/windows_version.h"
 #include "wallpaper/bitmap_picture.h"
+#include "wallpaper/convert_jpeg_to_bitmap.h"
 #include "wallpaper/conversion_error.h"
 #include "wallpaper/jpeg_codec.h"
 #include "wallpaper/logon_screen_kind.h"
@@ -90,9 +91,9 @@ std::optional<std::vector<unsigned char>> PreparePictureOrFail(LogonScreenKind k
     try {
         return PreparePicture(kind, path);
     } catch (const ConversionError& error) {
-        throw Error("JpegError", "JPEG エラー #" + std::to_string(error.JpegMessageCode()));
+        throw ErrorFor(error);
     } catch (const std::bad_alloc&) {
-        throw Error("OutOfResourcesError", "システム リソースが足りません");
+        throw OutOfResourcesError();
     }
 }
 
