@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace orvanel;
@@ -43,6 +44,14 @@ TEST(BmpLayoutOf, IsRefusedWhenTheFileSizeWouldPassFourGigabytes) {
     EXPECT_FALSE(PlanBmp(65500, 65500, 32).has_value());
     EXPECT_FALSE(PlanBmp(0xFFFFFFFFu, 0xFFFFFFFFu, 32).has_value());
     EXPECT_FALSE(PlanBmp(65500, 65500, 24).has_value());
+}
+
+TEST(SupportedBitsPerPixelFor, TakesTheNearestSupportedDepthAtOrAboveTheDisplays) {
+    const std::vector<std::pair<int, int>> cases = {
+        {0, 1},   {1, 1},   {2, 4},   {4, 4},   {5, 8},   {8, 8},   {9, 16},
+        {15, 16}, {16, 16}, {17, 24}, {24, 24}, {25, 32}, {32, 32}, {48, 32}};
+    for (const auto& [display, expected] : cases)
+        EXPECT_EQ(SupportedBitsPerPixelFor(display), expected) << display << " bits";
 }
 
 TEST(PackBgrRow, PlacesChannelsAndLeavesThePaddingAlone) {

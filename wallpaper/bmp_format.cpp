@@ -52,6 +52,12 @@ bool IsSupportedBitsPerPixel(int bitsPerPixel) {
     }
 }
 
+int SupportedBitsPerPixelFor(int bitsPerPixel) {
+    for (const int supported : {1, 4, 8, 16, 24})
+        if (bitsPerPixel <= supported) return supported;
+    return 32;
+}
+
 std::optional<BmpLayout> PlanBmp(std::uint32_t width, std::uint32_t height, int bitsPerPixel) {
     if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
     constexpr std::uint64_t limit = std::numeric_limits<std::uint32_t>::max();

@@ -32,6 +32,9 @@ struct BmpLayout {
 
 // 1, 4, 8, 16, 24 and 32 bits per pixel.
 bool IsSupportedBitsPerPixel(int bitsPerPixel);
+// The supported depth nearest at or above bitsPerPixel (a 15-bit display gets 16 bits); 32
+// above that, 1 below 1.
+int SupportedBitsPerPixelFor(int bitsPerPixel);
 
 // The layout of a width x height picture at a supported depth, or nothing when the file's size
 // would not fit the format's 32-bit fields.

@@ -3,6 +3,7 @@
 
 #include "platform/handles.h"
 #include "platform/module_path.h"
+#include "wallpaper/bmp_format.h"
 #include "wallpaper/jpeg_to_bmp.h"
 #include "wallpaper/picture_files.h"
 
@@ -47,7 +48,7 @@ void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bit
 
 std::string ConvertJpegToBitmap(const std::string& jpegPath) {
     const std::string bitmapPath = CompanionFile(".bmp");
-    ConvertJpegToBitmapFile(jpegPath, bitmapPath, DisplayColorDepth());
+    ConvertJpegToBitmapFile(jpegPath, bitmapPath, SupportedBitsPerPixelFor(DisplayColorDepth()));
     return bitmapPath;
 }
 
