@@ -1,9 +1,8 @@
 // libjpeg's decompressor with DCT scaling and its compressor, each step behind one setjmp.
 #include "wallpaper/jpeg_codec.h"
 
-#include "wallpaper/conversion_error.h"
+#include "wallpaper/jpeg_error_exit.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,43 +13,9 @@ namespace orvanel {
 
 namespace {
 
-struct ErrorExit {
-    jpeg_error_mgr manager{};
-    std::jmp_buf jump{};
-};
-
-[[noreturn]] void JumpOnError(j_common_ptr info) {
-    std::longjmp(static_cast<ErrorExit*>(info->client_data)->jump, 1);
-}
-void DropMessage(j_common_ptr, int) {}
-void DropOutput(j_common_ptr) {}
-
-jpeg_error_mgr* InstallErrorExit(ErrorExit& errors, void*& clientData) {
-    jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JumpOnError;
-    errors.manager.emit_message = DropMessage;
-    errors.manager.output_message = DropOutput;
-    clientData = &errors;
-    return &errors.manager;
-}
-
-// The one place libjpeg's error exit returns to: between this frame and the jump there are only
-// libjpeg's C frames and plain C callbacks, none of which owns anything with a destructor.
-template <typename Context> bool RunGuarded(ErrorExit& errors, void (*step)(Context&), Context& c) {
-    if (setjmp(errors.jump) != 0) return false;
-    step(c);
-    return true;
-}
-
-template <typename Context> void Run(ErrorExit& errors, void (*step)(Context&), Context& context) {
-    if (!RunGuarded(errors, step, context)) {
-        throw ConversionError(ConversionFailure::JpegError, errors.manager.msg_code);
-    }
-}
-
 struct Decoding {
     ~Decoding() { jpeg_destroy_decompress(&info); }
-    ErrorExit errors;
+    JpegErrorExit errors;
     jpeg_decompress_struct info{};
     const unsigned char* jpeg = nullptr;
     std::size_t size = 0;
@@ -62,7 +27,7 @@ struct Encoding {
         jpeg_destroy_compress(&info);
         std::free(output);
     }
-    ErrorExit errors;
+    JpegErrorExit errors;
     jpeg_compress_struct info{};
     const RgbImage* picture = nullptr;
     int quality = 0;
@@ -76,12 +41,13 @@ void DecodeJpegScaled(const unsigned char* jpeg, std::size_t size,
                       const std::function<int(const JpegSize&)>& sizeKnown,
                       const std::function<void(const unsigned char*, const JpegSize&)>& row) {
     Decoding d;
-    d.info.err = InstallErrorExit(d.errors, d.info.client_data);
+    d.info.err = InstallErrorExit(d.errors);
+    d.info.client_data = &d.errors;
     d.jpeg = jpeg;
     d.size = size;
-    Run<Decoding>(
+    RunJpegStep<Decoding>(
         d.errors, [](Decoding& s) { jpeg_create_decompress(&s.info); }, d);
-    Run<Decoding>(
+    RunJpegStep<Decoding>(
         d.errors,
         [](Decoding& s) {
             jpeg_mem_src(&s.info, s.jpeg, static_cast<unsigned long>(s.size));
@@ -94,28 +60,29 @@ void DecodeJpegScaled(const unsigned char* jpeg, std::size_t size,
     d.info.out_color_space = JCS_RGB;
     d.info.dct_method = JDCT_ISLOW;
     d.info.do_fancy_upsampling = TRUE;
-    Run<Decoding>(
+    RunJpegStep<Decoding>(
         d.errors, [](Decoding& s) { jpeg_start_decompress(&s.info); }, d);
     std::vector<unsigned char> pixels(std::size_t{d.info.output_width} * 3);
     d.row = pixels.data();
     const JpegSize scaled{d.info.output_width, d.info.output_height};
     while (d.info.output_scanline < d.info.output_height) {
-        Run<Decoding>(
+        RunJpegStep<Decoding>(
             d.errors, [](Decoding& s) { jpeg_read_scanlines(&s.info, &s.row, 1); }, d);
         row(pixels.data(), scaled);
     }
-    Run<Decoding>(
+    RunJpegStep<Decoding>(
         d.errors, [](Decoding& s) { jpeg_finish_decompress(&s.info); }, d);
 }
 
 std::vector<unsigned char> EncodeJpeg(const RgbImage& picture, int quality) {
     Encoding e;
-    e.info.err = InstallErrorExit(e.errors, e.info.client_data);
+    e.info.err = InstallErrorExit(e.errors);
+    e.info.client_data = &e.errors;
     e.picture = &picture;
     e.quality = quality;
-    Run<Encoding>(
+    RunJpegStep<Encoding>(
         e.errors, [](Encoding& s) { jpeg_create_compress(&s.info); }, e);
-    Run<Encoding>(
+    RunJpegStep<Encoding>(
         e.errors,
         [](Encoding& s) {
             jpeg_mem_dest(&s.info, &s.output, &s.outputSize);

@@ -2,9 +2,9 @@
 #include "wallpaper/jpeg_decoder.h"
 
 #include "wallpaper/conversion_error.h"
+#include "wallpaper/jpeg_error_exit.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -25,14 +25,12 @@ const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 } // namespace
 
-struct JpegDecoder::Session {
+struct JpegDecoder::Session : JpegErrorExit {
     // Also right after a failed create or a failed header: libjpeg frees what it allocated.
     ~Session() { jpeg_destroy_decompress(&decompress); }
 
     jpeg_decompress_struct decompress{};
-    jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
-    std::jmp_buf errorExit{};
     JpegBytes jpeg;
     std::size_t handedOut = 0;
     // The arguments and result of jpeg_read_scanlines for the guarded call.
@@ -45,19 +43,9 @@ namespace {
 
 using Session = JpegDecoder::Session;
 
-Session& SessionOf(j_common_ptr info) {
-    return *static_cast<Session*>(info->client_data);
-}
 Session& SessionOf(j_decompress_ptr info) {
-    return *static_cast<Session*>(info->client_data);
+    return *static_cast<Session*>(static_cast<JpegErrorExit*>(info->client_data));
 }
-
-// libjpeg's error exit must not return: it jumps back into RunGuarded.
-[[noreturn]] void JumpOnError(j_common_ptr info) {
-    std::longjmp(SessionOf(info).errorExit, 1);
-}
-void DropMessage(j_common_ptr, int) {}
-void DropOutput(j_common_ptr) {}
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
@@ -103,18 +91,8 @@ void ReleaseInput(Session& session) {
 
 using Step = void (*)(Session&);
 
-// The one place libjpeg's error exit returns to. Between this frame and the jump there are only
-// libjpeg's C frames and the callbacks above, none of which owns anything with a destructor.
-bool RunGuarded(Session& session, Step step) {
-    if (setjmp(session.errorExit) != 0) return false;
-    step(session);
-    return true;
-}
-
 void Run(Session& session, Step step) {
-    if (!RunGuarded(session, step)) {
-        throw ConversionError(ConversionFailure::JpegError, session.errors.msg_code);
-    }
+    RunJpegStep<Session>(session, step, session);
 }
 
 bool IsGrayscale(const jpeg_decompress_struct& decompress) {
@@ -126,11 +104,8 @@ bool IsGrayscale(const jpeg_decompress_struct& decompress) {
 JpegDecoder::JpegDecoder(JpegBytes jpeg) : session_(std::make_unique<Session>()) {
     Session& session = *session_;
     session.jpeg = std::move(jpeg);
-    session.decompress.err = jpeg_std_error(&session.errors);
-    session.errors.error_exit = JumpOnError;
-    session.errors.emit_message = DropMessage;
-    session.errors.output_message = DropOutput;
-    session.decompress.client_data = &session;
+    session.decompress.err = InstallErrorExit(session);
+    session.decompress.client_data = static_cast<JpegErrorExit*>(&session);
     Run(session, [](Session& s) { jpeg_create_decompress(&s.decompress); });
 
     session.source.init_source = InitSource;

@@ -1,0 +1,25 @@
+// libjpeg's error exit as the program uses it.
+#include "wallpaper/jpeg_error_exit.h"
+
+namespace orvanel {
+
+namespace {
+
+// libjpeg's error exit must not return: it jumps back into RunGuarded.
+[[noreturn]] void JumpOnError(j_common_ptr info) {
+    std::longjmp(static_cast<JpegErrorExit*>(info->client_data)->jump, 1);
+}
+void DropMessage(j_common_ptr, int) {}
+void DropOutput(j_common_ptr) {}
+
+} // namespace
+
+jpeg_error_mgr* InstallErrorExit(JpegErrorExit& errors) {
+    jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JumpOnError;
+    errors.manager.emit_message = DropMessage;
+    errors.manager.output_message = DropOutput;
+    return &errors.manager;
+}
+
+} // namespace orvanel
