@@ -1,8 +1,8 @@
 // The application object.
 #include "forms/application.h"
 
-#include "platform/error_text.h"
 #include "forms/form.h"
+#include "platform/error_text.h"
 #include "platform/system_text.h"
 
 #include <commctrl.h>

@@ -22,7 +22,6 @@ public:
     HINSTANCE Module() const { return module_; }
 
     void SetTitle(const std::string& title) { title_ = title; }
-    const std::string& Title() const { return title_; }
     void SetHelpFile(const std::string& helpFile) { helpFile_ = helpFile; }
     const std::string& HelpFile() const { return helpFile_; }
 
@@ -39,7 +38,6 @@ public:
     void Terminate();
     // Minimizes the application to its task-bar button.
     void Minimize();
-    Form* MainForm() const { return mainForm_; }
     // The form the error box belongs to; Run sets it too.
     void SetMainForm(Form& mainForm) { mainForm_ = &mainForm; }
 

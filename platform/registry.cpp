@@ -87,11 +87,6 @@ std::wstring QueryWideText(HKEY key, const std::string& name) {
 
 } // namespace
 
-void RegistryHandle::SetRootKey(HKEY root) noexcept {
-    CloseKey();
-    root_ = root;
-}
-
 HKEY RegistryHandle::BaseKeyOf(const std::string& path, std::string& relative) const noexcept {
     if (!path.empty() && path[0] == '\\') {
         relative = path.substr(1);

@@ -3,6 +3,7 @@
 #include "platform/handles.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"
+#include "ui/form_look.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class OwnerForm : public Form {
 public:
     OwnerForm() {
         CreateForm("TAboutOwner", "owner", WS_OVERLAPPEDWINDOW, 0, Bounds{0, 0, 300, 200}, nullptr,
-                   nullptr);
+                   nullptr, kProgramLook);
         Show(SW_SHOWNORMAL);
         ::SetActiveWindow(Handle());
     }

@@ -13,10 +13,8 @@ constexpr int kPictureSizeLabelId = 0x0601;
 
 class OpenPictureDialog {
 public:
-    const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
     // The file types, "|"-separated: "Name|*.ext;*.ext|Name|*.ext".
-    const std::string& Filter() const { return filter_; }
     void SetFilter(std::string filter) { filter_ = std::move(filter); }
     // The file type selected, counted from 1.
     int FilterIndex() const { return filterIndex_; }
