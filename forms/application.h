@@ -28,9 +28,6 @@ public:
     // Shows the main form (maximized or minimized as the process was started), then runs the
     // message loop until the quit request.
     void Run(Form& mainForm);
-    // Handles every message waiting in the queue the way the loop does; false once the quit
-    // request was met.
-    bool ProcessMessages();
     // Handles one message taken from a loop (this one or a modal form's): the key preview of the
     // form it is meant for, that form's dialog keys, then its window procedure.
     void Handle(MSG& message);

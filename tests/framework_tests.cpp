@@ -5,6 +5,7 @@
 #include "forms/menu.h"
 #include "platform/errors.h"
 #include "support/dialog_answerer.h"
+#include "support/message_queue.h"
 #include "support/window_watcher.h"
 #include "ui/form_look.h"
 
@@ -14,6 +15,7 @@
 
 using namespace orvanel;
 using orvanel::test::DialogAnswerer;
+using orvanel::test::ProcessMessages;
 using orvanel::test::WaitUntil;
 
 namespace {
@@ -127,7 +129,7 @@ TEST(FormDispatch, AFormsRegistrationsWithTheApplicationEndWithIt) {
     TestForm other;
     other.Create();
     ::PostMessageA(other.Handle(), WM_KEYDOWN, VK_F9, 1);
-    EXPECT_TRUE(Application::Instance().ProcessMessages());
+    EXPECT_TRUE(ProcessMessages());
     DialogAnswerer answerer("Orvanel");
     Application::Instance().ShowException(Error("TestError", "after"));
     ASSERT_TRUE(answerer.WaitAnswered());
