@@ -45,12 +45,11 @@ struct DesignedControl {
 int OneLineTextWidth(HWND control) {
     const std::string text = TextOf(control);
     const ReleaseDCOnExit dc(control);
-    const HGDIOBJ previous = ::SelectObject(
+    const RestoreSelectionOnExit font(
         dc.Get(), reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
     RECT needed = {0, 0, 0, 0};
     ::DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &needed,
                 DT_CALCRECT | DT_SINGLELINE);
-    ::SelectObject(dc.Get(), previous);
     return needed.right;
 }
 
