@@ -59,7 +59,7 @@ template <typename Object> struct GdiObjectTraits {
 // A bitmap or font the program created, the owner typed for what it holds.
 using DeleteBitmapOnExit = UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
 using DeleteFontOnExit = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
-// A GDI object of a kind the call that made it does not tell (LoadImage gives a HANDLE).
+// A GDI object of another kind, such as a brush.
 using DeleteObjectOnExit = UniqueHandle<HGDIOBJ, GdiObjectTraits<HGDIOBJ>>;
 
 // Selects an object into a device context, and the object it replaced back at the end, so that

@@ -154,8 +154,8 @@ TEST(AboutBox, HoldsThePanelWithPictureAndLabelsThenTheDefaultOkButton) {
 }
 
 TEST(AboutBox, PictureIsTheStored64x56SixteenColourBitmap) {
-    DeleteObjectOnExit stored(::LoadImageA(::GetModuleHandleA(nullptr), "PROGRAMICON", IMAGE_BITMAP,
-                                           0, 0, LR_CREATEDIBSECTION));
+    DeleteBitmapOnExit stored(static_cast<HBITMAP>(::LoadImageA(
+        ::GetModuleHandleA(nullptr), "PROGRAMICON", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     DIBSECTION dib = {};
     ASSERT_EQ(::GetObjectA(stored.Get(), sizeof dib, &dib), static_cast<int>(sizeof dib));
     EXPECT_EQ(dib.dsBm.bmWidth, 64);
