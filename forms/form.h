@@ -50,7 +50,8 @@ public:
     // The font every control of the form uses.
     HFONT Font() const { return font_.Get(); }
 
-    // Routes a control's notifications (WM_COMMAND, WM_NOTIFY) to it.
+    // Routes the notifications (WM_COMMAND) a control sends, also from inside a panel or a group
+    // box, to its Notify.
     int RegisterControl(Control& control);
 
     // A keyboard message before it is dispatched: the menu's shortcut keys, and an Alt+letter
