@@ -35,15 +35,6 @@ void Application::Run(Form& mainForm) {
         Handle(message);
 }
 
-bool Application::ProcessMessages() {
-    MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) return false;
-        Handle(message);
-    }
-    return true;
-}
-
 void Application::Handle(MSG& message) {
     Guarded([&] {
         Form* form = FormOf(message.hwnd);

@@ -22,16 +22,12 @@ public:
     HINSTANCE Module() const { return module_; }
 
     void SetTitle(const std::string& title) { title_ = title; }
-    const std::string& Title() const { return title_; }
     void SetHelpFile(const std::string& helpFile) { helpFile_ = helpFile; }
     const std::string& HelpFile() const { return helpFile_; }
 
     // Shows the main form (maximized or minimized as the process was started), then runs the
     // message loop until the quit request.
     void Run(Form& mainForm);
-    // Handles every message waiting in the queue the way the loop does; false once the quit
-    // request was met.
-    bool ProcessMessages();
     // Handles one message taken from a loop (this one or a modal form's): the key preview of the
     // form it is meant for, that form's dialog keys, then its window procedure.
     void Handle(MSG& message);
@@ -39,7 +35,6 @@ public:
     void Terminate();
     // Minimizes the application to its task-bar button.
     void Minimize();
-    Form* MainForm() const { return mainForm_; }
     // The form the error box belongs to; Run sets it too.
     void SetMainForm(Form& mainForm) { mainForm_ = &mainForm; }
 

@@ -1,6 +1,7 @@
 // Button-based controls.
 #include "forms/button_controls.h"
 
+#include "forms/child_notifications.h"
 #include "forms/design_scale.h"
 
 namespace orvanel {
@@ -12,13 +13,9 @@ constexpr char kOriginalProcProperty[] = "OrvanelGroupBoxProc";
 // A group box's own procedure drops its children's notifications: pass them to the form.
 LRESULT CALLBACK ForwardingGroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto original = reinterpret_cast<WNDPROC>(::GetPropA(window, kOriginalProcProperty));
+    LRESULT passed = 0;
+    if (PassChildMessageToForm(window, message, wParam, lParam, passed)) return passed;
     switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-        return ::SendMessageA(::GetAncestor(window, GA_ROOT), message, wParam, lParam);
     case WM_ERASEBKGND: {
         // The system's group box leaves its inside unpainted; it has the form's background.
         RECT inside;

@@ -24,7 +24,6 @@ public:
     // Index of the selected item, -1 when none is.
     int ItemIndex() const;
     void SetItemIndex(int index);
-    HWND ItemHandle(int index) const { return items_.at(index)->Handle(); }
     int ItemCount() const { return static_cast<int>(items_.size()); }
 
 private:

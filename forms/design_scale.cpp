@@ -20,10 +20,10 @@ int Scaled(int designPixels) {
     return ::MulDiv(designPixels, DisplayDpi(), 96);
 }
 
-HFONT CreateDesignFont() {
+HFONT CreateDesignFont(const char* face) {
     return ::CreateFontA(-Scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, "ＭＳ Ｐゴシック");
+                         DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
 } // namespace orvanel

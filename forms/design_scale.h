@@ -7,7 +7,7 @@ namespace orvanel {
 
 // A design length in pixels at 96 dpi, scaled to the display's dpi.
 int Scaled(int designPixels);
-// "ＭＳ Ｐゴシック", Shift-JIS character set, character height 12 design pixels.
-HFONT CreateDesignFont();
+// The design font in face: Shift-JIS character set, character height 12 design pixels.
+HFONT CreateDesignFont(const char* face);
 
 } // namespace orvanel

@@ -5,6 +5,7 @@
 #include "forms/control.h"
 #include "forms/design_scale.h"
 #include "forms/status_bar.h"
+#include "forms/window_class.h"
 
 namespace orvanel {
 
@@ -40,22 +41,13 @@ Form::~Form() {
 }
 
 void Form::CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle,
-                      const Bounds& outerBounds, HWND owner, HMENU menu) {
+                      const Bounds& outerBounds, HWND owner, HMENU menu, const FormLook& look) {
     HINSTANCE module = Application::Instance().Module();
     if (!module) module = ::GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    if (!::GetClassInfoExA(module, className, &windowClass)) {
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = module;
-        windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = className;
-        windowClass.hIcon = ::LoadIconA(module, "MAINICON");
-        ::RegisterClassExA(&windowClass);
-    }
-    font_.Reset(CreateDesignFont());
+    RegisterWindowClassOnce(module, WindowClass{className, WindowProc, 0,
+                                                reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                                                look.iconName});
+    font_.Reset(CreateDesignFont(look.fontFace));
     Application::Instance().AddForm(*this);
     ::CreateWindowExA(exStyle, className, caption.c_str(), style, outerBounds.left, outerBounds.top,
                       Scaled(outerBounds.width), Scaled(outerBounds.height), owner, menu, module,
@@ -91,8 +83,9 @@ bool Form::OnAnyMonitor(const RECT& bounds) {
     return !::IsRectEmpty(&bounds) && ::MonitorFromRect(&bounds, MONITOR_DEFAULTTONULL) != nullptr;
 }
 
-void Form::SetBoundsOnScreen(int left, int top, int width, int height) {
-    ::MoveWindow(handle_, left, top, width, height, TRUE);
+void Form::SetBoundsOnScreen(const RECT& bounds) {
+    ::MoveWindow(handle_, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, TRUE);
 }
 
 int Form::RegisterControl(Control& control) {

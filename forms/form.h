@@ -24,6 +24,13 @@ struct Bounds {
     int height;
 };
 
+// What the program gives each of its forms from its resources and its design: the icon of the
+// window class (a resource name, null for none) and the face of the design font.
+struct FormLook {
+    const char* iconName;
+    const char* fontFace;
+};
+
 class Form {
 public:
     Form() = default;
@@ -37,13 +44,14 @@ public:
     RECT BoundsOnScreen() const;
     // The outer bounds on the screen the window has when not minimized or maximized.
     RECT RestoredBoundsOnScreen() const;
-    void SetBoundsOnScreen(int left, int top, int width, int height);
+    void SetBoundsOnScreen(const RECT& bounds);
     // Whether any part of the bounds lies on a monitor.
     static bool OnAnyMonitor(const RECT& bounds);
     // The font every control of the form uses.
-    HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
+    HFONT Font() const { return font_.Get(); }
 
-    // Routes a control's notifications (WM_COMMAND, WM_NOTIFY) to it.
+    // Routes the notifications (WM_COMMAND) a control sends, also from inside a panel or a group
+    // box, to its Notify.
     int RegisterControl(Control& control);
 
     // A keyboard message before it is dispatched: the menu's shortcut keys, and an Alt+letter
@@ -55,16 +63,16 @@ public:
     // the modal loop until a modal result is set; returns that result. Closing the form then
     // sets the result IDCANCEL, and Enter clicks the default button.
     int ShowModal();
-    int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
     // The button that Enter clicks while the focus is not on another push button.
     void SetDefaultButton(const Control& button);
 
 protected:
-    // Creates the window hidden, with the design font; then CreateControls and OnCreate run
-    // inside its WM_CREATE. className names the window class (one per form class).
+    // Creates the window hidden, with the design font in the look's face; then CreateControls
+    // and OnCreate run inside its WM_CREATE. className names the window class (one per form
+    // class).
     void CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle,
-                    const Bounds& outerBounds, HWND owner, HMENU menu);
+                    const Bounds& outerBounds, HWND owner, HMENU menu, const FormLook& look);
 
     // The menu bar, built: its commands, menus opening and item images are routed to it, and
     // its shortcut keys run its items.
@@ -92,7 +100,7 @@ private:
     bool LabelTargetCannotTakeFocus(char letter) const;
 
     HWND handle_ = nullptr;
-    DeleteObjectOnExit font_;
+    DeleteFontOnExit font_;
     std::map<int, Control*> controls_;
     int nextControlId_ = 100;
     int defaultButtonId_ = 0;

@@ -1,6 +1,8 @@
 // A picture control that stretches its bitmap over the whole control.
 #include "forms/image.h"
 
+#include "forms/window_class.h"
+
 namespace orvanel {
 
 namespace {
@@ -21,12 +23,11 @@ void PaintImage(HWND window, HDC dc) {
         return;
     }
     DeleteDCOnExit source(::CreateCompatibleDC(dc));
-    const HGDIOBJ previous = ::SelectObject(source.Get(), bitmap);
+    RestoreSelectionOnExit selected(source.Get(), bitmap);
     const int previousMode = ::SetStretchBltMode(dc, COLORONCOLOR);
     ::StretchBlt(dc, 0, 0, area.right, area.bottom, source.Get(), 0, 0, size.bmWidth, size.bmHeight,
                  SRCCOPY);
     ::SetStretchBltMode(dc, previousMode);
-    ::SelectObject(source.Get(), previous);
 }
 
 LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -44,20 +45,6 @@ LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterImageClass() {
-    HINSTANCE module = ::GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    if (::GetClassInfoExA(module, kImageClass, &windowClass)) return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ImageProc;
-    windowClass.cbWndExtra = sizeof(LONG_PTR);
-    windowClass.hInstance = module;
-    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kImageClass;
-    ::RegisterClassExA(&windowClass);
-}
-
 } // namespace
 
 Image::~Image() {
@@ -67,11 +54,12 @@ Image::~Image() {
 }
 
 void Image::Create(Form& form, HWND parent, const Bounds& bounds) {
-    RegisterImageClass();
+    RegisterWindowClassOnce(::GetModuleHandleA(nullptr),
+                            WindowClass{kImageClass, ImageProc, sizeof(LONG_PTR)});
     CreateChild(form, parent, kImageClass, std::string(), 0, 0, bounds);
 }
 
-void Image::SetBitmap(DeleteObjectOnExit bitmap) {
+void Image::SetBitmap(DeleteBitmapOnExit bitmap) {
     bitmap_ = std::move(bitmap);
     ::SetWindowLongPtrA(handle_, kBitmapSlot, reinterpret_cast<LONG_PTR>(bitmap_.Get()));
     ::InvalidateRect(handle_, nullptr, FALSE);

@@ -13,11 +13,10 @@ public:
 
     void Create(Form& form, HWND parent, const Bounds& bounds);
     // Takes the bitmap over and shows it; an empty one leaves the control blank.
-    void SetBitmap(DeleteObjectOnExit bitmap);
-    HBITMAP Bitmap() const { return static_cast<HBITMAP>(bitmap_.Get()); }
+    void SetBitmap(DeleteBitmapOnExit bitmap);
 
 private:
-    DeleteObjectOnExit bitmap_;
+    DeleteBitmapOnExit bitmap_;
 };
 
 } // namespace orvanel

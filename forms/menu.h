@@ -38,8 +38,6 @@ public:
 
     const MenuItemDesign& Design() const { return design_; }
     UINT Id() const { return id_; }
-    MenuItem* Parent() const { return parent_; }
-    const std::vector<MenuItem*>& Items() const { return items_; }
     // The context F1 asks help for: the item's own, else its top-level menu's.
     int HelpContext() const;
 
@@ -77,7 +75,6 @@ public:
 
     MenuItem* ItemById(UINT id) const;
     MenuItem* ItemByPopup(HMENU popup) const;
-    const std::vector<std::unique_ptr<MenuItem>>& AllItems() const { return items_; }
 
     // A shortcut key, its modifiers matched exactly: runs the handlers of the item's menus,
     // outermost first, then the item's own if it is still enabled. Returns true when the key

@@ -63,9 +63,9 @@ private:
 
 } // namespace
 
-void ShowErrorDialog(HWND owner, const std::string& text) {
+void ShowErrorDialog(HWND owner, const std::string& caption, const std::string& text) {
     CentreNextBoxOnScreen centre;
-    ::MessageBoxA(owner, text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    ::MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
 } // namespace orvanel

@@ -1,6 +1,9 @@
 // A panel with bevelled edges that passes its children's notifications on to the form.
 #include "forms/panel.h"
 
+#include "forms/child_notifications.h"
+#include "forms/window_class.h"
+
 namespace orvanel {
 
 namespace {
@@ -19,14 +22,9 @@ void PaintPanel(HWND window, HDC dc) {
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT passed = 0;
+    if (PassChildMessageToForm(window, message, wParam, lParam, passed)) return passed;
     switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_DRAWITEM:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-        return ::SendMessageA(::GetAncestor(window, GA_ROOT), message, wParam, lParam);
     case WM_ERASEBKGND: return 1; // painting fills the whole face
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -40,24 +38,11 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterPanelClass() {
-    HINSTANCE module = ::GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    if (::GetClassInfoExA(module, kPanelClass, &windowClass)) return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = PanelProc;
-    windowClass.cbWndExtra = sizeof(LONG_PTR);
-    windowClass.hInstance = module;
-    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kPanelClass;
-    ::RegisterClassExA(&windowClass);
-}
-
 } // namespace
 
 void Panel::Create(Form& form, HWND parent, const Bounds& bounds, UINT edges) {
-    RegisterPanelClass();
+    RegisterWindowClassOnce(::GetModuleHandleA(nullptr),
+                            WindowClass{kPanelClass, PanelProc, sizeof(LONG_PTR)});
     CreateChild(form, parent, kPanelClass, std::string(), WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
                 bounds);
     ::SetWindowLongPtrA(handle_, kEdgesSlot, static_cast<LONG_PTR>(edges));

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <utility>
 
@@ -50,13 +51,31 @@ struct RegKeyTraits {
 };
 using RegCloseKeyOnExit = UniqueHandle<HKEY, RegKeyTraits>;
 
-struct GdiObjectTraits {
-    static HGDIOBJ Invalid() noexcept { return nullptr; }
-    static bool IsValid(HGDIOBJ h) noexcept { return h != nullptr; }
-    static void Close(HGDIOBJ h) noexcept { ::DeleteObject(h); }
+template <typename Object> struct GdiObjectTraits {
+    static Object Invalid() noexcept { return nullptr; }
+    static bool IsValid(Object h) noexcept { return h != nullptr; }
+    static void Close(Object h) noexcept { ::DeleteObject(h); }
 };
-// A font, bitmap, brush or other GDI object the program created.
-using DeleteObjectOnExit = UniqueHandle<HGDIOBJ, GdiObjectTraits>;
+// A bitmap or font the program created, the owner typed for what it holds.
+using DeleteBitmapOnExit = UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
+using DeleteFontOnExit = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
+
+// Selects an object into a device context, and the object it replaced back at the end, so that
+// the context never holds the object past its use.
+class RestoreSelectionOnExit {
+public:
+    RestoreSelectionOnExit(HDC dc, HGDIOBJ object) noexcept
+        : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    RestoreSelectionOnExit(const RestoreSelectionOnExit&) = delete;
+    RestoreSelectionOnExit& operator=(const RestoreSelectionOnExit&) = delete;
+    ~RestoreSelectionOnExit() {
+        if (previous_) ::SelectObject(dc_, previous_);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
 
 struct GlobalMemoryTraits {
     static HGLOBAL Invalid() noexcept { return nullptr; }
@@ -105,6 +124,14 @@ struct DeleteDCTraits {
     static void Close(HDC h) noexcept { ::DeleteDC(h); }
 };
 using DeleteDCOnExit = UniqueHandle<HDC, DeleteDCTraits>;
+
+// A drop handle from WM_DROPFILES, handed back to the shell with DragFinish.
+struct DropTraits {
+    static HDROP Invalid() noexcept { return nullptr; }
+    static bool IsValid(HDROP h) noexcept { return h != nullptr; }
+    static void Close(HDROP h) noexcept { ::DragFinish(h); }
+};
+using DragFinishOnExit = UniqueHandle<HDROP, DropTraits>;
 
 struct LibraryTraits {
     static HMODULE Invalid() noexcept { return nullptr; }

@@ -112,11 +112,6 @@ RegistryValue TextValue(const std::string& text) {
     return RegistryValue{REG_SZ, std::vector<unsigned char>(bytes, bytes + text.size() + 1)};
 }
 
-void RegistryHandle::SetRootKey(HKEY root) noexcept {
-    CloseKey();
-    root_ = root;
-}
-
 HKEY RegistryHandle::BaseKeyOf(const std::string& path, std::string& relative) const noexcept {
     if (!path.empty() && path[0] == '\\') {
         relative = path.substr(1);

@@ -40,9 +40,6 @@ public:
     RegistryHandle(RegistryHandle&&) noexcept = default;
     RegistryHandle& operator=(RegistryHandle&&) noexcept = default;
 
-    // Closes any open key.
-    void SetRootKey(HKEY root) noexcept;
-
     // A path starting with "\" is taken from the root (without that character); another path
     // from the current key, or from the root when none is open. With canCreate and a non-empty
     // path missing keys are created; an empty path opens a new handle to the key it is taken

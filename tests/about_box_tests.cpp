@@ -3,6 +3,7 @@
 #include "platform/handles.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"
+#include "ui/form_look.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class OwnerForm : public Form {
 public:
     OwnerForm() {
         CreateForm("TAboutOwner", "owner", WS_OVERLAPPEDWINDOW, 0, Bounds{0, 0, 300, 200}, nullptr,
-                   nullptr);
+                   nullptr, kProgramLook);
         Show(SW_SHOWNORMAL);
         ::SetActiveWindow(Handle());
     }
@@ -44,12 +45,11 @@ struct DesignedControl {
 int OneLineTextWidth(HWND control) {
     const std::string text = TextOf(control);
     const ReleaseDCOnExit dc(control);
-    const HGDIOBJ previous = ::SelectObject(
+    const RestoreSelectionOnExit font(
         dc.Get(), reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
     RECT needed = {0, 0, 0, 0};
     ::DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &needed,
                 DT_CALCRECT | DT_SINGLELINE);
-    ::SelectObject(dc.Get(), previous);
     return needed.right;
 }
 
@@ -154,8 +154,8 @@ TEST(AboutBox, HoldsThePanelWithPictureAndLabelsThenTheDefaultOkButton) {
 }
 
 TEST(AboutBox, PictureIsTheStored64x56SixteenColourBitmap) {
-    DeleteObjectOnExit stored(::LoadImageA(::GetModuleHandleA(nullptr), "PROGRAMICON", IMAGE_BITMAP,
-                                           0, 0, LR_CREATEDIBSECTION));
+    DeleteBitmapOnExit stored(static_cast<HBITMAP>(::LoadImageA(
+        ::GetModuleHandleA(nullptr), "PROGRAMICON", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     DIBSECTION dib = {};
     ASSERT_EQ(::GetObjectA(stored.Get(), sizeof dib, &dib), static_cast<int>(sizeof dib));
     EXPECT_EQ(dib.dsBm.bmWidth, 64);

@@ -6,6 +6,7 @@
 #include "shell/shell_verb.h"
 #include "support/dialog_answerer.h"
 #include "support/import_hook.h"
+#include "support/message_queue.h"
 #include "support/registry_snapshot.h"
 #include "support/settings_path.h"
 #include "support/test_files.h"
@@ -198,7 +199,7 @@ protected:
         ::SetKeyboardState(keys);
         const LPARAM altBit = alt ? (1 << 29) : 0;
         ::PostMessageA(window_, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | altBit);
-        const bool goesOn = Application::Instance().ProcessMessages();
+        const bool goesOn = ProcessMessages();
         keys[VK_CONTROL] = 0;
         keys[VK_SHIFT] = 0;
         ::SetKeyboardState(keys);

@@ -5,7 +5,9 @@
 #include "forms/menu.h"
 #include "platform/errors.h"
 #include "support/dialog_answerer.h"
+#include "support/message_queue.h"
 #include "support/window_watcher.h"
+#include "ui/form_look.h"
 
 #include <thread>
 
@@ -13,6 +15,7 @@
 
 using namespace orvanel;
 using orvanel::test::DialogAnswerer;
+using orvanel::test::ProcessMessages;
 using orvanel::test::WaitUntil;
 
 namespace {
@@ -23,7 +26,7 @@ class TestForm : public Form {
 public:
     void Create() {
         CreateForm("TTestForm", "test", WS_OVERLAPPEDWINDOW, 0, Bounds{10, 10, 300, 200}, nullptr,
-                   nullptr);
+                   nullptr, kProgramLook);
     }
     int clicks = 0;
     CheckBox check;
@@ -50,7 +53,7 @@ class FormWithAFailingShortcut : public Form {
 public:
     void Create() {
         CreateForm("TFailingShortcutForm", "shortcut", WS_OVERLAPPEDWINDOW, 0,
-                   Bounds{10, 10, 300, 200}, nullptr, nullptr);
+                   Bounds{10, 10, 300, 200}, nullptr, nullptr, kProgramLook);
     }
 
 protected:
@@ -121,14 +124,12 @@ TEST(FormDispatch, AFormsRegistrationsWithTheApplicationEndWithIt) {
         form.Create();
         window = form.Handle();
         Application::Instance().SetMainForm(form);
-        ASSERT_EQ(Application::Instance().MainForm(), &form);
     }
     EXPECT_FALSE(::IsWindow(window));
-    EXPECT_EQ(Application::Instance().MainForm(), nullptr);
     TestForm other;
     other.Create();
     ::PostMessageA(other.Handle(), WM_KEYDOWN, VK_F9, 1);
-    EXPECT_TRUE(Application::Instance().ProcessMessages());
+    EXPECT_TRUE(ProcessMessages());
     DialogAnswerer answerer("Orvanel");
     Application::Instance().ShowException(Error("TestError", "after"));
     ASSERT_TRUE(answerer.WaitAnswered());
@@ -154,5 +155,10 @@ TEST(Controls, RadioGroupStartsWithNoItemSelected) {
     EXPECT_EQ(form.radios.ItemIndex(), 1);
     form.radios.SetItemIndex(-1);
     EXPECT_EQ(form.radios.ItemIndex(), -1);
-    EXPECT_EQ(::GetParent(form.radios.ItemHandle(0)), form.radios.Handle());
+    // The items are the group's own children, the first one starting the tab group.
+    HWND first = ::GetWindow(form.radios.Handle(), GW_CHILD);
+    ASSERT_NE(first, nullptr);
+    const LONG style = ::GetWindowLongA(first, GWL_STYLE);
+    EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+    EXPECT_NE(style & WS_GROUP, 0);
 }

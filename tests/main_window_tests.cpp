@@ -3,6 +3,7 @@
 #include "forms/application.h"
 #include "support/dialog_answerer.h"
 #include "support/immutable_flag.h"
+#include "support/message_queue.h"
 #include "support/registry_snapshot.h"
 #include "support/settings_path.h"
 #include "support/test_files.h"
@@ -347,7 +348,7 @@ TEST_F(MainWindow, ALabelsAcceleratorFocusesItsEdit) {
     ::SetForegroundWindow(form);
     ::SetFocus(FindDescendant(form, "Button", "指定する(&P)"));
     ::PostMessageA(form, WM_SYSCHAR, 'e', 1 << 29);
-    Application::Instance().ProcessMessages();
+    ProcessMessages();
     EXPECT_EQ(::GetFocus(), FindDescendant(form, "Edit", "3"));
 }
 
@@ -369,7 +370,7 @@ TEST_F(MainWindow, AltOWithTheTopEditDisabledOpensTheOptionMenu) {
         ::PostMessageA(form, WM_KEYDOWN, VK_ESCAPE, 0);
     });
     ::PostMessageA(form, WM_SYSCHAR, 'o', 1 << 29);
-    Application::Instance().ProcessMessages();
+    ProcessMessages();
     ASSERT_TRUE(WaitUntil([&] { return menu.Done(); }, 5000)) << "no menu opened";
     EXPECT_TRUE(statusBarChecked);
     EXPECT_NE(::GetFocus(),
@@ -385,7 +386,7 @@ TEST_F(MainWindow, WithAParameterTheWindowMinimizesWhenActivatedAndWithoutOneItS
         Application::Instance().SetMainForm(form);
         form.Show(SW_SHOWNORMAL);
         ::SetActiveWindow(form.Handle());
-        Application::Instance().ProcessMessages();
+        ProcessMessages();
         EXPECT_EQ(::IsIconic(form.Handle()) != FALSE, withParameter);
     }
 }

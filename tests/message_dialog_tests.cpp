@@ -2,6 +2,7 @@
 #include "forms/form.h"
 #include "forms/message_dialog.h"
 #include "support/window_watcher.h"
+#include "ui/form_look.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class CornerOwner : public Form {
 public:
     CornerOwner() {
         CreateForm("TCornerOwner", "owner", WS_OVERLAPPEDWINDOW, 0, Bounds{0, 0, 240, 160}, nullptr,
-                   nullptr);
+                   nullptr, kProgramLook);
         Show(SW_SHOWNORMAL);
     }
 };
@@ -61,7 +62,7 @@ TEST_P(ErrorDialogKeys, ShowsTheTextWithTheErrorIconAndOneOkButtonCentredOnTheSc
         seen = Look(box, owner.Handle());
         PostKey(::GetDlgItem(box, IDOK), GetParam());
     });
-    ShowErrorDialog(owner.Handle(), text); // returns once the key closed it
+    ShowErrorDialog(owner.Handle(), "エラー", text); // returns once the key closed it
     ASSERT_TRUE(watcher.Done());
     EXPECT_EQ(seen.text, text);
     EXPECT_TRUE(seen.errorIcon);

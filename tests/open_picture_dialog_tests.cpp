@@ -53,6 +53,22 @@ std::string CurrentFolder() {
     return folder;
 }
 
+// The file type the dialog shows selected, counted from 0.
+int TypeShown(HWND dialog) {
+    return static_cast<int>(::SendMessageA(::GetDlgItem(dialog, cmb1), CB_GETCURSEL, 0, 0));
+}
+
+// Picks a file type (counted from 0) in the type box, with the notifications a click in its
+// list sends.
+void PickType(HWND dialog, int index) {
+    HWND typeBox = ::GetDlgItem(dialog, cmb1);
+    ::SendMessageA(typeBox, CB_SETCURSEL, index, 0);
+    for (const WORD code : {CBN_SELCHANGE, CBN_SELENDOK}) {
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, code),
+                       reinterpret_cast<LPARAM>(typeBox));
+    }
+}
+
 HWND PreviewPage(HWND dialog) {
     return ::FindWindowExA(dialog, nullptr, "#32770", nullptr);
 }
@@ -120,17 +136,44 @@ TEST_F(OpenPictureDialogTest, ShowsTitleFileTypesFolderAndOptionsAndCancelChange
     EXPECT_TRUE(previewBesideTheList);
 
     EXPECT_EQ(dialog.FileName(), "keep.bmp");
-    EXPECT_EQ(dialog.FilterIndex(), 1);
     EXPECT_EQ(dialog.InitialDir(), folder.Path());
 }
 
-TEST_F(OpenPictureDialogTest, ChoosingAFileReturnsItAndTheFileTypeInUse) {
+TEST_F(OpenPictureDialogTest, ChoosingAFileReturnsItAndTheNextRunOpensAtTheFileTypeInUse) {
     dialog.SetFilterIndex(2);
     const std::string chosen = folder.File("testorig.jpg");
-    WindowWatcher watcher("#32770", kTitle, [&](HWND shown) { Choose(shown, chosen); });
-    ASSERT_TRUE(dialog.Execute(nullptr));
+    int typeShown = -1;
+    {
+        // A type picked in a dialog that is then cancelled is not kept.
+        WindowWatcher watcher("#32770", kTitle, [&](HWND shown) {
+            typeShown = TypeShown(shown);
+            PickType(shown, 2);
+            Press(shown, IDCANCEL);
+        });
+        EXPECT_FALSE(dialog.Execute(nullptr));
+        ASSERT_TRUE(watcher.Done());
+    }
+    EXPECT_EQ(typeShown, 1);
+    {
+        WindowWatcher watcher("#32770", kTitle, [&](HWND shown) {
+            typeShown = TypeShown(shown);
+            PickType(shown, 2);
+            Choose(shown, chosen);
+        });
+        ASSERT_TRUE(dialog.Execute(nullptr));
+        ASSERT_TRUE(watcher.Done());
+    }
+    EXPECT_EQ(typeShown, 1) << "the cancelled run changed the type";
     EXPECT_STRCASEEQ(dialog.FileName().c_str(), chosen.c_str());
-    EXPECT_EQ(dialog.FilterIndex(), 2);
+    {
+        WindowWatcher watcher("#32770", kTitle, [&](HWND shown) {
+            typeShown = TypeShown(shown);
+            Press(shown, IDCANCEL);
+        });
+        EXPECT_FALSE(dialog.Execute(nullptr));
+        ASSERT_TRUE(watcher.Done());
+    }
+    EXPECT_EQ(typeShown, 2) << "the type in use when the file was chosen";
 }
 
 TEST_F(OpenPictureDialogTest, RefusesAFileOrFolderThatDoesNotExist) {

@@ -3,6 +3,7 @@
 #include "forms/image.h"
 #include "forms/panel.h"
 #include "support/pixel_canvas.h"
+#include "ui/form_look.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class HostForm : public Form {
 public:
     HostForm() {
         CreateForm("TPanelHost", "host", WS_OVERLAPPEDWINDOW, 0, Bounds{0, 0, 400, 300}, nullptr,
-                   nullptr);
+                   nullptr, kProgramLook);
     }
     Panel panel;
     Image image;
@@ -30,7 +31,7 @@ protected:
 };
 
 // A 2 x 2 bitmap: red, green on top; blue, yellow below.
-DeleteObjectOnExit FourColourBitmap() {
+DeleteBitmapOnExit FourColourBitmap() {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = 2;
@@ -38,7 +39,7 @@ DeleteObjectOnExit FourColourBitmap() {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    DeleteObjectOnExit bitmap(
+    DeleteBitmapOnExit bitmap(
         ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     const DWORD pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
     std::copy(pixels, pixels + 4, static_cast<DWORD*>(bits));

@@ -157,24 +157,6 @@ TEST_F(RegistryTest, AKeyWithoutFullAccessDoesNotOpenButExists) {
     EXPECT_EQ(Value("Open", "v"), "still Open");
 }
 
-TEST_F(RegistryTest, SettingTheRootClosesTheOpenKey) {
-    CreateKey("Other");
-    HKEY other = nullptr;
-    ASSERT_EQ(::RegOpenKeyExA(Root(), "Other", 0, KEY_ALL_ACCESS, &other), ERROR_SUCCESS);
-    RegCloseKeyOnExit otherRoot(other);
-    SetStringValue(Root(), "A", "v", "in A");
-
-    RegistryHandle registry(Root());
-    ASSERT_TRUE(registry.OpenKey("A", false));
-    ASSERT_EQ(registry.ReadString("v"), "in A");
-    registry.SetRootKey(other);
-    EXPECT_EQ(registry.ReadString("v"), "");
-    ExpectRegistryError([&] { registry.WriteString("v", "x"); }, "'v' の設定に失敗しました");
-    ASSERT_TRUE(registry.OpenKey("B", true));
-    EXPECT_TRUE(Exists("Other\\B"));
-    EXPECT_FALSE(Exists("A\\B"));
-}
-
 TEST_F(RegistryTest, MovingAHandleMovesItsCurrentKey) {
     RegistryHandle first(Root());
     ASSERT_TRUE(first.OpenKey("A", true));

@@ -104,7 +104,7 @@ TEST(ProgramIcon, LoadsAt32x32WithTransparentSurroundings) {
     ASSERT_TRUE(icon);
     ICONINFO info = {};
     ASSERT_TRUE(::GetIconInfo(icon.Get(), &info));
-    DeleteObjectOnExit colour(info.hbmColor), mask(info.hbmMask);
+    DeleteBitmapOnExit colour(info.hbmColor), mask(info.hbmMask);
     BITMAP bitmap = {};
     ASSERT_TRUE(::GetObjectA(info.hbmColor, sizeof bitmap, &bitmap));
     EXPECT_EQ(bitmap.bmWidth, 32);
@@ -118,8 +118,8 @@ TEST(ProgramIcon, LoadsAt32x32WithTransparentSurroundings) {
 }
 
 TEST(ProgramIconBitmap, Is64x56In16Colours) {
-    DeleteObjectOnExit bitmap(::LoadImageA(ThisModule(), ORVANEL_PROGRAM_ICON_BITMAP, IMAGE_BITMAP,
-                                           0, 0, LR_CREATEDIBSECTION));
+    DeleteBitmapOnExit bitmap(static_cast<HBITMAP>(::LoadImageA(
+        ThisModule(), ORVANEL_PROGRAM_ICON_BITMAP, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     ASSERT_TRUE(bitmap);
     DIBSECTION section = {};
     ASSERT_EQ(::GetObjectA(bitmap.Get(), sizeof section, &section),

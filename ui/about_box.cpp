@@ -3,6 +3,7 @@
 
 #include "forms/design_scale.h"
 #include "platform/handles.h"
+#include "ui/form_look.h"
 #include "ui/resource_ids.h"
 
 #include "orvanel_version.h"
@@ -33,12 +34,13 @@ void GrowToFitText(const Label& label) {
     HWND window = label.Handle();
     const std::string text = label.Text();
     ReleaseDCOnExit dc(window);
-    const HGDIOBJ previous =
-        ::SelectObject(dc.Get(), reinterpret_cast<HFONT>(::SendMessageA(window, WM_GETFONT, 0, 0)));
     RECT needed = {0, 0, 0, 0};
-    ::DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &needed,
-                DT_CALCRECT | DT_SINGLELINE);
-    ::SelectObject(dc.Get(), previous);
+    {
+        RestoreSelectionOnExit font(
+            dc.Get(), reinterpret_cast<HFONT>(::SendMessageA(window, WM_GETFONT, 0, 0)));
+        ::DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &needed,
+                    DT_CALCRECT | DT_SINGLELINE);
+    }
     RECT bounds = {};
     ::GetWindowRect(window, &bounds);
     if (needed.right <= bounds.right - bounds.left) return;
@@ -50,17 +52,16 @@ void GrowToFitText(const Label& label) {
 
 TAboutBox::TAboutBox(Form& owner) {
     CreateForm("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", kDialogStyle, kDialogExStyle,
-               Bounds{0, 0, kClientWidth, kClientHeight}, owner.Handle(), nullptr);
-    const RECT outer = CentredOnScreen(Scaled(kClientWidth), Scaled(kClientHeight));
-    SetBoundsOnScreen(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
+               Bounds{0, 0, kClientWidth, kClientHeight}, owner.Handle(), nullptr, kProgramLook);
+    SetBoundsOnScreen(CentredOnScreen(Scaled(kClientWidth), Scaled(kClientHeight)));
 }
 
 void TAboutBox::CreateControls() {
     Panel1.Create(*this, Handle(), Bounds{8, 8, 223, 129}, BDR_SUNKENOUTER | BDR_RAISEDINNER);
     ProgramIcon.Create(*this, Panel1.Handle(), Bounds{8, 8, 65, 57});
-    ProgramIcon.SetBitmap(
-        DeleteObjectOnExit(::LoadImageA(::GetModuleHandleA(nullptr), ORVANEL_PROGRAM_ICON_BITMAP,
-                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    ProgramIcon.SetBitmap(DeleteBitmapOnExit(
+        static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), ORVANEL_PROGRAM_ICON_BITMAP,
+                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))));
     ProductName.Create(*this, Panel1.Handle(), "Orvanel.EXE", Bounds{88, 16, 125, 12});
     Version.Create(*this, Panel1.Handle(), "Version " ORVANEL_VERSION, Bounds{88, 40, 65, 12});
     Copyright.Create(*this, Panel1.Handle(), ORVANEL_COPYRIGHT, Bounds{8, 80, 185, 12});

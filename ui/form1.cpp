@@ -6,7 +6,7 @@
 #include "platform/ansi_path.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
-#include "settings/settings_file.h"
+#include "ui/form_look.h"
 #include "ui/help_file.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 #include "wallpaper/logon_screen.h"
@@ -20,26 +20,18 @@ TForm1::TForm1(std::vector<std::string> parameters, std::vector<std::wstring> wi
 
 void TForm1::Create() {
     CreateForm("TForm1", "Orvanel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
-               Bounds{290, 107, 404, 260}, nullptr, nullptr);
+               Bounds{290, 107, 404, 260}, nullptr, nullptr, kProgramLook);
 }
 
 void TForm1::FormCreate() {
     Application::Instance().SetHelpFile(CompanionFile(".hlp"));
 
-    const RECT bounds = BoundsOnScreen();
-    const WindowSettings designed{bounds.left,
-                                  bounds.top,
-                                  bounds.right - bounds.left,
-                                  bounds.bottom - bounds.top,
-                                  OpenPictureDialog1.InitialDir(),
-                                  StatusBar1.Visible()};
-    const WindowSettings settings = ReadSettings(SettingsFilePath(), designed);
+    const WindowSettings settings =
+        ReadSettings(SettingsFilePath(), SettingsWithBounds(BoundsOnScreen()));
     const RECT stored = {settings.left, settings.top, settings.left + settings.width,
                          settings.top + settings.height};
     // Bounds that no monitor shows would open a window nobody can see.
-    if (OnAnyMonitor(stored)) {
-        SetBoundsOnScreen(settings.left, settings.top, settings.width, settings.height);
-    }
+    if (OnAnyMonitor(stored)) SetBoundsOnScreen(stored);
     OpenPictureDialog1.SetInitialDir(settings.initialDir);
     StatusBar1.SetVisible(settings.statusBarVisible);
 
@@ -56,11 +48,16 @@ void TForm1::FormActivate() {
 void TForm1::FormClose() {
     CloseHelp(Handle());
     // The restored bounds: a window closed while minimized or maximized opens as it was before.
-    const RECT bounds = RestoredBoundsOnScreen();
-    WriteSettings(SettingsFilePath(),
-                  WindowSettings{bounds.left, bounds.top, bounds.right - bounds.left,
-                                 bounds.bottom - bounds.top, OpenPictureDialog1.InitialDir(),
-                                 StatusBar1.Visible()});
+    WriteSettings(SettingsFilePath(), SettingsWithBounds(RestoredBoundsOnScreen()));
+}
+
+WindowSettings TForm1::SettingsWithBounds(const RECT& bounds) const {
+    return WindowSettings{bounds.left,
+                          bounds.top,
+                          bounds.right - bounds.left,
+                          bounds.bottom - bounds.top,
+                          OpenPictureDialog1.InitialDir(),
+                          StatusBar1.Visible()};
 }
 
 void TForm1::PosCheckClick() {

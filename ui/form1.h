@@ -7,6 +7,7 @@
 #include "forms/status_bar.h"
 #include "forms/text_controls.h"
 #include "platform/handles.h"
+#include "settings/settings_file.h"
 #include "ui/open_picture_dialog.h"
 #include "wallpaper/logon_values.h"
 
@@ -41,6 +42,8 @@ private:
     void FormCreate();
     void FormActivate();
     void FormClose();
+    // What the settings file keeps of the window, with these outer bounds.
+    WindowSettings SettingsWithBounds(const RECT& bounds) const;
     void PosCheckClick();
     void SetLogonWallpaper(const std::string& path);
     LogonOptions CurrentLogonOptions() const;

@@ -4,6 +4,7 @@
 #include "forms/application.h"
 #include "forms/message_dialog.h"
 #include "platform/ansi_path.h"
+#include "platform/ansi_text.h"
 #include "platform/registry.h"
 #include "platform/shell_execute_error.h"
 #include "platform/system_text.h"
@@ -26,27 +27,18 @@ std::string DesktopWallpaper(RegistryHandle& registry) {
     return registry.ReadString("Wallpaper");
 }
 
-// The folder part of a path: everything up to its last "\" or ":" (kept).
-std::string FolderOf(const std::string& path) {
+// The caption of the box that reports a home page that could not be opened.
+constexpr char kErrorCaption[] = "エラー";
+
+// The folder part of a path with its trailing separator: everything up to its last "\" or ":"
+// (kept), as the picture dialog opens in it next time.
+std::string FolderWithSeparatorOf(const std::string& path) {
     std::string::size_type end = 0;
-    for (std::string::size_type i = 0; i < path.size(); ++i) {
+    ForEachCharacter(path, IsAnsiLeadByte, [&](std::string::size_type i) {
         if (path[i] == '\\' || path[i] == ':') end = i + 1;
-        if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
-    }
+    });
     return path.substr(0, end);
 }
-
-// Hands a drop handle back to the shell when the handler ends, also through an error.
-class DragFinishOnExit {
-public:
-    explicit DragFinishOnExit(HDROP drop) : drop_(drop) {}
-    ~DragFinishOnExit() { ::DragFinish(drop_); }
-    DragFinishOnExit(const DragFinishOnExit&) = delete;
-    DragFinishOnExit& operator=(const DragFinishOnExit&) = delete;
-
-private:
-    HDROP drop_;
-};
 
 } // namespace
 
@@ -59,7 +51,7 @@ void TForm1::Open1Click() {
     OpenPictureDialog1.SetFileName(std::string());
     if (!OpenPictureDialog1.Execute(Handle())) return;
     const std::string chosen = OpenPictureDialog1.FileName();
-    OpenPictureDialog1.SetInitialDir(FolderOf(chosen));
+    OpenPictureDialog1.SetInitialDir(FolderWithSeparatorOf(chosen));
     SetLogonWallpaper(chosen);
 }
 
@@ -100,7 +92,8 @@ void TForm1::HomePage1Click() {
         ::ShellExecuteA(Handle(), "Open", ORVANEL_HOMEPAGE, "", "", SW_SHOW));
     if (result < 32) {
         ::MessageBeep(0);
-        ShowErrorDialog(Handle(), SystemMessage(ShellExecuteErrorCode(static_cast<long>(result))));
+        ShowErrorDialog(Handle(), kErrorCaption,
+                        SystemMessage(ShellExecuteErrorCode(static_cast<long>(result))));
     }
 }
 
@@ -116,7 +109,7 @@ void TForm1::LeftTop1Click() {
 }
 
 void TForm1::WMDropFiles(HDROP drop) {
-    DragFinishOnExit release(drop);
+    const DragFinishOnExit release(drop);
     ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     // The whole path, however long (its length is asked first), in UTF-16 so that a name the
     // ANSI code page cannot represent is not mangled.

@@ -13,13 +13,11 @@ constexpr int kPictureSizeLabelId = 0x0601;
 
 class OpenPictureDialog {
 public:
-    const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
     // The file types, "|"-separated: "Name|*.ext;*.ext|Name|*.ext".
-    const std::string& Filter() const { return filter_; }
     void SetFilter(std::string filter) { filter_ = std::move(filter); }
-    // The file type selected, counted from 1.
-    int FilterIndex() const { return filterIndex_; }
+    // The file type the dialog opens at, counted from 1; choosing a file keeps the type then in
+    // use for the next run.
     void SetFilterIndex(int index) { filterIndex_ = index; }
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
@@ -30,7 +28,7 @@ public:
 
     // Runs the dialog with owner disabled. The read-only box is hidden, the path and the file
     // must exist, and the dialog cannot be resized. True when the user chose a file: FileName
-    // and FilterIndex then tell which; on cancel nothing changes.
+    // then tells which; on cancel nothing changes.
     bool Execute(HWND owner);
 
 private:

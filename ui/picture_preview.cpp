@@ -18,7 +18,7 @@ namespace orvanel {
 namespace {
 
 // A 24-bit top-down DIB section of the JPEG; empty when it cannot be decoded or held.
-DeleteObjectOnExit DecodeJpegFile(const std::string& path) {
+DeleteBitmapOnExit DecodeJpegFile(const std::string& path) {
     JpegBytes bytes = ReadWholeFile(path);
     if (bytes.size == 0) return {};
     JpegDecoder decoder(std::move(bytes));
@@ -36,7 +36,7 @@ DeleteObjectOnExit DecodeJpegFile(const std::string& path) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    DeleteObjectOnExit bitmap(
+    DeleteBitmapOnExit bitmap(
         ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) return {};
 
@@ -50,9 +50,9 @@ DeleteObjectOnExit DecodeJpegFile(const std::string& path) {
     return bitmap;
 }
 
-DeleteObjectOnExit LoadBmpFile(const std::string& path) {
-    return DeleteObjectOnExit(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
-                                           LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+DeleteBitmapOnExit LoadBmpFile(const std::string& path) {
+    return DeleteBitmapOnExit(static_cast<HBITMAP>(::LoadImageA(
+        nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
 }
 
 bool HasExtension(const std::string& path, const char* extension) {
@@ -64,7 +64,7 @@ bool HasExtension(const std::string& path, const char* extension) {
 bool PicturePreview::Load(const std::string& path) {
     Clear();
     try {
-        DeleteObjectOnExit bitmap;
+        DeleteBitmapOnExit bitmap;
         if (HasExtension(path, ".bmp")) {
             bitmap = LoadBmpFile(path);
         } else if (HasExtension(path, ".jpg") || HasExtension(path, ".jpeg")) {
@@ -103,7 +103,7 @@ void PicturePreview::Draw(HDC dc, const RECT& box) const {
     const Placement place =
         FitPicture(width_, height_, inside.right - inside.left, inside.bottom - inside.top);
     DeleteDCOnExit source(::CreateCompatibleDC(dc));
-    const HGDIOBJ previous = ::SelectObject(source.Get(), bitmap_.Get());
+    const RestoreSelectionOnExit selected(source.Get(), bitmap_.Get());
     const int previousMode = ::SetStretchBltMode(dc, HALFTONE);
     POINT previousOrigin;
     ::SetBrushOrgEx(dc, 0, 0, &previousOrigin);
@@ -111,7 +111,6 @@ void PicturePreview::Draw(HDC dc, const RECT& box) const {
                  source.Get(), 0, 0, width_, height_, SRCCOPY);
     ::SetBrushOrgEx(dc, previousOrigin.x, previousOrigin.y, nullptr);
     ::SetStretchBltMode(dc, previousMode);
-    ::SelectObject(source.Get(), previous);
 }
 
 } // namespace orvanel

@@ -27,7 +27,7 @@ public:
     void Draw(HDC dc, const RECT& box) const;
 
 private:
-    DeleteObjectOnExit bitmap_;
+    DeleteBitmapOnExit bitmap_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -11,8 +11,8 @@
 namespace orvanel {
 
 std::optional<RgbImage> ReadBitmapPicture(const std::string& path) {
-    const DeleteObjectOnExit bitmap(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
-                                                 LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    const DeleteBitmapOnExit bitmap(static_cast<HBITMAP>(::LoadImageA(
+        nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     DIBSECTION section{};
     if (!bitmap || ::GetObjectA(bitmap.Get(), sizeof section, &section) == 0 ||
         section.dsBm.bmWidth <= 0 || section.dsBm.bmHeight == 0) {
@@ -31,8 +31,8 @@ std::optional<RgbImage> ReadBitmapPicture(const std::string& path) {
     format.bmiHeader.biBitCount = 24;
     format.bmiHeader.biCompression = BI_RGB;
     const ReleaseDCOnExit screen(nullptr);
-    if (::GetDIBits(screen.Get(), static_cast<HBITMAP>(bitmap.Get()), 0, picture.height,
-                    rows.data(), &format, DIB_RGB_COLORS) != static_cast<int>(picture.height)) {
+    if (::GetDIBits(screen.Get(), bitmap.Get(), 0, picture.height, rows.data(), &format,
+                    DIB_RGB_COLORS) != static_cast<int>(picture.height)) {
         throw OutOfResourcesError();
     }
     picture.pixels.resize(std::size_t{picture.width} * picture.height * 3);

@@ -5,6 +5,7 @@
 #include "forms/form.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"
+#include "ui/form_look.h"
 #include "ui/open_picture_dialog.h"
 
 #include <cstdlib>
@@ -19,7 +20,7 @@ class StandInMainWindow : public Form {
 public:
     StandInMainWindow() {
         CreateForm("TShowcaseOwner", "Orvanel", WS_OVERLAPPEDWINDOW, 0, Bounds{40, 40, 404, 260},
-                   nullptr, nullptr);
+                   nullptr, nullptr, kProgramLook);
         Show(SW_SHOWNORMAL);
     }
 };

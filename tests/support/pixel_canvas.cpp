@@ -18,14 +18,10 @@ PixelCanvas::PixelCanvas(int width, int height, COLORREF fill)
     bitmap_.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dc_ || !bitmap_ || !bits) throw std::runtime_error("cannot make a canvas");
     bits_ = static_cast<const unsigned char*>(bits);
-    previous_ = ::SelectObject(dc_.Get(), bitmap_.Get());
-    DeleteObjectOnExit brush(::CreateSolidBrush(fill));
+    selection_.emplace(dc_.Get(), bitmap_.Get());
+    const UniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>> brush(::CreateSolidBrush(fill));
     RECT all = {0, 0, width, height};
-    ::FillRect(dc_.Get(), &all, static_cast<HBRUSH>(brush.Get()));
-}
-
-PixelCanvas::~PixelCanvas() {
-    ::SelectObject(dc_.Get(), previous_);
+    ::FillRect(dc_.Get(), &all, brush.Get());
 }
 
 COLORREF PixelCanvas::At(int x, int y) const {

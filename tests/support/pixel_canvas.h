@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace orvanel::test {
 
 class PixelCanvas {
@@ -13,7 +15,6 @@ public:
     PixelCanvas(int width, int height, COLORREF fill = RGB(1, 2, 3));
     PixelCanvas(const PixelCanvas&) = delete;
     PixelCanvas& operator=(const PixelCanvas&) = delete;
-    ~PixelCanvas();
 
     HDC Dc() const { return dc_.Get(); }
     COLORREF At(int x, int y) const;
@@ -24,8 +25,9 @@ private:
     int width_;
     int height_;
     DeleteDCOnExit dc_;
-    DeleteObjectOnExit bitmap_;
-    HGDIOBJ previous_ = nullptr;
+    DeleteBitmapOnExit bitmap_;
+    // Ends before the bitmap and the context do.
+    std::optional<RestoreSelectionOnExit> selection_;
     const unsigned char* bits_ = nullptr;
 };
 
