@@ -43,49 +43,25 @@ bool UnderWow64() {
     return isWow64 && isWow64(::GetCurrentProcess(), &wow64) && wow64;
 }
 
-struct Value {
-    DWORD type = REG_NONE;
-    std::vector<unsigned char> data;
-    bool operator==(const Value& other) const { return type == other.type && data == other.data; }
-};
+using Value = RawValue;
 using Values = std::map<std::string, Value>;
 
-// Every value of HKEY_LOCAL_MACHINE\key in the view asked for; none when the key is missing.
+// The machine keys in the 64-bit view, where the program keeps them, unless view says otherwise.
 std::optional<Values> ValuesOf(const std::string& key, REGSAM view = KEY_WOW64_64KEY) {
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened) !=
-        ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    Values values;
-    for (DWORD index = 0;; ++index) {
-        char name[256];
-        DWORD nameLength = sizeof name;
-        unsigned char data[4096];
-        DWORD size = sizeof data;
-        DWORD type = 0;
-        if (::RegEnumValueA(opened, index, name, &nameLength, nullptr, &type, data, &size) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        values[std::string(name, nameLength)] = Value{type, {data, data + size}};
-    }
-    ::RegCloseKey(opened);
-    return values;
+    return AllValues(HKEY_LOCAL_MACHINE, key, view);
 }
-
 bool KeyExists(const std::string& key, REGSAM view = KEY_WOW64_64KEY) {
-    return ValuesOf(key, view).has_value();
+    return test::KeyExists(HKEY_LOCAL_MACHINE, key, view);
 }
-
 void SetValue(const std::string& key, const std::string& name, const Value& value) {
-    HKEY opened = nullptr;
-    ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0,
-                                KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &opened, nullptr),
-              ERROR_SUCCESS);
-    ::RegSetValueExA(opened, name.c_str(), 0, value.type, value.data.data(),
-                     static_cast<DWORD>(value.data.size()));
-    ::RegCloseKey(opened);
+    SetRawValue(HKEY_LOCAL_MACHINE, key, name, value.type, value.data.data(),
+                static_cast<DWORD>(value.data.size()), KEY_WOW64_64KEY);
+}
+void DeleteTree(const std::string& key) {
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
+}
+void DeleteValue(const std::string& key, const std::string& name) {
+    DeleteRawValue(HKEY_LOCAL_MACHINE, key, name, KEY_WOW64_64KEY);
 }
 
 Value Text(const std::string& text, DWORD type = REG_SZ) {
@@ -94,46 +70,6 @@ Value Text(const std::string& text, DWORD type = REG_SZ) {
 Value Dword(DWORD number) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&number);
     return Value{REG_DWORD, {bytes, bytes + 4}};
-}
-
-// Deletes HKEY_LOCAL_MACHINE\key with its subkeys in the 64-bit view.
-void DeleteTree(const std::string& key) {
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
-                        &opened) != ERROR_SUCCESS) {
-        return;
-    }
-    std::vector<std::string> children;
-    char name[256];
-    for (DWORD index = 0;; ++index) {
-        DWORD length = sizeof name;
-        if (::RegEnumKeyExA(opened, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        children.emplace_back(name, length);
-    }
-    ::RegCloseKey(opened);
-    for (const std::string& child : children)
-        DeleteTree(key + "\\" + child);
-    using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
-    const auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
-    if (deleteKeyEx) {
-        deleteKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), KEY_WOW64_64KEY, 0);
-    } else {
-        ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
-    }
-}
-
-void DeleteValue(const std::string& key, const std::string& name) {
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
-                        &opened) != ERROR_SUCCESS) {
-        return;
-    }
-    ::RegDeleteValueA(opened, name.c_str());
-    ::RegCloseKey(opened);
 }
 
 std::string OwnFolder() {

@@ -9,30 +9,37 @@ namespace orvanel::test {
 
 namespace {
 
-RegCloseKeyOnExit OpenForTest(HKEY root, const std::string& path) {
+RegCloseKeyOnExit OpenForTest(HKEY root, const std::string& path, REGSAM view = 0) {
     HKEY key = nullptr;
-    if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+    if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
                           nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot open " + path);
     }
     return RegCloseKeyOnExit(key);
 }
 
-// The key opened for reading; an empty owner when it cannot be opened.
-RegCloseKeyOnExit OpenForReading(HKEY root, const std::string& path) {
+// The existing key opened with access; an empty owner when it cannot be opened.
+RegCloseKeyOnExit OpenExisting(HKEY root, const std::string& path, REGSAM access) {
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+    if (::RegOpenKeyExA(root, path.c_str(), 0, access, &key) != ERROR_SUCCESS) return {};
     return RegCloseKeyOnExit(key);
+}
+
+RegCloseKeyOnExit OpenForReading(HKEY root, const std::string& path, REGSAM view = 0) {
+    return OpenExisting(root, path, KEY_READ | view);
 }
 
 } // namespace
 
 RegistrySnapshot::RegistrySnapshot(HKEY root, std::string path)
-    : root_(root), path_(std::move(path)), saved_(ReadAll()) {}
+    : root_(root), path_(std::move(path)) {
+    OpenForTest(root_, path_);
+    saved_ = *AllValues(root_, path_);
+}
 
 RegistrySnapshot::~RegistrySnapshot() {
     RegCloseKeyOnExit key = OpenForTest(root_, path_);
-    for (const auto& [name, value] : ReadAll()) {
+    for (const auto& [name, value] : AllValues(root_, path_).value_or(saved_)) {
         if (!saved_.count(name)) ::RegDeleteValueA(key.Get(), name.c_str());
     }
     for (const auto& [name, value] : saved_) {
@@ -41,9 +48,11 @@ RegistrySnapshot::~RegistrySnapshot() {
     }
 }
 
-std::map<std::string, RegistrySnapshot::Value> RegistrySnapshot::ReadAll() const {
-    RegCloseKeyOnExit key = OpenForTest(root_, path_);
-    std::map<std::string, Value> values;
+std::optional<std::map<std::string, RawValue>> AllValues(HKEY root, const std::string& path,
+                                                         REGSAM view) {
+    const RegCloseKeyOnExit key = OpenForReading(root, path, view);
+    if (!key) return std::nullopt;
+    std::map<std::string, RawValue> values;
     for (DWORD index = 0;; ++index) {
         char name[16384];
         DWORD nameLength = sizeof name;
@@ -53,7 +62,7 @@ std::map<std::string, RegistrySnapshot::Value> RegistrySnapshot::ReadAll() const
             ERROR_SUCCESS) {
             break;
         }
-        Value value{type, std::vector<BYTE>(size)};
+        RawValue value{type, std::vector<BYTE>(size)};
         ::RegQueryValueExA(key.Get(), name, nullptr, &type, value.data.data(), &size);
         value.data.resize(size);
         values[name] = std::move(value);
@@ -62,8 +71,8 @@ std::map<std::string, RegistrySnapshot::Value> RegistrySnapshot::ReadAll() const
 }
 
 void SetRawValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
-                 const void* data, DWORD size) {
-    RegCloseKeyOnExit key = OpenForTest(root, path);
+                 const void* data, DWORD size, REGSAM view) {
+    RegCloseKeyOnExit key = OpenForTest(root, path, view);
     ::RegSetValueExA(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
 }
 
@@ -72,13 +81,40 @@ void SetStringValue(HKEY root, const std::string& path, const std::string& name,
     SetRawValue(root, path, name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
 }
 
-void DeleteRawValue(HKEY root, const std::string& path, const std::string& name) {
-    RegCloseKeyOnExit key = OpenForTest(root, path);
-    ::RegDeleteValueA(key.Get(), name.c_str());
+void DeleteRawValue(HKEY root, const std::string& path, const std::string& name, REGSAM view) {
+    const RegCloseKeyOnExit key = OpenExisting(root, path, KEY_SET_VALUE | view);
+    if (key) ::RegDeleteValueA(key.Get(), name.c_str());
 }
 
-bool KeyExists(HKEY root, const std::string& path) {
-    return static_cast<bool>(OpenForReading(root, path));
+void DeleteKeyTree(HKEY root, const std::string& path, REGSAM view) {
+    std::vector<std::string> children;
+    {
+        const RegCloseKeyOnExit key = OpenForReading(root, path, view);
+        if (!key) return;
+        char name[256];
+        for (DWORD index = 0;; ++index) {
+            DWORD length = sizeof name;
+            if (::RegEnumKeyExA(key.Get(), index, name, &length, nullptr, nullptr, nullptr,
+                                nullptr) != ERROR_SUCCESS) {
+                break;
+            }
+            children.emplace_back(name, length);
+        }
+    }
+    for (const std::string& child : children)
+        DeleteKeyTree(root, path + "\\" + child, view);
+    // RegDeleteKeyExA, which names the view, is missing before XP x64.
+    using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
+    const auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
+    if (deleteKeyEx)
+        deleteKeyEx(root, path.c_str(), view, 0);
+    else
+        ::RegDeleteKeyA(root, path.c_str());
+}
+
+bool KeyExists(HKEY root, const std::string& path, REGSAM view) {
+    return static_cast<bool>(OpenForReading(root, path, view));
 }
 
 std::string StringValue(HKEY root, const std::string& path, const std::string& name) {
