@@ -16,10 +16,7 @@ void PaintImage(HWND window, HDC dc) {
     auto bitmap = reinterpret_cast<HBITMAP>(::GetWindowLongPtrA(window, kBitmapSlot));
     BITMAP size = {};
     if (!bitmap || !::GetObjectA(bitmap, sizeof size, &size)) {
-        auto parentBrush =
-            reinterpret_cast<HBRUSH>(::GetClassLongPtrA(::GetParent(window), GCLP_HBRBACKGROUND));
-        ::FillRect(dc, &area,
-                   parentBrush ? parentBrush : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        FillWithParentBackground(window, dc, area);
         return;
     }
     DeleteDCOnExit source(::CreateCompatibleDC(dc));
@@ -30,19 +27,9 @@ void PaintImage(HWND window, HDC dc) {
     ::SetStretchBltMode(dc, previousMode);
 }
 
+// Painting covers the whole control.
 LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_ERASEBKGND: return 1; // painting covers the whole control
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(window, &paint);
-        PaintImage(window, dc);
-        ::EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_PRINTCLIENT: PaintImage(window, reinterpret_cast<HDC>(wParam)); return 0;
-    }
-    return ::DefWindowProcA(window, message, wParam, lParam);
+    return SelfPaintingWindowProc(window, message, wParam, lParam, PaintImage);
 }
 
 } // namespace

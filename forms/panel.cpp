@@ -14,28 +14,16 @@ constexpr int kEdgesSlot = 0;
 void PaintPanel(HWND window, HDC dc) {
     RECT face = {};
     ::GetClientRect(window, &face);
-    auto parentBrush =
-        reinterpret_cast<HBRUSH>(::GetClassLongPtrA(::GetParent(window), GCLP_HBRBACKGROUND));
-    ::FillRect(dc, &face, parentBrush ? parentBrush : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    FillWithParentBackground(window, dc, face);
     const auto edges = static_cast<UINT>(::GetWindowLongPtrA(window, kEdgesSlot));
     if (edges != 0) ::DrawEdge(dc, &face, edges, BF_RECT);
 }
 
+// Painting fills the whole face.
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT passed = 0;
     if (PassChildMessageToForm(window, message, wParam, lParam, passed)) return passed;
-    switch (message) {
-    case WM_ERASEBKGND: return 1; // painting fills the whole face
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(window, &paint);
-        PaintPanel(window, dc);
-        ::EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_PRINTCLIENT: PaintPanel(window, reinterpret_cast<HDC>(wParam)); return 0;
-    }
-    return ::DefWindowProcA(window, message, wParam, lParam);
+    return SelfPaintingWindowProc(window, message, wParam, lParam, PaintPanel);
 }
 
 } // namespace

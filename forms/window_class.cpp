@@ -1,4 +1,4 @@
-// The one registration of the framework's window classes.
+// The framework's own window classes.
 #include "forms/window_class.h"
 
 namespace orvanel {
@@ -17,6 +17,28 @@ void RegisterWindowClassOnce(HINSTANCE module, const WindowClass& windowClass) {
     registered.lpszClassName = windowClass.name;
     if (windowClass.iconName) registered.hIcon = ::LoadIconA(module, windowClass.iconName);
     ::RegisterClassExA(&registered);
+}
+
+LRESULT SelfPaintingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                               void (*paint)(HWND, HDC)) {
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT painting;
+        HDC dc = ::BeginPaint(window, &painting);
+        paint(window, dc);
+        ::EndPaint(window, &painting);
+        return 0;
+    }
+    case WM_PRINTCLIENT: paint(window, reinterpret_cast<HDC>(wParam)); return 0;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+void FillWithParentBackground(HWND window, HDC dc, const RECT& area) {
+    auto parentBrush =
+        reinterpret_cast<HBRUSH>(::GetClassLongPtrA(::GetParent(window), GCLP_HBRBACKGROUND));
+    ::FillRect(dc, &area, parentBrush ? parentBrush : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 } // namespace orvanel

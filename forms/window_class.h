@@ -1,4 +1,5 @@
-// The one registration of the framework's window classes.
+// The framework's own window classes: their one registration, and the window procedure of those
+// that paint all of themselves.
 #pragma once
 
 #include <windows.h>
@@ -16,5 +17,12 @@ struct WindowClass {
 
 // Registers the class in module, with the arrow cursor, unless module has it already.
 void RegisterWindowClassOnce(HINSTANCE module, const WindowClass& windowClass);
+
+// The messages of a window that paints all of itself with paint: the background is never erased
+// first, WM_PAINT and WM_PRINTCLIENT go to paint, the rest to DefWindowProc.
+LRESULT SelfPaintingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                               void (*paint)(HWND, HDC));
+// Fills area with the background of window's parent (the button face when it has none).
+void FillWithParentBackground(HWND window, HDC dc, const RECT& area);
 
 } // namespace orvanel

@@ -121,11 +121,8 @@ UINT VerbItemId() {
 // Starts Orvanel.exe without parameters, chooses the Option menu's verb item in its window
 // as a user would, and closes it again.
 void ToggleTheVerbThroughTheWindow() {
-    STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process = {};
-    std::string commandLine = "\"" + kExe + "\"";
-    ASSERT_TRUE(::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                 nullptr, &startup, &process));
+    ASSERT_TRUE(StartProgram("\"" + kExe + "\"", 0, process));
     const CloseHandleOnExit processHandle(process.hProcess);
     const CloseHandleOnExit threadHandle(process.hThread);
     HWND window = WaitForWindow("TForm1", "Orvanel", nullptr, 10000, process.dwProcessId);

@@ -67,7 +67,8 @@ public:
               HWND dialog = nullptr;
               WaitUntil([&] {
                   dialog =
-                      stop_ ? nullptr : FindProcessWindow(processId, "#32770", kOpenDialogCaption);
+                      stop_ ? nullptr
+                            : FindTopLevelWindow("#32770", kOpenDialogCaption, nullptr, processId);
                   return stop_ || dialog;
               });
               if (!dialog) return;
@@ -148,7 +149,7 @@ TEST_P(Shortcuts, EndInTheErrorBoxAndTheWindowLivesOnToCloseWithExitCodeZero) {
     const HostileState state(c.state, folder_);
     ASSERT_FALSE(state.expected.empty()) << c.state;
     LiveProgram program("\"" + exe_ + "\"");
-    HWND window = program.WaitForWindow("TForm1");
+    HWND window = program.WaitForWindow("TForm1", "Orvanel");
     ASSERT_NE(window, nullptr);
     DialogAnswerer box("Orvanel", IDOK, program.ProcessId());
     std::unique_ptr<FileChooser> chooser;
@@ -158,8 +159,8 @@ TEST_P(Shortcuts, EndInTheErrorBoxAndTheWindowLivesOnToCloseWithExitCodeZero) {
     ASSERT_TRUE(box.WaitAnswered()) << "no error box";
     EXPECT_EQ(box.Text(), state.expected);
     if (chooser) EXPECT_TRUE(chooser->Chosen());
-    EXPECT_TRUE(
-        WaitUntil([&] { return !FindProcessWindow(program.ProcessId(), "#32770", "Orvanel"); }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !FindTopLevelWindow("#32770", "Orvanel", nullptr, program.ProcessId()); }));
     EXPECT_TRUE(program.Running());
     EXPECT_TRUE(::IsWindow(window) && ::IsWindowVisible(window));
     // A read-only key can only be read once it is unlocked; it was not written either way.
@@ -192,13 +193,13 @@ public:
     explicit EveryBoxAnswered(DWORD processId)
         : thread_([this, processId] {
               while (!stop_) {
-                  if (HWND box = FindProcessWindow(processId, "#32770", "Orvanel")) {
+                  if (HWND box = FindTopLevelWindow("#32770", "Orvanel", nullptr, processId)) {
                       Answer(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), errorBoxes);
-                  } else if (HWND dialog =
-                                 FindProcessWindow(processId, "#32770", kOpenDialogCaption)) {
+                  } else if (HWND dialog = FindTopLevelWindow("#32770", kOpenDialogCaption, nullptr,
+                                                              processId)) {
                       Answer(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), openDialogs);
-                  } else if (HWND about =
-                                 FindProcessWindow(processId, "TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報")) {
+                  } else if (HWND about = FindTopLevelWindow("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", nullptr,
+                                                             processId)) {
                       Answer(about, WM_CLOSE, 0, aboutBoxes);
                   } else {
                       ::Sleep(5);
@@ -230,9 +231,11 @@ bool Settled(const LiveProgram& program, HWND window) {
     return WaitUntil(
         [&] {
             for (const char* caption : {"Orvanel", kOpenDialogCaption}) {
-                if (FindProcessWindow(program.ProcessId(), "#32770", caption)) return false;
+                if (FindTopLevelWindow("#32770", caption, nullptr, program.ProcessId()))
+                    return false;
             }
-            if (FindProcessWindow(program.ProcessId(), "TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報")) return false;
+            if (FindTopLevelWindow("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", nullptr, program.ProcessId()))
+                return false;
             DWORD_PTR result = 0;
             return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) !=
                        0 &&
@@ -290,7 +293,7 @@ TEST_F(LiveWindow, ThousandsOfRandomKeysAndMenuCommandsInHostileStatesNeverEndTh
     constexpr long kCacheSlack = 8;
 
     LiveProgram program("\"" + exe_ + "\"");
-    HWND window = program.WaitForWindow("TForm1");
+    HWND window = program.WaitForWindow("TForm1", "Orvanel");
     ASSERT_NE(window, nullptr);
     EveryBoxAnswered answerer(program.ProcessId());
     std::mt19937 random(20261220);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -125,17 +124,6 @@ TEST(CoverPicture, ASmallPictureIsEnlarged) {
     ExpectCoveredAsMarked(cover, 8);
 }
 
-RgbImage NoisePicture(std::uint32_t width, std::uint32_t height) {
-    RgbImage picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(std::size_t{width} * height * 3);
-    std::mt19937 random(7);
-    for (unsigned char& byte : picture.pixels)
-        byte = static_cast<unsigned char>(random());
-    return picture;
-}
-
 TEST(QualitySearch, FindsTheHighestQualityBelowTheLimit) {
     const RgbImage picture = NoisePicture(640, 480);
     const std::size_t limit = 120000;
@@ -159,15 +147,7 @@ TEST(QualitySearch, NoneWhenEvenTheLowestQualityIsTooLarge) {
 
 TEST(JpegEncoding, IsBaselineWithTheGivenSize) {
     const std::vector<unsigned char> jpeg = EncodeJpeg(NoisePicture(33, 17), 100);
-    bool baseline = false;
-    bool progressive = false;
-    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
-        if (jpeg[i] != 0xFF) continue;
-        baseline = baseline || jpeg[i + 1] == 0xC0;
-        progressive = progressive || jpeg[i + 1] == 0xC2;
-    }
-    EXPECT_TRUE(baseline);
-    EXPECT_FALSE(progressive);
+    EXPECT_TRUE(IsBaselineJpeg(jpeg));
     JpegSize decoded;
     DecodeJpegScaled(
         jpeg.data(), jpeg.size(), [](const JpegSize&) { return 8; },

@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <thread>
 
 using namespace orvanel;
@@ -102,27 +101,6 @@ RgbImage Decode(const std::vector<unsigned char>& jpeg) {
             picture.height = size.height;
             picture.pixels.insert(picture.pixels.end(), row, row + size.width * 3);
         });
-    return picture;
-}
-
-bool IsBaseline(const std::vector<unsigned char>& jpeg) {
-    bool baseline = false;
-    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
-        if (jpeg[i] != 0xFF) continue;
-        if (jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2) return false;
-        baseline = baseline || jpeg[i + 1] == 0xC0;
-    }
-    return baseline;
-}
-
-RgbImage Noise(std::uint32_t width, std::uint32_t height) {
-    RgbImage picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(std::size_t{width} * height * 3);
-    std::mt19937 random(11);
-    for (unsigned char& byte : picture.pixels)
-        byte = static_cast<unsigned char>(random());
     return picture;
 }
 
@@ -210,7 +188,7 @@ TEST_F(LogonScreen, AJpegReachesTheRunningWindowsLogonScreenBesidesTheClassicVal
     case LogonScreenKind::OemBackground: {
         const std::vector<unsigned char> picture = ReadBytes(OemPicture());
         EXPECT_LT(picture.size(), 256000u);
-        EXPECT_TRUE(IsBaseline(picture));
+        EXPECT_TRUE(IsBaselineJpeg(picture));
         const RgbImage decoded = Decode(picture);
         EXPECT_EQ(decoded.width, static_cast<std::uint32_t>(::GetSystemMetrics(SM_CXSCREEN)));
         EXPECT_EQ(decoded.height, static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYSCREEN)));
@@ -245,17 +223,17 @@ TEST_F(LogonScreen, TheWindows7PictureCoversTheScreenAndStaysUnderTheLimit) {
         Run(picture);
         const std::vector<unsigned char> written = ReadBytes(OemPicture());
         EXPECT_LT(written.size(), 256000u) << picture;
-        EXPECT_TRUE(IsBaseline(written)) << picture;
+        EXPECT_TRUE(IsBaselineJpeg(written)) << picture;
         ExpectCoveredAsMarked(Decode(written), 24, 2);
     }
     // Noise compresses badly: the quality goes down until the picture fits.
     const std::string noise = folder.File("noise.bmp");
-    WriteBytes(noise, BmpFileOf(Noise(1024, 768)));
+    WriteBytes(noise, BmpFileOf(NoisePicture(1024, 768)));
     Run(noise);
     const std::vector<unsigned char> written = ReadBytes(OemPicture());
     EXPECT_LT(written.size(), 256000u);
     EXPECT_GT(written.size(), 128000u) << "the highest quality that fits, not just any";
-    EXPECT_TRUE(IsBaseline(written));
+    EXPECT_TRUE(IsBaselineJpeg(written));
 }
 
 TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAJpegOfQuality95) {

@@ -1,6 +1,7 @@
 // A program driven from outside while it runs.
 #include "support/live_program.h"
 
+#include "support/processes.h"
 #include "support/window_watcher.h"
 
 #include <stdexcept>
@@ -9,30 +10,6 @@
 namespace orvanel::test {
 
 namespace {
-
-struct Search {
-    DWORD processId;
-    const std::string* className;
-    const std::string* caption; // null: any
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<Search*>(context);
-    DWORD processId = 0;
-    ::GetWindowThreadProcessId(window, &processId);
-    if (processId != search->processId || !::IsWindowVisible(window)) return TRUE;
-    if (ClassNameOf(window) != *search->className) return TRUE;
-    if (search->caption && TextOf(window) != *search->caption) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-HWND FindWindowOf(DWORD processId, const std::string& className, const std::string* caption) {
-    Search search{processId, &className, caption, nullptr};
-    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 INPUT KeyInput(WORD key, bool up) {
     INPUT input = {};
@@ -46,14 +23,9 @@ INPUT KeyInput(WORD key, bool up) {
 } // namespace
 
 LiveProgram::LiveProgram(const std::string& commandLine) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    std::string mutableLine = commandLine;
-    if (!::CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process)) {
+    if (!StartProgram(commandLine, 0, process))
         throw std::runtime_error("cannot start " + commandLine);
-    }
     process_.Reset(process.hProcess);
     const CloseHandleOnExit thread(process.hThread);
     processId_ = process.dwProcessId;
@@ -66,15 +38,9 @@ LiveProgram::~LiveProgram() {
     }
 }
 
-HWND LiveProgram::WaitForWindow(const std::string& className, DWORD timeoutMilliseconds) {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            found = FindWindowOf(processId_, className, nullptr);
-            return found != nullptr;
-        },
-        timeoutMilliseconds);
-    return found;
+HWND LiveProgram::WaitForWindow(const std::string& className, const std::string& caption,
+                                DWORD timeoutMilliseconds) const {
+    return test::WaitForWindow(className, caption, nullptr, timeoutMilliseconds, processId_);
 }
 
 bool LiveProgram::Running() const {
@@ -114,10 +80,6 @@ DWORD LiveProgram::CloseAndWait(HWND window, DWORD timeoutMilliseconds) {
     DWORD exitCode = 0;
     ::GetExitCodeProcess(process_.Get(), &exitCode);
     return exitCode;
-}
-
-HWND FindProcessWindow(DWORD processId, const std::string& className, const std::string& caption) {
-    return FindWindowOf(processId, className, &caption);
 }
 
 } // namespace orvanel::test

@@ -28,8 +28,10 @@ public:
 
     DWORD ProcessId() const { return processId_; }
     HANDLE Process() const { return process_.Get(); }
-    // Waits for the program's visible top-level window of className; null when none appeared.
-    HWND WaitForWindow(const std::string& className, DWORD timeoutMilliseconds = 20000);
+    // Waits for the program's visible top-level window of className and caption; null when none
+    // appeared.
+    HWND WaitForWindow(const std::string& className, const std::string& caption,
+                       DWORD timeoutMilliseconds = 20000) const;
     bool Running() const;
     // Types the chord through the system's input queue, at window unless a window of the
     // program (a box, a dialog) is already in front.
@@ -45,8 +47,5 @@ private:
     CloseHandleOnExit process_;
     DWORD processId_ = 0;
 };
-
-// A visible top-level window of the process with className and caption; null when none.
-HWND FindProcessWindow(DWORD processId, const std::string& className, const std::string& caption);
 
 } // namespace orvanel::test

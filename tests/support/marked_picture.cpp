@@ -1,10 +1,12 @@
-// The marked picture, its checks and its BMP file.
+// The test pictures of the logon screens: the marked picture and its checks, noise, the BMP file
+// and the baseline check.
 #include "support/marked_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 namespace orvanel::test {
 
@@ -123,6 +125,27 @@ std::vector<unsigned char> BmpFileOf(const RgbImage& picture) {
         }
     }
     return bytes;
+}
+
+RgbImage NoisePicture(std::uint32_t width, std::uint32_t height) {
+    RgbImage picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(std::size_t{width} * height * 3);
+    std::mt19937 random(7);
+    for (unsigned char& byte : picture.pixels)
+        byte = static_cast<unsigned char>(random());
+    return picture;
+}
+
+bool IsBaselineJpeg(const std::vector<unsigned char>& jpeg) {
+    bool baseline = false;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF) continue;
+        if (jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2) return false;
+        baseline = baseline || jpeg[i + 1] == 0xC0;
+    }
+    return baseline;
 }
 
 } // namespace orvanel::test

@@ -1,5 +1,6 @@
-// A picture whose centre and corners are marked, for checking that a picture scaled to cover a
-// 4:3 screen keeps its aspect ratio, stays centred and is cropped where it should be.
+// The logon screens' test pictures: one whose centre and corners are marked, for checking that a
+// picture scaled to cover a 4:3 screen keeps its aspect ratio, stays centred and is cropped where
+// it should be; noise; and their files.
 #pragma once
 
 #include "wallpaper/rgb_image.h"
@@ -25,6 +26,12 @@ RgbImage MarkedPicture(std::uint32_t height);
 // (from edgeInset columns in, as JPEG's chroma blurs the strips' border), and the red square
 // centred and square.
 void ExpectCoveredAsMarked(const RgbImage& screen, int tolerance, std::uint32_t edgeInset = 0);
+
+// A picture of random bytes (the same ones every time), which compresses badly.
+RgbImage NoisePicture(std::uint32_t width, std::uint32_t height);
+
+// Whether the JPEG is baseline: a baseline frame header and no extended or progressive one.
+bool IsBaselineJpeg(const std::vector<unsigned char>& jpeg);
 
 // The picture as the bytes of a 24-bit bottom-up BMP file.
 std::vector<unsigned char> BmpFileOf(const RgbImage& picture);

@@ -7,9 +7,7 @@
 
 namespace orvanel::test {
 
-namespace {
-
-bool Start(const std::string& commandLine, DWORD flags, PROCESS_INFORMATION& process) {
+bool StartProgram(const std::string& commandLine, DWORD flags, PROCESS_INFORMATION& process) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string mutableLine = commandLine;
@@ -17,7 +15,7 @@ bool Start(const std::string& commandLine, DWORD flags, PROCESS_INFORMATION& pro
                             nullptr, &startup, &process) != FALSE;
 }
 
-bool Start(const std::wstring& commandLine, DWORD flags, PROCESS_INFORMATION& process) {
+bool StartProgram(const std::wstring& commandLine, DWORD flags, PROCESS_INFORMATION& process) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     std::wstring mutableLine = commandLine;
@@ -25,12 +23,14 @@ bool Start(const std::wstring& commandLine, DWORD flags, PROCESS_INFORMATION& pr
                             nullptr, &startup, &process) != FALSE;
 }
 
+namespace {
+
 // Starts the program suspended, lets beforeItRuns see it, runs it and waits for its end.
 template <typename Text>
 DWORD RunSuspended(const Text& commandLine, const std::function<void(DWORD)>& beforeItRuns,
                    DWORD timeoutMilliseconds) {
     PROCESS_INFORMATION process = {};
-    if (!Start(commandLine, CREATE_SUSPENDED, process)) {
+    if (!StartProgram(commandLine, CREATE_SUSPENDED, process)) {
         throw std::runtime_error("cannot start a program");
     }
     const CloseHandleOnExit processHandle(process.hProcess);
@@ -64,7 +64,7 @@ DWORD RunProgram(const std::wstring& commandLine, const std::function<void(DWORD
 
 bool StartHostProgram(const std::string& commandLine) {
     PROCESS_INFORMATION process = {};
-    if (!Start(commandLine, 0, process)) return false;
+    if (!StartProgram(commandLine, 0, process)) return false;
     const CloseHandleOnExit processHandle(process.hProcess);
     const CloseHandleOnExit threadHandle(process.hThread);
     return true;

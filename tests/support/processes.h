@@ -9,6 +9,10 @@
 
 namespace orvanel::test {
 
+// Starts a Windows program with CreateProcessA's creation flags; false when it cannot be started.
+// The caller owns the handles in process.
+bool StartProgram(const std::string& commandLine, DWORD flags, PROCESS_INFORMATION& process);
+bool StartProgram(const std::wstring& commandLine, DWORD flags, PROCESS_INFORMATION& process);
 // Runs a Windows program and waits for it; returns its exit code. Throws when it cannot be
 // started or does not end in time (it is ended then).
 DWORD RunProgram(const std::string& commandLine, DWORD timeoutMilliseconds = 60000);

@@ -29,13 +29,6 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
     return FALSE;
 }
 
-HWND FindTopLevel(const std::string& className, const std::string& caption, HWND owner,
-                  DWORD processId) {
-    Search search{&className, &caption, owner, processId, nullptr};
-    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 struct DescendantSearch {
     const char* className;
     const std::string* text; // null: any text
@@ -52,12 +45,19 @@ BOOL CALLBACK MatchDescendant(HWND window, LPARAM context) {
 
 } // namespace
 
+HWND FindTopLevelWindow(const std::string& className, const std::string& caption, HWND owner,
+                        DWORD processId) {
+    Search search{&className, &caption, owner, processId, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 WindowWatcher::WindowWatcher(std::string className, std::string caption,
                              std::function<void(HWND)> action, DWORD processId)
     : className_(std::move(className)), caption_(std::move(caption)), action_(std::move(action)),
       processId_(processId), thread_([this] {
           while (!stop_) {
-              if (HWND window = FindTopLevel(className_, caption_, nullptr, processId_)) {
+              if (HWND window = FindTopLevelWindow(className_, caption_, nullptr, processId_)) {
                   action_(window);
                   done_ = true;
                   return;
@@ -75,7 +75,9 @@ HWND WaitForWindow(const std::string& className, const std::string& caption, HWN
                    DWORD timeoutMilliseconds, DWORD processId) {
     HWND found = nullptr;
     WaitUntil(
-        [&] { return (found = FindTopLevel(className, caption, owner, processId)) != nullptr; },
+        [&] {
+            return (found = FindTopLevelWindow(className, caption, owner, processId)) != nullptr;
+        },
         timeoutMilliseconds);
     return found;
 }

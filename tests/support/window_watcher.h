@@ -36,6 +36,10 @@ private:
     std::thread thread_;
 };
 
+// A visible top-level window of processId with className and caption (and owner, unless null);
+// null when there is none.
+HWND FindTopLevelWindow(const std::string& className, const std::string& caption, HWND owner,
+                        DWORD processId);
 // A visible top-level window with className and caption (and owner, unless null), of this
 // process unless another is named, waited for up to timeoutMilliseconds; null when none appeared.
 HWND WaitForWindow(const std::string& className, const std::string& caption, HWND owner = nullptr,
