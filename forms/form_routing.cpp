@@ -6,6 +6,7 @@
 #include "forms/hint_text.h"
 #include "forms/menu.h"
 #include "forms/status_bar.h"
+#include "platform/ansi_text.h"
 #include "platform/system_text.h"
 
 #include <cctype>
@@ -23,15 +24,20 @@ bool KeyHeld(int virtualKey) {
 
 // The accelerator letter of a label's text ("上の位置(&O)：" gives 'O'), 0 when it has none.
 char AcceleratorOf(const std::string& text) {
-    for (std::string::size_type i = 0; i + 1 < text.size(); ++i) {
-        if (IsAnsiLeadByte(static_cast<unsigned char>(text[i]))) {
-            ++i;
-        } else if (text[i] == '&') {
-            if (text[i + 1] != '&') return static_cast<char>(std::toupper(text[i + 1]));
-            ++i;
+    char letter = 0;
+    bool afterAmpersand = false;
+    ForEachCharacter(text, IsAnsiLeadByte, [&](std::string::size_type i) {
+        if (letter != 0) return;
+        if (afterAmpersand) {
+            afterAmpersand = false;
+            // "&&" stands for the ampersand itself.
+            if (text[i] != '&')
+                letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+            return;
         }
-    }
-    return 0;
+        afterAmpersand = text[i] == '&';
+    });
+    return letter;
 }
 
 bool IsLabel(HWND window) {
