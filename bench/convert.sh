@@ -11,8 +11,10 @@
 # write-back does not time the runs. Each program's start-up is taken away by subtracting, round
 # by round, its run on the same photo shrunk to 16 x 9. The depths come from convert_at_depth.exe,
 # the program's own conversion at a named depth; Orvanel.exe itself converts at the display's
-# depth, 32 bits on Wine's null driver. BENCH_PROGRAMS=DIR takes Orvanel.exe and
-# convert_at_depth.exe from DIR instead of this build, to compare two builds.
+# depth, 32 bits on Wine's null driver, and then also prepares the logon picture of the Windows
+# that Wine reports (Windows 7 under Wine 8). The same photo transcoded losslessly to sequential (baseline)
+# coding by jpegtran shows the memory of a picture libjpeg decodes row by row. BENCH_PROGRAMS=DIR
+# takes Orvanel.exe and convert_at_depth.exe from DIR instead of this build, to compare two builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ORVANEL_ROOT=$PWD
@@ -40,7 +42,7 @@ shrink tiny 16x9
 
 programs=${BENCH_PROGRAMS:-$PRODUCT_DIR}
 work=$(mktemp -d /dev/shm/orvanel-bench.XXXXXX)
-cp "$programs/Orvanel.exe" "$JPEG_PREFIX/bin/djpeg.exe" "$work/"
+cp "$programs/Orvanel.exe" "$JPEG_PREFIX/bin/djpeg.exe" "$JPEG_PREFIX/bin/jpegtran.exe" "$work/"
 cp "$programs/convert_at_depth.exe" "$work/" 2>/dev/null ||
     cp "$programs/bench/convert_at_depth.exe" "$work/"
 cp "$cache/photo-2x.jpg" "$work/photo.jpg"
@@ -52,6 +54,11 @@ prepare_prefix
 start_wineserver
 trap 'stop_wineserver; rm -rf "$work"' EXIT
 cd "$work"
+if [ ! -s "$cache/photo-2x-sequential.jpg" ]; then
+    wine jpegtran.exe -optimize -outfile sequential.jpg photo.jpg </dev/null
+    cp sequential.jpg "$cache/photo-2x-sequential.jpg"
+fi
+cp "$cache/photo-2x-sequential.jpg" sequential.jpg
 
 results="$cache/results.txt"
 : >"$results"
@@ -70,13 +77,14 @@ measure() {
 djpeg_8bit=(-colors 236 -dither fs)
 # NAME_photo converts the photo, NAME_tiny the shrunk one; a program's start-up is its _tiny run.
 runs=(product_photo product_tiny ours32_photo ours24_photo ours16_photo ours8_photo ours_tiny
-    djpeg_photo djpeg8_photo limit_photo limit8_photo djpeg_tiny)
+    djpeg_photo djpeg8_photo limit_photo limit8_photo djpeg_tiny sequential32_photo)
 run() {
     case $2 in
     product_photo) measure "$@" Orvanel.exe photo.jpg ;;
     product_tiny) measure "$@" Orvanel.exe tiny.jpg ;;
     ours*_photo) measure "$@" convert_at_depth.exe photo.jpg "ours${2//[!0-9]/}.bmp" "${2//[!0-9]/}" ;;
     ours_tiny) measure "$@" convert_at_depth.exe tiny.jpg ours_tiny.bmp 32 ;;
+    sequential32_photo) measure "$@" convert_at_depth.exe sequential.jpg sequential32.bmp 32 ;;
     djpeg_photo) measure "$@" djpeg.exe -dct float -bmp -outfile djpeg.bmp photo.jpg ;;
     djpeg8_photo) measure "$@" djpeg.exe -dct float -bmp "${djpeg_8bit[@]}" -outfile djpeg8.bmp photo.jpg ;;
     limit_photo) measure "$@" djpeg.exe -dct float -pnm -outfile nul photo.jpg ;;
@@ -93,11 +101,15 @@ done
 
 echo "photo: $(identify -format '%w x %h, %[interlace] interlace' photo.jpg)," \
     "$(stat -c %s photo.jpg) bytes; $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Wine reports $(wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v ProductName </dev/null 2>/dev/null |
+    sed -n 's/.*REG_SZ *//p' | tr -d '\r'): Orvanel.exe also prepares that version's logon picture"
 echo "24-bit pixels equal djpeg's: $(cmp -s -i 54 ours24.bmp djpeg.bmp && echo yes || echo NO)"
+echo "sequential photo: $(stat -c %s sequential.jpg) bytes; its pixels equal the progressive's:" \
+    "$(cmp -s sequential32.bmp ours32.bmp && echo yes || echo NO)"
 echo "outputs: $(for d in 32 24 16 8; do echo -n "$d $(md5sum <"ours$d.bmp" | cut -c1-12)  "; done)"
 echo "wall and CPU times are per round, the start-up (the run on the 16 x 9 photo) taken away;" \
     "memory is max RSS, the start-up's taken away"
-awk '
+awk -v sequentialMegabytes="$(stat -c %s sequential.jpg | awk '{ print $1 / 1048576 }')" '
 # The rounds of what ("time", "cpu" or "memory") for program, its start-up taken away: sets low,
 # high and returns the median.
 function spread(program, start, what,   n, r, v, i, j, t) {
@@ -114,14 +126,14 @@ function spread(program, start, what,   n, r, v, i, j, t) {
 }
 function row(label, program, start) {
     medianTime[program] = spread(program, start, "time")
-    printf "  %-34s %6.2f %6.2f %6.2f s", label, low, medianTime[program], high
+    printf "  %-38s %6.2f %6.2f %6.2f s", label, low, medianTime[program], high
     medianCpu[program] = spread(program, start, "cpu")
     printf "  %6.2f %6.2f %6.2f s", low, medianCpu[program], high
     medianMemory[program] = spread(program, start, "memory")
     printf "  %7.1f MB\n", medianMemory[program]
 }
 function ratios(program, anchor, limit, fast) {
-    printf "  %-34s wall %.2f, CPU %.2f of djpeg (target <= %s); wall %.2f, CPU %.2f of the limit" \
+    printf "  %-38s wall %.2f, CPU %.2f of djpeg (target <= %s); wall %.2f, CPU %.2f of the limit" \
         " (target <= %s); memory %.2f of djpeg (target <= %s)\n", "ratios",
         medianTime[program] / medianTime[anchor], medianCpu[program] / medianCpu[anchor],
         fast ? "0.85" : "1.00", medianTime[program] / medianTime[limit],
@@ -130,9 +142,9 @@ function ratios(program, anchor, limit, fast) {
 }
 $1 > 0 { seconds[$1, $2] = $3; kb[$1, $2] = $4; cpu[$1, $2] = $5; if ($1 > rounds) rounds = $1 }
 END {
-    printf "  %-34s %-22s  %-22s %9s\n", "", "wall min/median/max", "CPU min/median/max", "memory"
+    printf "  %-38s %-22s  %-22s %9s\n", "", "wall min/median/max", "CPU min/median/max", "memory"
     print "32 bpp"
-    row("Orvanel.exe PICTURE (null display)", "product", "product")
+    row("Orvanel.exe PICTURE, logon picture too", "product", "product")
     row("convert_at_depth 32", "ours32", "ours")
     row("djpeg -bmp (24-bit file)", "djpeg", "djpeg")
     row("decode-only limit (-pnm to nul)", "limit", "djpeg")
@@ -148,4 +160,8 @@ END {
     row("djpeg -bmp -colors 236 -dither fs", "djpeg8", "djpeg")
     row("decode-only limit, same colours", "limit8", "djpeg")
     ratios("ours8", "djpeg8", "limit8", 0)
+    print "32 bpp, the photo in sequential coding"
+    row("convert_at_depth 32", "sequential32", "ours")
+    printf "  %-38s %.1f MB above the file'"'"'s %.1f MB (a row batch is 0.25 MB)\n", "memory",
+        medianMemory["sequential32"] - sequentialMegabytes, sequentialMegabytes
 }' "$results"
