@@ -51,10 +51,8 @@ int main(int argc, char** argv) {
             double searchTime = 0;
             const double preparationTime = SecondsOf([&] {
                 RgbImage covered;
-                coverTime = SecondsOf([&] {
-                    const std::vector<unsigned char> jpeg = ReadWholeFileBytes(photo);
-                    covered = CoverFromJpeg(jpeg.data(), jpeg.size(), screen);
-                });
+                coverTime =
+                    SecondsOf([&] { covered = CoverFromJpeg(ReadWholeFile(photo), screen); });
                 searchTime = SecondsOf([&] {
                     const auto encoded = EncodeBelowLimit(covered, kOemBackgroundLimit);
                     size = encoded ? encoded->bytes.size() : 0;

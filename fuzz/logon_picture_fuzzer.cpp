@@ -2,8 +2,8 @@
 // scaled to cover a small screen, then encoded below a byte limit and decoded again. The first
 // input byte picks the screen, the rest is the JPEG.
 #include "wallpaper/conversion_error.h"
-#include "wallpaper/jpeg_codec.h"
 #include "wallpaper/jpeg_decoder.h"
+#include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_picture.h"
 
 #include <cstdint>
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     RgbImage cover;
     try {
-        cover = CoverFromJpeg(jpeg, jpegSize, screen);
+        cover = CoverFromJpeg(CopyOf(jpeg, jpegSize), screen);
     } catch (const ConversionError& error) {
         Check(error.Failure() == ConversionFailure::JpegError, "a refusal not from the decoder");
         return 0;
@@ -59,11 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto encoded = EncodeBelowLimit(cover, limit);
     if (!encoded) return 0;
     Check(encoded->bytes.size() < limit, "over the limit");
-    JpegSize decoded;
-    DecodeJpegScaled(
-        encoded->bytes.data(), encoded->bytes.size(), [](const JpegSize&) { return 8; },
-        [&](const unsigned char*, const JpegSize& scaled) { decoded = scaled; });
-    Check(decoded.width == screen.width && decoded.height == screen.height,
+    const JpegDecoder decoded(CopyOf(encoded->bytes.data(), encoded->bytes.size()));
+    Check(decoded.Width() == screen.width && decoded.Height() == screen.height,
           "the encoded picture has another size");
     return 0;
 }

@@ -1,8 +1,9 @@
 // The version table of the logon screens and the preparation of their pictures: cover scaling
 // of marked pictures, DCT scaling of JPEGs and the quality search under a byte limit.
+#include "support/jpeg_making.h"
 #include "support/marked_picture.h"
 #include "wallpaper/cover_resampler.h"
-#include "wallpaper/jpeg_codec.h"
+#include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
 #include "wallpaper/logon_screen_picture.h"
 
@@ -70,7 +71,7 @@ TEST(CoverPicture, ABitmapCoversTheScreenCentredAndCropped) {
 
 TEST(CoverPicture, AJpegIsDecodedScaledDownThenAveraged) {
     const std::vector<unsigned char> jpeg = EncodeJpeg(MarkedPicture(900), 95);
-    const RgbImage cover = CoverFromJpeg(jpeg.data(), jpeg.size(), ScreenSize{400, 300});
+    const RgbImage cover = CoverFromJpeg(JpegBytesOf(jpeg), ScreenSize{400, 300});
     ASSERT_EQ(cover.width, 400u);
     ASSERT_EQ(cover.height, 300u);
     ExpectCoveredAsMarked(cover, 24, 2);
@@ -148,12 +149,9 @@ TEST(QualitySearch, NoneWhenEvenTheLowestQualityIsTooLarge) {
 TEST(JpegEncoding, IsBaselineWithTheGivenSize) {
     const std::vector<unsigned char> jpeg = EncodeJpeg(NoisePicture(33, 17), 100);
     EXPECT_TRUE(IsBaselineJpeg(jpeg));
-    JpegSize decoded;
-    DecodeJpegScaled(
-        jpeg.data(), jpeg.size(), [](const JpegSize&) { return 8; },
-        [&](const unsigned char*, const JpegSize& scaled) { decoded = scaled; });
-    EXPECT_EQ(decoded.width, 33u);
-    EXPECT_EQ(decoded.height, 17u);
+    const JpegDecoder decoded(JpegBytesOf(jpeg));
+    EXPECT_EQ(decoded.Width(), 33u);
+    EXPECT_EQ(decoded.Height(), 17u);
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 #include "platform/system_folders.h"
 #include "platform/windows_version.h"
 #include "support/dialog_answerer.h"
+#include "support/jpeg_making.h"
 #include "support/marked_picture.h"
 #include "support/processes.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 #include "support/window_watcher.h"
-#include "wallpaper/jpeg_codec.h"
+#include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
 
 #include <gtest/gtest.h>
@@ -90,18 +91,6 @@ std::string OemPicture() {
 
 bool Exists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-RgbImage Decode(const std::vector<unsigned char>& jpeg) {
-    RgbImage picture;
-    DecodeJpegScaled(
-        jpeg.data(), jpeg.size(), [](const JpegSize&) { return 8; },
-        [&](const unsigned char* row, const JpegSize& size) {
-            picture.width = size.width;
-            picture.height = size.height;
-            picture.pixels.insert(picture.pixels.end(), row, row + size.width * 3);
-        });
-    return picture;
 }
 
 class LogonScreen : public testing::Test {
@@ -189,7 +178,7 @@ TEST_F(LogonScreen, AJpegReachesTheRunningWindowsLogonScreenBesidesTheClassicVal
         const std::vector<unsigned char> picture = ReadBytes(OemPicture());
         EXPECT_LT(picture.size(), 256000u);
         EXPECT_TRUE(IsBaselineJpeg(picture));
-        const RgbImage decoded = Decode(picture);
+        const RgbImage decoded = DecodedRgb(picture);
         EXPECT_EQ(decoded.width, static_cast<std::uint32_t>(::GetSystemMetrics(SM_CXSCREEN)));
         EXPECT_EQ(decoded.height, static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYSCREEN)));
         if (UnderWow64()) {
@@ -224,7 +213,7 @@ TEST_F(LogonScreen, TheWindows7PictureCoversTheScreenAndStaysUnderTheLimit) {
         const std::vector<unsigned char> written = ReadBytes(OemPicture());
         EXPECT_LT(written.size(), 256000u) << picture;
         EXPECT_TRUE(IsBaselineJpeg(written)) << picture;
-        ExpectCoveredAsMarked(Decode(written), 24, 2);
+        ExpectCoveredAsMarked(DecodedRgb(written), 24, 2);
     }
     // Noise compresses badly: the quality goes down until the picture fits.
     const std::string noise = folder.File("noise.bmp");

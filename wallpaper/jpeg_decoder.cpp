@@ -142,12 +142,31 @@ void JpegDecoder::Start(DecodedPixels colourPixels) {
         decompress.quantize_colors = TRUE;
         decompress.two_pass_quantize = TRUE;
     } else {
-        decompress.out_color_space =
-            colourPixels == DecodedPixels::Bgrx ? JCS_EXT_BGRX : JCS_EXT_BGR;
+        decompress.out_color_space = colourPixels == DecodedPixels::Bgrx  ? JCS_EXT_BGRX
+                                     : colourPixels == DecodedPixels::Rgb ? JCS_RGB
+                                                                          : JCS_EXT_BGR;
         decompress.quantize_colors = FALSE;
     }
     decompress.desired_number_of_colors = kQuantizedColors;
     decompress.dither_mode = JDITHER_FS;
+    Begin();
+}
+
+void JpegDecoder::StartScaled(unsigned eighths) {
+    if (eighths < 1 || eighths > 8) throw std::invalid_argument("scale out of 1 to 8 eighths");
+    jpeg_decompress_struct& decompress = session_->decompress;
+    decompress.scale_num = eighths;
+    decompress.scale_denom = 8;
+    decompress.dct_method = JDCT_ISLOW;
+    decompress.do_fancy_upsampling = TRUE;
+    decompress.do_block_smoothing = TRUE;
+    decompress.out_color_space = JCS_RGB;
+    decompress.quantize_colors = FALSE;
+    Begin();
+}
+
+void JpegDecoder::Begin() {
+    jpeg_decompress_struct& decompress = session_->decompress;
     Run(*session_, [](Session& s) { jpeg_start_decompress(&s.decompress); });
     if (jpeg_input_complete(&decompress)) ReleaseInput(*session_);
 
@@ -161,10 +180,21 @@ void JpegDecoder::Start(DecodedPixels colourPixels) {
     }
 }
 
+std::uint32_t JpegDecoder::OutputWidth() const {
+    return session_->decompress.output_width;
+}
+std::uint32_t JpegDecoder::OutputHeight() const {
+    return session_->decompress.output_height;
+}
+
 DecodedPixels JpegDecoder::Pixels() const {
     const jpeg_decompress_struct& decompress = session_->decompress;
     if (decompress.quantize_colors) return DecodedPixels::Indexed;
-    return decompress.out_color_space == JCS_EXT_BGRX ? DecodedPixels::Bgrx : DecodedPixels::Bgr;
+    switch (decompress.out_color_space) {
+    case JCS_EXT_BGRX: return DecodedPixels::Bgrx;
+    case JCS_RGB: return DecodedPixels::Rgb;
+    default: return DecodedPixels::Bgr;
+    }
 }
 
 std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count) {
@@ -187,14 +217,16 @@ std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count)
 
 void JpegDecoder::ReadBgrRows(unsigned char* const* rows, std::size_t count) {
     const DecodedPixels pixels = Pixels();
-    if (pixels == DecodedPixels::Bgrx) throw std::logic_error("rows of four bytes per pixel");
+    if (pixels == DecodedPixels::Bgrx || pixels == DecodedPixels::Rgb) {
+        throw std::logic_error("rows not in blue, green, red or indices");
+    }
     std::size_t done = 0;
     if (pixels == DecodedPixels::Bgr) {
         while (done < count)
             done += ReadRows(rows + done, count - done);
         return;
     }
-    const std::size_t width = Width();
+    const std::size_t width = OutputWidth();
     indices_.resize(width * kIndexedRowsPerRead);
     unsigned char* indexRows[kIndexedRowsPerRead];
     for (std::size_t i = 0; i < kIndexedRowsPerRead; ++i)

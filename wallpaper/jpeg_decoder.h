@@ -1,4 +1,5 @@
-// Decoding a JPEG held in memory with libjpeg, with the converter's decoder settings.
+// Decoding a JPEG held in memory with libjpeg: at full size with the converter's settings, or
+// DCT-scaled for the logon picture.
 #pragma once
 
 #include "wallpaper/bmp_format.h"
@@ -20,6 +21,7 @@ struct JpegBytes {
 enum class DecodedPixels {
     Bgr,     // 3 bytes per pixel: blue, green, red
     Bgrx,    // 4 bytes per pixel: blue, green, red, 0xFF
+    Rgb,     // 3 bytes per pixel: red, green, blue
     Indexed, // 1 byte per pixel: an index into Palette()
 };
 
@@ -42,14 +44,22 @@ public:
     // Both quantizations use Floyd-Steinberg dithering. The bytes are freed here when decoding
     // has taken them all in (as for progressive files).
     void Start(DecodedPixels colourPixels);
+    // Starts decoding at eighths/8 of the size (libjpeg's DCT scaling, 1 to 8) into Rgb rows of
+    // OutputWidth() pixels: integer inverse DCT, fancy upsampling, block smoothing, any picture
+    // in colour.
+    void StartScaled(unsigned eighths);
+    // The size of the rows decoding gives, once started.
+    std::uint32_t OutputWidth() const;
+    std::uint32_t OutputHeight() const;
     DecodedPixels Pixels() const;
     // The colours behind the indices when Pixels() is Indexed; empty otherwise.
     const std::vector<Rgb>& Palette() const { return palette_; }
     // Decodes at least one and at most count of the next rows into rows[0], rows[1], ... (each
-    // Width() pixels as Pixels() says); returns how many. Call only while rows remain.
+    // OutputWidth() pixels as Pixels() says); returns how many. Call only while rows remain.
     std::size_t ReadRows(unsigned char* const* rows, std::size_t count);
     // Decodes exactly the next count rows into rows[0], rows[1], ... as blue, green, red
-    // triplets: Bgr rows as they come, Indexed ones expanded through Palette(). Not for Bgrx.
+    // triplets: Bgr rows as they come, Indexed ones expanded through Palette(). Not for Bgrx or
+    // Rgb.
     void ReadBgrRows(unsigned char* const* rows, std::size_t count);
     // Ends decoding once every row has been read.
     void Finish();
@@ -58,6 +68,9 @@ public:
     struct Session;
 
 private:
+    // Starts the decoder set up by Start or StartScaled, and takes the palette.
+    void Begin();
+
     std::unique_ptr<Session> session_;
     std::vector<Rgb> palette_;
     std::vector<unsigned char> indices_; // Indexed rows on their way to ReadBgrRows' rows

@@ -6,9 +6,9 @@
 #include "platform/system_folders.h"
 #include "platform/windows_version.h"
 #include "wallpaper/bitmap_picture.h"
-#include "wallpaper/convert_jpeg_to_bitmap.h"
 #include "wallpaper/conversion_error.h"
-#include "wallpaper/jpeg_codec.h"
+#include "wallpaper/convert_jpeg_to_bitmap.h"
+#include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
 #include "wallpaper/logon_screen_picture.h"
 #include "wallpaper/logon_screen_record.h"
@@ -72,8 +72,7 @@ std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
     }
     RgbImage cover;
     if (jpeg) {
-        const std::vector<unsigned char> bytes = ReadWholeFileBytes(path);
-        cover = CoverFromJpeg(bytes.data(), bytes.size(), PrimaryScreen());
+        cover = CoverFromJpeg(ReadWholeFile(path), PrimaryScreen());
     } else {
         const std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
         if (!bitmap) return std::nullopt;

@@ -2,27 +2,26 @@
 #include "wallpaper/logon_screen_picture.h"
 
 #include "wallpaper/cover_resampler.h"
-#include "wallpaper/jpeg_codec.h"
+#include "wallpaper/jpeg_encoder.h"
 
-#include <memory>
+#include <utility>
 
 namespace orvanel {
 
-RgbImage CoverFromJpeg(const unsigned char* jpeg, std::size_t size, ScreenSize screen) {
-    std::unique_ptr<CoverResampler> resampler;
-    DecodeJpegScaled(
-        jpeg, size,
-        [&](const JpegSize& full) {
-            return CoverScaleInEighths(full.width, full.height, screen.width, screen.height);
-        },
-        [&](const unsigned char* row, const JpegSize& scaled) {
-            if (!resampler) {
-                resampler = std::make_unique<CoverResampler>(scaled.width, scaled.height,
-                                                             screen.width, screen.height);
-            }
-            resampler->AddRow(row);
-        });
-    return resampler->Take();
+RgbImage CoverFromJpeg(JpegBytes jpeg, ScreenSize screen) {
+    JpegDecoder decoder(std::move(jpeg));
+    decoder.StartScaled(static_cast<unsigned>(
+        CoverScaleInEighths(decoder.Width(), decoder.Height(), screen.width, screen.height)));
+    CoverResampler resampler(decoder.OutputWidth(), decoder.OutputHeight(), screen.width,
+                             screen.height);
+    std::vector<unsigned char> row(std::size_t{decoder.OutputWidth()} * 3);
+    unsigned char* const rows[] = {row.data()};
+    for (std::uint32_t y = 0; y < decoder.OutputHeight(); ++y) {
+        decoder.ReadRows(rows, 1);
+        resampler.AddRow(row.data());
+    }
+    decoder.Finish();
+    return resampler.Take();
 }
 
 RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen) {

@@ -1,6 +1,7 @@
 // The pictures the newer logon screens show, prepared from the chosen picture.
 #pragma once
 
+#include "wallpaper/jpeg_decoder.h"
 #include "wallpaper/rgb_image.h"
 
 #include <cstddef>
@@ -22,7 +23,7 @@ struct ScreenSize {
 
 // The picture scaled to cover the screen (aspect ratio kept, centred, cropped). A JPEG is
 // decoded with libjpeg's DCT scaling at the smallest scale that still covers the screen.
-RgbImage CoverFromJpeg(const unsigned char* jpeg, std::size_t size, ScreenSize screen);
+RgbImage CoverFromJpeg(JpegBytes jpeg, ScreenSize screen);
 RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen);
 
 struct EncodedPicture {

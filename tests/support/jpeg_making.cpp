@@ -1,7 +1,10 @@
-// JPEGs made for tests with libjpeg's compressor, and their frame headers read and rewritten.
+// JPEGs made for tests with libjpeg's compressor, their frame headers read and rewritten, and
+// decoded back.
 #include "support/jpeg_making.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace orvanel::test {
@@ -87,6 +90,27 @@ Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
 Frame FrameOf(const Bytes& jpeg) {
     const std::size_t at = FrameMarkerAt(jpeg);
     return Frame{jpeg.at(at + 1), jpeg.at(at + 9)};
+}
+
+JpegBytes JpegBytesOf(const Bytes& jpeg) {
+    JpegBytes bytes{std::make_unique<unsigned char[]>(jpeg.size()), jpeg.size()};
+    std::copy(jpeg.begin(), jpeg.end(), bytes.data.get());
+    return bytes;
+}
+
+RgbImage DecodedRgb(const Bytes& jpeg) {
+    JpegDecoder decoder(JpegBytesOf(jpeg));
+    decoder.StartScaled(8);
+    RgbImage picture;
+    picture.width = decoder.OutputWidth();
+    picture.height = decoder.OutputHeight();
+    picture.pixels.resize(std::size_t{picture.width} * picture.height * 3);
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        unsigned char* const row[] = {picture.Row(y)};
+        decoder.ReadRows(row, 1);
+    }
+    decoder.Finish();
+    return picture;
 }
 
 } // namespace orvanel::test

@@ -1,5 +1,9 @@
-// JPEGs made for tests with libjpeg's compressor, and their frame headers read and rewritten.
+// JPEGs made for tests with libjpeg's compressor, their frame headers read and rewritten, and
+// decoded back.
 #pragma once
+
+#include "wallpaper/jpeg_decoder.h"
+#include "wallpaper/rgb_image.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -35,5 +39,10 @@ struct Frame {
     int components = 0;
 };
 Frame FrameOf(const Bytes& jpeg);
+
+// A copy of the JPEG as the decoder takes it.
+JpegBytes JpegBytesOf(const Bytes& jpeg);
+// The JPEG decoded at its full size in red, green, blue, as the logon picture decodes it.
+RgbImage DecodedRgb(const Bytes& jpeg);
 
 } // namespace orvanel::test
