@@ -158,14 +158,17 @@ TEST_P(Shortcuts, EndInTheErrorBoxAndTheWindowLivesOnToCloseWithExitCodeZero) {
     program.Type(window, c.chord);
     ASSERT_TRUE(box.WaitAnswered()) << "no error box";
     EXPECT_EQ(box.Text(), state.expected);
-    if (chooser) EXPECT_TRUE(chooser->Chosen());
+    if (chooser) {
+        EXPECT_TRUE(chooser->Chosen());
+    }
     EXPECT_TRUE(WaitUntil(
         [&] { return !FindTopLevelWindow("#32770", "Orvanel", nullptr, program.ProcessId()); }));
     EXPECT_TRUE(program.Running());
     EXPECT_TRUE(::IsWindow(window) && ::IsWindowVisible(window));
     // A read-only key can only be read once it is unlocked; it was not written either way.
-    if (!state.lock)
+    if (!state.lock) {
         EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "C:\\before.bmp");
+    }
     EXPECT_EQ(program.CloseAndWait(window), 0u);
 }
 
