@@ -43,15 +43,6 @@ std::uint32_t Read32(const std::vector<unsigned char>& bytes, std::size_t at) {
            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-// A copy of the bytes in a block of their exact size, so that any read past them is caught.
-JpegBytes CopyOf(const unsigned char* data, std::size_t size) {
-    JpegBytes bytes;
-    bytes.data.reset(new unsigned char[size]);
-    if (size > 0) std::memcpy(bytes.data.get(), data, size);
-    bytes.size = size;
-    return bytes;
-}
-
 // Holds the file and checks that every byte is written exactly once, the headers first.
 class CheckingSink : public ByteSink {
 public:
@@ -259,13 +250,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<BmpLayout> layout;
     try {
-        const JpegDecoder header(CopyOf(jpeg, jpegSize));
+        const JpegDecoder header(CopyOfBytes(jpeg, jpegSize));
         layout = PlanBmp(header.Width(), header.Height(), depth);
     } catch (const ConversionError& error) {
         Check(error.Failure() == ConversionFailure::JpegError, "header fails but not as JPEG");
         UntouchableSink sink;
         try {
-            WriteJpegAsBmp(CopyOf(jpeg, jpegSize), depth, sink);
+            WriteJpegAsBmp(CopyOfBytes(jpeg, jpegSize), depth, sink);
         } catch (const ConversionError& again) {
             Check(again.JpegMessageCode() == error.JpegMessageCode(), "header fails differently");
             return 0;
@@ -276,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!layout) {
         UntouchableSink sink;
         try {
-            WriteJpegAsBmp(CopyOf(jpeg, jpegSize), depth, sink);
+            WriteJpegAsBmp(CopyOfBytes(jpeg, jpegSize), depth, sink);
         } catch (const ConversionError& error) {
             Check(error.Failure() == ConversionFailure::BitmapTooLarge, "not refused as too large");
             return 0;
@@ -287,7 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::uint64_t{layout->width} * layout->height > kMaxDecodedPixels) return 0;
     CheckingSink sink(*layout);
     try {
-        WriteJpegAsBmp(CopyOf(jpeg, jpegSize), depth, sink);
+        WriteJpegAsBmp(CopyOfBytes(jpeg, jpegSize), depth, sink);
     } catch (const ConversionError& error) {
         // The decoder may still refuse the picture once it starts; nothing is checked then.
         Check(error.Failure() == ConversionFailure::JpegError, "late refusal not from the decoder");

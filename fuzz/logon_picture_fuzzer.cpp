@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 using namespace orvanel;
 
@@ -25,14 +24,6 @@ void Check(bool condition, const char* what) {
     std::abort();
 }
 
-JpegBytes CopyOf(const unsigned char* data, std::size_t size) {
-    JpegBytes bytes;
-    bytes.data.reset(new unsigned char[size ? size : 1]);
-    std::memcpy(bytes.data.get(), data, size);
-    bytes.size = size;
-    return bytes;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned char* jpeg = data + 1;
     const std::size_t jpegSize = size - 1;
     try {
-        const JpegDecoder header(CopyOf(jpeg, jpegSize));
+        const JpegDecoder header(CopyOfBytes(jpeg, jpegSize));
         if (std::uint64_t{header.Width()} * header.Height() > kMaxPixels) return 0;
     } catch (const ConversionError&) {
         return 0;
     }
     RgbImage cover;
     try {
-        cover = CoverFromJpeg(CopyOf(jpeg, jpegSize), screen);
+        cover = CoverFromJpeg(CopyOfBytes(jpeg, jpegSize), screen);
     } catch (const ConversionError& error) {
         Check(error.Failure() == ConversionFailure::JpegError, "a refusal not from the decoder");
         return 0;
@@ -59,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto encoded = EncodeBelowLimit(cover, limit);
     if (!encoded) return 0;
     Check(encoded->bytes.size() < limit, "over the limit");
-    const JpegDecoder decoded(CopyOf(encoded->bytes.data(), encoded->bytes.size()));
+    const JpegDecoder decoded(CopyOfBytes(encoded->bytes.data(), encoded->bytes.size()));
     Check(decoded.Width() == screen.width && decoded.Height() == screen.height,
           "the encoded picture has another size");
     return 0;

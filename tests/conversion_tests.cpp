@@ -269,10 +269,8 @@ public:
 
 TEST(ConversionStream, WritesEveryByteOnceHeadersFirstAsTheFileHasThem) {
     const Bytes jpeg = Large();
-    JpegBytes owned{std::make_unique<unsigned char[]>(jpeg.size()), jpeg.size()};
-    std::copy(jpeg.begin(), jpeg.end(), owned.data.get());
     RecordingSink sink;
-    WriteJpegAsBmp(std::move(owned), 32, sink);
+    WriteJpegAsBmp(CopyOfBytes(jpeg.data(), jpeg.size()), 32, sink);
     EXPECT_EQ(sink.begins, 1);
     ASSERT_GT(sink.offsets.size(), 2u) << "the rows should come in several blocks";
     EXPECT_EQ(sink.offsets.front(), 0u);

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -28,11 +27,7 @@ using namespace orvanel::test;
 namespace {
 
 JpegBytes Owned(const Bytes& bytes) {
-    JpegBytes owned;
-    owned.data.reset(new unsigned char[bytes.size()]);
-    std::memcpy(owned.data.get(), bytes.data(), bytes.size());
-    owned.size = bytes.size();
-    return owned;
+    return CopyOfBytes(bytes.data(), bytes.size());
 }
 
 // Keeps only what proves the file is whole: every byte written once, and the top row's colours.

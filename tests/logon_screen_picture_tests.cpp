@@ -71,7 +71,8 @@ TEST(CoverPicture, ABitmapCoversTheScreenCentredAndCropped) {
 
 TEST(CoverPicture, AJpegIsDecodedScaledDownThenAveraged) {
     const std::vector<unsigned char> jpeg = EncodeJpeg(MarkedPicture(900), 95);
-    const RgbImage cover = CoverFromJpeg(JpegBytesOf(jpeg), ScreenSize{400, 300});
+    const RgbImage cover =
+        CoverFromJpeg(CopyOfBytes(jpeg.data(), jpeg.size()), ScreenSize{400, 300});
     ASSERT_EQ(cover.width, 400u);
     ASSERT_EQ(cover.height, 300u);
     ExpectCoveredAsMarked(cover, 24, 2);
@@ -149,7 +150,7 @@ TEST(QualitySearch, NoneWhenEvenTheLowestQualityIsTooLarge) {
 TEST(JpegEncoding, IsBaselineWithTheGivenSize) {
     const std::vector<unsigned char> jpeg = EncodeJpeg(NoisePicture(33, 17), 100);
     EXPECT_TRUE(IsBaselineJpeg(jpeg));
-    const JpegDecoder decoded(JpegBytesOf(jpeg));
+    const JpegDecoder decoded(CopyOfBytes(jpeg.data(), jpeg.size()));
     EXPECT_EQ(decoded.Width(), 33u);
     EXPECT_EQ(decoded.Height(), 17u);
 }

@@ -101,6 +101,12 @@ bool IsGrayscale(const jpeg_decompress_struct& decompress) {
 
 } // namespace
 
+JpegBytes CopyOfBytes(const unsigned char* data, std::size_t size) {
+    JpegBytes bytes{std::make_unique<unsigned char[]>(size), size};
+    std::copy(data, data + size, bytes.data.get());
+    return bytes;
+}
+
 JpegDecoder::JpegDecoder(JpegBytes jpeg) : session_(std::make_unique<Session>()) {
     Session& session = *session_;
     session.jpeg = std::move(jpeg);

@@ -17,6 +17,9 @@ struct JpegBytes {
     std::size_t size = 0;
 };
 
+// A copy of size bytes from data, in a block of exactly their size.
+JpegBytes CopyOfBytes(const unsigned char* data, std::size_t size);
+
 // How decoded rows come out of the decoder.
 enum class DecodedPixels {
     Bgr,     // 3 bytes per pixel: blue, green, red

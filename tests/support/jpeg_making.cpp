@@ -2,9 +2,7 @@
 // decoded back.
 #include "support/jpeg_making.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 
 namespace orvanel::test {
@@ -92,14 +90,8 @@ Frame FrameOf(const Bytes& jpeg) {
     return Frame{jpeg.at(at + 1), jpeg.at(at + 9)};
 }
 
-JpegBytes JpegBytesOf(const Bytes& jpeg) {
-    JpegBytes bytes{std::make_unique<unsigned char[]>(jpeg.size()), jpeg.size()};
-    std::copy(jpeg.begin(), jpeg.end(), bytes.data.get());
-    return bytes;
-}
-
 RgbImage DecodedRgb(const Bytes& jpeg) {
-    JpegDecoder decoder(JpegBytesOf(jpeg));
+    JpegDecoder decoder(CopyOfBytes(jpeg.data(), jpeg.size()));
     decoder.StartScaled(8);
     RgbImage picture;
     picture.width = decoder.OutputWidth();

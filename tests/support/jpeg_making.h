@@ -40,8 +40,6 @@ struct Frame {
 };
 Frame FrameOf(const Bytes& jpeg);
 
-// A copy of the JPEG as the decoder takes it.
-JpegBytes JpegBytesOf(const Bytes& jpeg);
 // The JPEG decoded at its full size in red, green, blue, as the logon picture decodes it.
 RgbImage DecodedRgb(const Bytes& jpeg);
 
