@@ -44,6 +44,14 @@ struct FileHandleTraits {
 // A kernel handle from CreateFile and friends (INVALID_HANDLE_VALUE or null when empty).
 using CloseHandleOnExit = UniqueHandle<HANDLE, FileHandleTraits>;
 
+struct FindTraits {
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(HANDLE h) noexcept { return h != INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) noexcept { ::FindClose(h); }
+};
+// A search handle from FindFirstFile.
+using FindCloseOnExit = UniqueHandle<HANDLE, FindTraits>;
+
 struct RegKeyTraits {
     static HKEY Invalid() noexcept { return nullptr; }
     static bool IsValid(HKEY h) noexcept { return h != nullptr; }

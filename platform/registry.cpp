@@ -102,6 +102,10 @@ Error WriteFailure(const std::string& name) {
     return Error(kRegistryError, "'" + name + "' の設定に失敗しました");
 }
 
+Error DeleteFailure(const std::string& name) {
+    return Error(kRegistryError, "'" + name + "' の削除に失敗しました");
+}
+
 RegistryValue DwordValue(DWORD value) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
     return RegistryValue{REG_DWORD, std::vector<unsigned char>(bytes, bytes + sizeof value)};
@@ -188,6 +192,36 @@ bool RegistryHandle::IsEmpty() const {
            ::RegQueryInfoKeyA(current_.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
                               &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
            subkeys == 0 && values == 0;
+}
+
+std::vector<std::string> RegistryHandle::SubkeyNames() const {
+    std::vector<std::string> names;
+    if (!current_) return names;
+    for (DWORD index = 0;; ++index) {
+        // Key names are at most 255 characters, each at most two bytes in the ANSI code page.
+        char name[512];
+        DWORD length = sizeof name;
+        if (::RegEnumKeyExA(current_.Get(), index, name, &length, nullptr, nullptr, nullptr,
+                            nullptr) != ERROR_SUCCESS) {
+            return names;
+        }
+        names.emplace_back(name, length);
+    }
+}
+
+std::vector<std::string> RegistryHandle::ValueNames() const {
+    std::vector<std::string> names;
+    if (!current_) return names;
+    for (DWORD index = 0;; ++index) {
+        // Value names are at most 16,383 characters.
+        std::vector<char> name(32768);
+        DWORD length = static_cast<DWORD>(name.size());
+        if (::RegEnumValueA(current_.Get(), index, name.data(), &length, nullptr, nullptr, nullptr,
+                            nullptr) != ERROR_SUCCESS) {
+            return names;
+        }
+        names.emplace_back(name.data(), length);
+    }
 }
 
 bool RegistryHandle::DeleteValue(const std::string& name) {

@@ -24,8 +24,10 @@ struct RegistryValue {
     }
 };
 
-// The registry layer's error for a value that could not be written.
+// The registry layer's errors for a value that could not be written, and for a value or key
+// that could not be deleted.
 Error WriteFailure(const std::string& name);
+Error DeleteFailure(const std::string& name);
 
 // A REG_DWORD value, and a REG_SZ value with its terminating NUL.
 RegistryValue DwordValue(DWORD value);
@@ -62,6 +64,9 @@ public:
     void WriteDword(const std::string& name, DWORD value);
     // Whether the current key holds neither values nor subkeys (false when none is open).
     bool IsEmpty() const;
+    // The names of the current key's subkeys and of its values; empty when none is open.
+    std::vector<std::string> SubkeyNames() const;
+    std::vector<std::string> ValueNames() const;
     // Whether the value existed and was deleted. Never raises.
     bool DeleteValue(const std::string& name);
     // Whether the key at path (same rules as OpenKey) exists, also when full access to it would

@@ -1,7 +1,7 @@
 // Orvanel.exe applying pictures and removing them on the logon screen of the Windows that Wine
 // reports: the settings in the 64-bit view, the pictures in the real System32 and the common
 // application-data folder, and removal giving back the state found before.
-#include "platform/system_folders.h"
+#include "logon_screen_fixture.h"
 #include "platform/windows_version.h"
 #include "support/dialog_answerer.h"
 #include "support/jpeg_making.h"
@@ -26,114 +26,6 @@ using namespace orvanel::test;
 
 namespace {
 
-const std::string kExe = WindowsPath(ORVANEL_EXE);
-constexpr char kOemBackgroundKey[] =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication\\LogonUI\\Background";
-constexpr char kPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\Personalization";
-constexpr char kCspKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\PersonalizationCSP";
-constexpr char kRecordKey[] = "SOFTWARE\\Orvanel";
-// Where the policy that hides the sign-in picture lives; Orvanel never touches it.
-constexpr char kSystemPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\System";
-
-bool UnderWow64() {
-    using IsWow64 = BOOL(WINAPI*)(HANDLE, BOOL*);
-    const auto isWow64 = reinterpret_cast<IsWow64>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
-    BOOL wow64 = FALSE;
-    return isWow64 && isWow64(::GetCurrentProcess(), &wow64) && wow64;
-}
-
-using Value = RawValue;
-using Values = std::map<std::string, Value>;
-
-// The machine keys in the 64-bit view, where the program keeps them, unless view says otherwise.
-std::optional<Values> ValuesOf(const std::string& key, REGSAM view = KEY_WOW64_64KEY) {
-    return AllValues(HKEY_LOCAL_MACHINE, key, view);
-}
-bool KeyExists(const std::string& key, REGSAM view = KEY_WOW64_64KEY) {
-    return test::KeyExists(HKEY_LOCAL_MACHINE, key, view);
-}
-void SetValue(const std::string& key, const std::string& name, const Value& value) {
-    SetRawValue(HKEY_LOCAL_MACHINE, key, name, value.type, value.data.data(),
-                static_cast<DWORD>(value.data.size()), KEY_WOW64_64KEY);
-}
-void DeleteTree(const std::string& key) {
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
-}
-void DeleteValue(const std::string& key, const std::string& name) {
-    DeleteRawValue(HKEY_LOCAL_MACHINE, key, name, KEY_WOW64_64KEY);
-}
-
-Value Text(const std::string& text, DWORD type = REG_SZ) {
-    return Value{type, std::vector<unsigned char>(text.begin(), text.end() + 1)};
-}
-Value Dword(DWORD number) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&number);
-    return Value{REG_DWORD, {bytes, bytes + 4}};
-}
-
-std::string OwnFolder() {
-    return CommonAppDataFolder() + "\\Orvanel";
-}
-std::string OwnPicture() {
-    return OwnFolder() + "\\LogonScreen.jpg";
-}
-// The OEM background folder in the real System32, named without the program's own code.
-std::string OemFolder() {
-    char windows[MAX_PATH];
-    ::GetSystemWindowsDirectoryA(windows, MAX_PATH);
-    return std::string(windows) + (UnderWow64() ? "\\Sysnative" : "\\System32") +
-           "\\oobe\\info\\backgrounds";
-}
-std::string OemPicture() {
-    return OemFolder() + "\\backgroundDefault.jpg";
-}
-
-bool Exists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-class LogonScreen : public testing::Test {
-protected:
-    LogonScreen() { Clean(); }
-    ~LogonScreen() override { Clean(); }
-
-    static void Clean() {
-        for (const char* key : {kRecordKey, kOemBackgroundKey, kPolicyKey, kCspKey}) {
-            DeleteTree(key);
-        }
-        DeleteValue(kSystemPolicyKey, "DisableLogonBackgroundImage");
-        DeleteTree("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication");
-        std::error_code ignored;
-        std::filesystem::remove_all(OwnFolder(), ignored);
-        std::filesystem::remove_all(OemFolder() + "\\..\\..", ignored);
-    }
-
-    static void Run(const std::string& argument) {
-        ASSERT_EQ(RunProgram("\"" + kExe + "\" \"" + argument + "\""), 0u) << argument;
-    }
-
-    LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
-    RegistrySnapshot logonKey{HKEY_USERS, kLogonDesktopKey};
-    ScratchFolder folder;
-};
-
-// The settings a kind's logon screen reads, each key's values as Orvanel leaves them.
-std::map<std::string, Values> SettingsOf(LogonScreenKind kind, const std::string& picture) {
-    switch (kind) {
-    case LogonScreenKind::OemBackground:
-        return {{kOemBackgroundKey, {{"OEMBackground", Dword(1)}}}};
-    case LogonScreenKind::LockScreenPolicy:
-        return {{kPolicyKey, {{"LockScreenImage", Text(picture)}}}};
-    case LogonScreenKind::PersonalizationCsp:
-        return {{kCspKey,
-                 {{"LockScreenImagePath", Text(picture)},
-                  {"LockScreenImageUrl", Text(picture)},
-                  {"LockScreenImageStatus", Dword(1)}}}};
-    case LogonScreenKind::ClassicOnly: break;
-    }
-    return {};
-}
 
 TEST(LogonScreenPrefix, ReportsTheWindowsItWasSetTo) {
     const char* expected = std::getenv("ORVANEL_EXPECTED_WINDOWS");
@@ -238,45 +130,6 @@ TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAJpegOfQuality95) {
         EXPECT_EQ(ValuesOf(key), values);
 }
 
-// What each kind's settings held before Orvanel came: other tools' values of every type, and for
-// Windows 7 a background picture of its own.
-void PrepareEarlierState(LogonScreenKind kind) {
-    SetValue(kSystemPolicyKey, "DisableLogonBackgroundImage", Dword(1));
-    switch (kind) {
-    case LogonScreenKind::OemBackground:
-        SetValue(kOemBackgroundKey, "OEMBackground", Dword(0));
-        SetValue(kOemBackgroundKey, "Other", Text("kept"));
-        std::filesystem::create_directories(OemFolder());
-        WriteBytes(OemPicture(), {0xFF, 0xD8, 'e', 'a', 'r', 'l', 'i', 'e', 'r', 0xFF, 0xD9});
-        break;
-    case LogonScreenKind::LockScreenPolicy:
-        SetValue(kPolicyKey, "LockScreenImage", Text("%SystemRoot%\\old.jpg", REG_EXPAND_SZ));
-        break;
-    case LogonScreenKind::PersonalizationCsp:
-        SetValue(kCspKey, "LockScreenImagePath", Text("C:\\old.jpg", REG_EXPAND_SZ));
-        SetValue(kCspKey, "LockScreenImageStatus", Value{REG_BINARY, {1, 2, 3}});
-        break;
-    case LogonScreenKind::ClassicOnly: break;
-    }
-}
-
-struct MachineState {
-    std::map<std::string, std::optional<Values>> keys;
-    std::optional<std::vector<unsigned char>> oemPicture;
-    bool operator==(const MachineState& other) const {
-        return keys == other.keys && oemPicture == other.oemPicture;
-    }
-};
-
-MachineState CurrentState() {
-    MachineState state;
-    for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey, kRecordKey, kSystemPolicyKey,
-                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication"}) {
-        state.keys[key] = ValuesOf(key);
-    }
-    if (Exists(OemPicture())) state.oemPicture = ReadBytes(OemPicture());
-    return state;
-}
 
 TEST_F(LogonScreen, RemovalGivesBackTheEarlierStateByteForByte) {
     const std::string photo = folder.File("photo.jpg");

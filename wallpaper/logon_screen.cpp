@@ -1,19 +1,20 @@
-// Applying a picture to the newer logon screens and taking it off again: the pictures, the
-// settings in the 64-bit view, and the record of what was there.
+// Applying a picture to the newer logon screens: the pictures, the settings in the 64-bit view,
+// and the record of what was there.
 #include "wallpaper/logon_screen.h"
 
 #include "platform/errors.h"
-#include "platform/system_folders.h"
+#include "platform/files.h"
+#include "platform/own_places.h"
 #include "platform/windows_version.h"
 #include "wallpaper/bitmap_picture.h"
 #include "wallpaper/conversion_error.h"
-#include "wallpaper/convert_jpeg_to_bitmap.h"
 #include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
 #include "wallpaper/logon_screen_picture.h"
+#include "wallpaper/logon_screen_places.h"
 #include "wallpaper/logon_screen_record.h"
+#include "wallpaper/logon_screen_removal.h"
 #include "wallpaper/logon_values.h"
-#include "wallpaper/picture_files.h"
 
 #include <windows.h>
 
@@ -23,35 +24,10 @@ namespace orvanel {
 
 namespace {
 
-constexpr char kOemBackgroundKey[] =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication\\LogonUI\\Background";
-constexpr char kLockScreenPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\Personalization";
-constexpr char kPersonalizationCspKey[] =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\PersonalizationCSP";
+constexpr char kOemBackgroundName[] = "backgroundDefault.jpg";
 
-std::string OwnFolder() {
-    return CommonAppDataFolder() + "\\Orvanel";
-}
-std::string OwnPicturePath() {
-    return OwnFolder() + "\\LogonScreen.jpg";
-}
-std::string OemBackgroundFolder() {
-    return RealSystemFolder() + "\\oobe\\info\\backgrounds";
-}
-
-std::vector<MachineValue> ValuesFor(LogonScreenKind kind, const std::string& picture) {
-    switch (kind) {
-    case LogonScreenKind::OemBackground:
-        return {{kOemBackgroundKey, "OEMBackground", DwordValue(1)}};
-    case LogonScreenKind::LockScreenPolicy:
-        return {{kLockScreenPolicyKey, "LockScreenImage", TextValue(picture)}};
-    case LogonScreenKind::PersonalizationCsp:
-        return {{kPersonalizationCspKey, "LockScreenImagePath", TextValue(picture)},
-                {kPersonalizationCspKey, "LockScreenImageUrl", TextValue(picture)},
-                {kPersonalizationCspKey, "LockScreenImageStatus", DwordValue(1)}};
-    case LogonScreenKind::ClassicOnly: break;
-    }
-    return {};
+RegistryHandle MachineKeys() {
+    return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
 }
 
 ScreenSize PrimaryScreen() {
@@ -59,13 +35,14 @@ ScreenSize PrimaryScreen() {
                       static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYSCREEN))};
 }
 
+
 // The picture's bytes as the kind's logon screen takes them; none when the path names no
 // picture GDI can read (a JPEG has already been read by the conversion).
 std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
                                                          const std::string& path) {
     const bool jpeg = IsJpegPath(path);
     if (kind != LogonScreenKind::OemBackground) {
-        if (jpeg) return ReadWholeFileBytes(path);
+        if (jpeg) return BytesOf(ReadWholeFile(path));
         const std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
         if (!bitmap) return std::nullopt;
         return EncodeJpeg(*bitmap, kLockScreenQuality);
@@ -96,30 +73,104 @@ std::optional<std::vector<unsigned char>> PreparePictureOrFail(LogonScreenKind k
     }
 }
 
-void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
-    const std::string ownPicture = OwnPicturePath();
-    const std::vector<MachineValue> values = ValuesFor(kind, ownPicture);
+// The keys above and at path (under HKEY_LOCAL_MACHINE) that do not exist yet.
+std::vector<std::string> MissingKeys(const std::string& path) {
+    const RegistryHandle machine = MachineKeys();
+    std::vector<std::string> missing;
+    for (std::string at = path; !at.empty() && !machine.KeyExists("\\" + at);) {
+        missing.push_back(at);
+        const std::string::size_type end = at.rfind('\\');
+        at.erase(end == std::string::npos ? 0 : end);
+    }
+    return missing;
+}
 
-    LogonScreenRecord record(true);
-    // Without the right to keep a record, the settings cannot be written either.
-    if (!record.Exists()) throw WriteFailure(values.front().name);
-    record.RecordCreatedFolders(CreateFolders(OwnFolder()));
-    for (const MachineValue& value : values)
+// The folder and the folders above it that do not exist yet.
+std::vector<std::string> MissingFolders(const std::string& folder) {
+    std::vector<std::string> missing;
+    for (std::string at = folder;
+         !at.empty() && ::GetFileAttributesA(at.c_str()) == INVALID_FILE_ATTRIBUTES;
+         at = ParentFolder(at)) {
+        missing.push_back(at);
+    }
+    return missing;
+}
+
+// The names of the resolution pictures in the OEM background folder.
+std::vector<std::string> ResolutionPictures() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const FindCloseOnExit search(
+        ::FindFirstFileA((OemBackgroundFolder() + "\\background*.jpg").c_str(), &found));
+    if (!search) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            IsResolutionPictureName(found.cFileName)) {
+            names.emplace_back(found.cFileName);
+        }
+    } while (::FindNextFileA(search.Get(), &found));
+    return names;
+}
+
+// Windows 7 shows a picture made for the screen's resolution before the default one: each is
+// kept aside in Orvanel's folder, and recorded, before it leaves the OEM background folder.
+void SetAsideResolutionPictures(LogonScreenRecord& record) {
+    for (const std::string& name : ResolutionPictures()) {
+        const std::string path = OemBackgroundFolder() + "\\" + name;
+        ReplaceFileAtomically(KeptAsidePath(name), BytesOf(ReadPlainFile(path)));
+        record.AddToList(kSetAsidePictures, name);
+        DeletePlainFile(path);
+    }
+}
+
+// Keeps the OEM background picture found before Orvanel's aside, unless the record already
+// holds the original and the picture there is one Orvanel wrote.
+void KeepOemBackgroundAside(LogonScreenRecord& record) {
+    const std::string path = OemBackgroundPath();
+    if (!record.Text(kReplacedFile).empty()) {
+        if (!FileExists(path) || IsOrvanelsOemPicture(record, ReadPlainFile(path))) return;
+    }
+    record.Forget(kKeptAside);
+    if (FileExists(path)) {
+        const std::string keptAside = KeptAsidePath(kOemBackgroundName);
+        ReplaceFileAtomically(keptAside, BytesOf(ReadPlainFile(path)));
+        record.SetText(kKeptAside, keptAside);
+    }
+    record.SetText(kReplacedFile, path);
+}
+
+void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
+    const std::string ownFolder = OwnFolder();
+    const std::string ownPicture = OwnPicturePath();
+    const std::vector<MachineValue> values = LogonScreenValues(kind, ownPicture);
+
+    // A folder someone else made or can change is refused before anything is written.
+    const bool ownFolderExists = ::GetFileAttributesA(ownFolder.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (ownFolderExists) CheckOwnFolder(ownFolder);
+    LogonScreenRecord record = LogonScreenRecord::Create();
+    if (!ownFolderExists) record.AddToList(kCreatedFolders, ownFolder);
+    MakeOwnFolder(ownFolder);
+    for (const MachineValue& value : values) {
+        for (const std::string& key : MissingKeys(value.key)) {
+            if (IsCreatableKey(key)) record.AddToList(kCreatedKeys, key);
+        }
         record.RecordValue(value);
-    std::string oemBackground;
-    if (kind == LogonScreenKind::OemBackground) {
-        oemBackground = OemBackgroundFolder() + "\\backgroundDefault.jpg";
-        record.RecordFile(oemBackground, OwnFolder() + "\\backgroundDefault.jpg");
     }
 
+    if (kind == LogonScreenKind::OemBackground) {
+        for (const std::string& folder : MissingFolders(OemBackgroundFolder())) {
+            if (IsCreatableFolder(folder)) record.AddToList(kCreatedFolders, folder);
+        }
+        CreateFolders(OemBackgroundFolder());
+        SetAsideResolutionPictures(record);
+        KeepOemBackgroundAside(record);
+        record.AddWrittenPicture(PictureDigest(picture.data(), picture.size()));
+    }
     // The pictures are in place before any setting names them.
     ReplaceFileAtomically(ownPicture, picture);
-    if (!oemBackground.empty()) {
-        record.RecordCreatedFolders(CreateFolders(OemBackgroundFolder()));
-        ReplaceFileAtomically(oemBackground, picture);
-    }
+    if (kind == LogonScreenKind::OemBackground) ReplaceFileAtomically(OemBackgroundPath(), picture);
     for (const MachineValue& value : values) {
-        RegistryHandle key(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
+        RegistryHandle key = MachineKeys();
         key.OpenKey("\\" + value.key, true);
         key.WriteValue(value.name, value.written);
     }
@@ -129,8 +180,9 @@ void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
 
 void SetLogonScreenPicture(const std::string& path) {
     const LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
+    // Orvanel never writes anything for these logon screens, so it never takes anything off.
+    if (kind == LogonScreenKind::ClassicOnly) return;
     if (!path.empty()) {
-        if (kind == LogonScreenKind::ClassicOnly) return;
         const std::optional<std::vector<unsigned char>> picture = PreparePictureOrFail(kind, path);
         if (picture) {
             Apply(kind, *picture);
@@ -138,8 +190,7 @@ void SetLogonScreenPicture(const std::string& path) {
         }
     }
     // No picture: the logon screen shows again what it showed before Orvanel.
-    LogonScreenRecord record(false);
-    if (record.Exists()) record.Restore(OwnPicturePath());
+    RemoveLogonScreenPicture();
 }
 
 } // namespace orvanel

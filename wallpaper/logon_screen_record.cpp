@@ -1,12 +1,12 @@
-// The record of the earlier logon-screen state: one subkey per value, lists of created keys and
-// folders, and the kept-aside OEM background file.
+// The record of the earlier logon-screen state: one subkey per value, lists of created keys,
+// created folders and set-aside pictures, the replaced OEM background file and its kept-aside
+// original, and the digests of the pictures Orvanel wrote there.
 #include "wallpaper/logon_screen_record.h"
-
-#include "wallpaper/picture_files.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace orvanel {
 
@@ -14,166 +14,219 @@ namespace {
 
 constexpr char kOwnKey[] = "\\SOFTWARE\\Orvanel";
 constexpr char kRecordKey[] = "\\SOFTWARE\\Orvanel\\LogonScreen";
-constexpr char kCreatedKey[] = "CreatedKey";
-constexpr char kCreatedFolder[] = "CreatedFolder";
+constexpr char kEntryPrefix[] = "Value";
+constexpr char kWrittenPictures[] = "WrittenPicture";
 
 RegistryHandle MachineKeys() {
     return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
 }
 
-DWORD DwordOf(const RegistryValue& value) {
-    DWORD result = 0;
-    if (value.type == REG_DWORD && value.data.size() == 4) {
-        std::copy(value.data.begin(), value.data.end(), reinterpret_cast<unsigned char*>(&result));
+// The number after prefix in name ("Value12" gives 12); none when name is not prefix+digits.
+std::optional<unsigned long> IndexIn(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+        name.compare(0, prefix.size(), prefix) != 0) {
+        return std::nullopt;
     }
-    return result;
+    unsigned long index = 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+        index = index * 10 + static_cast<unsigned long>(name[i] - '0');
+    }
+    return index;
 }
 
-// A value read from the record's current key; an absent value reads as REG_NONE and no data.
-RegistryValue Read(const RegistryHandle& key, const std::string& name) {
+// The next free name prefix+N among names.
+std::string NextName(const std::vector<std::string>& names, const std::string& prefix) {
+    unsigned long next = 0;
+    for (const std::string& name : names) {
+        if (const auto index = IndexIn(name, prefix)) next = std::max(next, *index + 1);
+    }
+    return prefix + std::to_string(next);
+}
+
+// A REG_SZ value's text; none for an absent value or one of another type.
+std::optional<std::string> TextOf(const RegistryHandle& key, const std::string& name) {
     RegistryValue value;
-    key.ReadValue(name, value);
-    return value;
+    if (!key.ReadValue(name, value) || value.type != REG_SZ) return std::nullopt;
+    const auto end = std::find(value.data.begin(), value.data.end(), '\0');
+    return std::string(value.data.begin(), end);
 }
 
-// The keys above and at path (under HKEY_LOCAL_MACHINE, no leading "\") that do not exist yet,
-// outermost first.
-std::vector<std::string> MissingKeys(const std::string& path) {
-    const RegistryHandle machine = MachineKeys();
-    std::vector<std::string> missing;
-    std::string at = path;
-    while (!machine.KeyExists("\\" + at)) {
-        missing.push_back(at);
-        const std::string::size_type end = at.rfind('\\');
-        if (end == std::string::npos) break;
-        at.erase(end);
+// A REG_DWORD value; none for an absent value or one of another type or size.
+std::optional<DWORD> DwordOf(const RegistryHandle& key, const std::string& name) {
+    RegistryValue value;
+    if (!key.ReadValue(name, value) || value.type != REG_DWORD || value.data.size() != 4) {
+        return std::nullopt;
     }
-    std::reverse(missing.begin(), missing.end());
-    return missing;
+    DWORD number = 0;
+    std::memcpy(&number, value.data.data(), sizeof number);
+    return number;
 }
 
-std::string EntryName(std::size_t index) {
-    return "Value" + std::to_string(index);
+// The types a value of the logon screens' keys may have held before: the data types, never a
+// registry link.
+bool IsDataType(DWORD type) {
+    return type <= REG_QWORD && type != REG_LINK;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
 } // namespace
 
-LogonScreenRecord::LogonScreenRecord(bool create) : record_(MachineKeys()) {
-    exists_ = record_.OpenKey(kRecordKey, create);
+std::optional<LogonScreenRecord> LogonScreenRecord::Open() {
+    RegistryHandle record = MachineKeys();
+    if (!record.OpenKey(kRecordKey, false)) return std::nullopt;
+    return LogonScreenRecord(std::move(record));
 }
 
-std::vector<std::string> LogonScreenRecord::Texts(const std::string& prefix) const {
-    std::vector<std::string> texts;
-    for (std::size_t i = 0;; ++i) {
-        const std::string text = record_.ReadString(prefix + std::to_string(i));
-        if (text.empty()) return texts;
-        texts.push_back(text);
-    }
-}
-
-void LogonScreenRecord::AddText(const std::string& prefix, const std::string& text) {
-    const std::vector<std::string> texts = Texts(prefix);
-    if (std::find(texts.begin(), texts.end(), text) != texts.end()) return;
-    record_.WriteString(prefix + std::to_string(texts.size()), text);
+LogonScreenRecord LogonScreenRecord::Create() {
+    RegistryHandle record = MachineKeys();
+    // Without the right to keep a record, the settings cannot be written either.
+    if (!record.CreateOwnKey(kRecordKey)) throw WriteFailure("LogonScreen");
+    return LogonScreenRecord(std::move(record));
 }
 
 void LogonScreenRecord::RecordValue(const MachineValue& value) {
-    std::size_t index = 0;
-    for (RegistryHandle entry = MachineKeys();
-         entry.OpenKey(std::string(kRecordKey) + "\\" + EntryName(index), false); ++index) {
-        if (entry.ReadString("Key") == value.key && entry.ReadString("Name") == value.name) return;
-    }
-    for (const std::string& key : MissingKeys(value.key))
-        AddText(kCreatedKey, key);
-
+    if (FindValue(value)) return;
     RegistryHandle target = MachineKeys();
     RegistryValue earlier;
     const bool existed =
         target.OpenKey("\\" + value.key, false) && target.ReadValue(value.name, earlier);
     RegistryHandle entry = MachineKeys();
-    entry.OpenKey(std::string(kRecordKey) + "\\" + EntryName(index), true);
+    entry.OpenKey(kRecordKey, false);
+    if (!entry.OpenKey(NextName(entry.SubkeyNames(), kEntryPrefix), true)) {
+        throw WriteFailure(value.name);
+    }
     entry.WriteDword("Existed", existed ? 1 : 0);
     if (existed) {
         entry.WriteDword("Type", earlier.type);
         entry.WriteValue("Data", RegistryValue{REG_BINARY, earlier.data});
     }
-    entry.WriteDword("WrittenType", value.written.type);
-    entry.WriteValue("Written", RegistryValue{REG_BINARY, value.written.data});
     // Written last: an entry without them is not complete and is never restored from.
     entry.WriteString("Name", value.name);
     entry.WriteString("Key", value.key);
 }
 
-void LogonScreenRecord::RecordCreatedFolders(const std::vector<std::string>& folders) {
-    for (const std::string& folder : folders)
-        AddText(kCreatedFolder, folder);
-}
-
-void LogonScreenRecord::RecordFile(const std::string& path, const std::string& keptAside) {
-    if (!record_.ReadString("File").empty()) return;
-    if (FileExists(path)) {
-        ReplaceFileAtomically(keptAside, ReadWholeFileBytes(path));
-        record_.WriteString("KeptAside", keptAside);
-    }
-    record_.WriteString("File", path);
-}
-
-void LogonScreenRecord::Restore(const std::string& ownPicture) {
-    for (std::size_t index = 0;; ++index) {
+std::optional<RecordedValue> LogonScreenRecord::FindValue(const MachineValue& value) const {
+    for (const std::string& name : record_.SubkeyNames()) {
+        if (!IndexIn(name, kEntryPrefix)) continue;
         RegistryHandle entry = MachineKeys();
-        if (!entry.OpenKey(std::string(kRecordKey) + "\\" + EntryName(index), false)) break;
-        const std::string key = entry.ReadString("Key");
-        const std::string name = entry.ReadString("Name");
-        RegistryHandle target = MachineKeys();
-        if (key.empty() || !target.OpenKey("\\" + key, false)) continue;
-        const RegistryValue written{DwordOf(Read(entry, "WrittenType")),
-                                    Read(entry, "Written").data};
-        RegistryValue current;
-        // A value someone changed since belongs to them now.
-        if (!target.ReadValue(name, current) || !(current == written)) continue;
-        if (DwordOf(Read(entry, "Existed")) != 0) {
-            target.WriteValue(
-                name, RegistryValue{DwordOf(Read(entry, "Type")), Read(entry, "Data").data});
-        } else {
-            target.DeleteValue(name);
+        if (!entry.OpenKey(std::string(kRecordKey) + "\\" + name, false)) continue;
+        const std::optional<std::string> key = TextOf(entry, "Key");
+        const std::optional<std::string> valueName = TextOf(entry, "Name");
+        if (!key || !valueName || !SameName(*key, value.key) || !SameName(*valueName, value.name)) {
+            continue;
         }
-    }
-
-    const std::string file = record_.ReadString("File");
-    const std::string keptAside = record_.ReadString("KeptAside");
-    // The file goes back only while it is still Orvanel's picture.
-    if (!file.empty() && FileExists(file) && FileExists(ownPicture) &&
-        ReadWholeFileBytes(file) == ReadWholeFileBytes(ownPicture)) {
-        if (keptAside.empty()) {
-            ::DeleteFileA(file.c_str());
-        } else {
-            ReplaceFileAtomically(file, ReadWholeFileBytes(keptAside));
+        const std::optional<DWORD> existed = DwordOf(entry, "Existed");
+        if (!existed || *existed > 1) return std::nullopt;
+        RecordedValue recorded{name, *existed == 1, {}};
+        if (recorded.existed) {
+            const std::optional<DWORD> type = DwordOf(entry, "Type");
+            RegistryValue data;
+            if (!type || !IsDataType(*type) || !entry.ReadValue("Data", data) ||
+                data.type != REG_BINARY) {
+                return std::nullopt;
+            }
+            recorded.earlier = RegistryValue{*type, std::move(data.data)};
         }
+        return recorded;
     }
-    if (!keptAside.empty()) ::DeleteFileA(keptAside.c_str());
-    ::DeleteFileA(ownPicture.c_str());
+    return std::nullopt;
+}
 
-    std::vector<std::string> keys = Texts(kCreatedKey);
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        RegistryHandle created = MachineKeys();
-        if (created.OpenKey("\\" + *key, false) && created.IsEmpty()) {
-            created.CloseKey();
-            created.DeleteKey("\\" + *key);
-        }
+void LogonScreenRecord::AddToList(const char* list, const std::string& text) {
+    for (const RecordedText& listed : List(list)) {
+        if (SameName(listed.text, text)) return;
     }
-    std::vector<std::string> folders = Texts(kCreatedFolder);
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-        ::RemoveDirectoryA(folder->c_str());
-    }
+    record_.WriteString(NextName(record_.ValueNames(), list), text);
+}
 
+std::vector<RecordedText> LogonScreenRecord::List(const char* list) const {
+    std::vector<RecordedText> texts;
+    for (const std::string& name : record_.ValueNames()) {
+        if (!IndexIn(name, list)) continue;
+        const std::optional<std::string> text = TextOf(record_, name);
+        if (text && !text->empty()) texts.push_back(RecordedText{name, *text});
+    }
+    return texts;
+}
+
+std::string LogonScreenRecord::Text(const char* name) const {
+    return TextOf(record_, name).value_or(std::string());
+}
+
+void LogonScreenRecord::SetText(const char* name, const std::string& text) {
+    record_.WriteString(name, text);
+}
+
+void LogonScreenRecord::AddWrittenPicture(std::uint64_t digest) {
+    if (HoldsWrittenPicture(digest)) return;
+    RegistryValue digests;
+    if (!record_.ReadValue(kWrittenPictures, digests) || digests.type != REG_BINARY) {
+        digests = RegistryValue{REG_BINARY, {}};
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&digest);
+    digests.data.insert(digests.data.end(), bytes, bytes + sizeof digest);
+    record_.WriteValue(kWrittenPictures, digests);
+}
+
+bool LogonScreenRecord::HoldsWrittenPicture(std::uint64_t digest) const {
+    RegistryValue digests;
+    if (!record_.ReadValue(kWrittenPictures, digests) || digests.type != REG_BINARY) return false;
+    for (std::size_t at = 0; at + sizeof digest <= digests.data.size(); at += sizeof digest) {
+        if (std::memcmp(digests.data.data() + at, &digest, sizeof digest) == 0) return true;
+    }
+    return false;
+}
+
+void LogonScreenRecord::Forget(const RecordedValue& value) {
+    RegistryHandle record = MachineKeys();
+    record.OpenKey(kRecordKey, false);
+    if (!record.DeleteKey(value.entry)) throw DeleteFailure(value.entry);
+}
+
+void LogonScreenRecord::Forget(const RecordedText& text) {
+    if (!record_.DeleteValue(text.valueName)) throw DeleteFailure(text.valueName);
+}
+
+void LogonScreenRecord::Forget(const char* name) {
+    RegistryValue present;
+    if (record_.ReadValue(name, present) && !record_.DeleteValue(name)) {
+        throw DeleteFailure(name);
+    }
+}
+
+void LogonScreenRecord::Delete() {
     record_.CloseKey();
     RegistryHandle own = MachineKeys();
-    own.DeleteKey(kRecordKey);
+    if (!own.DeleteKey(kRecordKey)) throw DeleteFailure(kRecordKey + 1);
     if (own.OpenKey(kOwnKey, false) && own.IsEmpty()) {
         own.CloseKey();
-        own.DeleteKey(kOwnKey);
+        if (!own.DeleteKey(kOwnKey)) throw DeleteFailure(kOwnKey + 1);
     }
-    exists_ = false;
+}
+
+std::uint64_t PictureDigest(const unsigned char* bytes, std::size_t size) {
+    // FNV-1a, 64 bits: the folder is the administrators' own, so no one can plant a collision.
+    std::uint64_t digest = 0xCBF29CE484222325ull;
+    for (std::size_t i = 0; i < size; ++i) {
+        digest = (digest ^ bytes[i]) * 0x100000001B3ull;
+    }
+    return digest;
+}
+
+bool IsOrvanelsOemPicture(const LogonScreenRecord& record, const FileBytes& picture) {
+    if (record.HoldsWrittenPicture(PictureDigest(picture.data.get(), picture.size))) return true;
+    if (!FileExists(OwnPicturePath())) return false;
+    const FileBytes own = ReadPlainFile(OwnPicturePath());
+    return own.size == picture.size &&
+           std::equal(own.data.get(), own.data.get() + own.size, picture.data.get());
+}
+
+std::vector<unsigned char> BytesOf(const FileBytes& file) {
+    return std::vector<unsigned char>(file.data.get(), file.data.get() + file.size);
 }
 
 } // namespace orvanel

@@ -1,48 +1,88 @@
-// What the newer logon screens' settings held before Orvanel first changed them, kept under
-// HKEY_LOCAL_MACHINE\SOFTWARE\Orvanel\LogonScreen in the 64-bit view, so that removal can give
-// it back.
+// What the newer logon screens' settings and pictures held before Orvanel changed them, kept
+// under HKEY_LOCAL_MACHINE\SOFTWARE\Orvanel\LogonScreen in the 64-bit view, so that removal can
+// give it back. Only well-formed entries are ever read back; what they name is checked against
+// the fixed set of places (logon_screen_places.h) by the removal.
 #pragma once
 
+#include "platform/files.h"
 #include "platform/registry.h"
+#include "wallpaper/logon_screen_places.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orvanel {
 
-// A machine value Orvanel sets: its key under HKEY_LOCAL_MACHINE, its name and what is written.
-struct MachineValue {
-    std::string key;
-    std::string name;
-    RegistryValue written;
+// A recorded earlier state of a value: whether it existed, and then its type and data.
+struct RecordedValue {
+    std::string entry;
+    bool existed = false;
+    RegistryValue earlier;
 };
+
+// One text of a list in the record, by the value that holds it.
+struct RecordedText {
+    std::string valueName;
+    std::string text;
+};
+
+// The lists the record keeps: keys and folders Orvanel created, and the names of the
+// resolution pictures it set aside.
+constexpr char kCreatedKeys[] = "CreatedKey";
+constexpr char kCreatedFolders[] = "CreatedFolder";
+constexpr char kSetAsidePictures[] = "SetAside";
+// The OEM background file that Orvanel's picture took the place of, and where its original is.
+constexpr char kReplacedFile[] = "File";
+constexpr char kKeptAside[] = "KeptAside";
 
 class LogonScreenRecord {
 public:
-    // Opens the record, creating it when create is set; Exists() tells whether there is one.
-    explicit LogonScreenRecord(bool create);
+    // The record, when there is one.
+    static std::optional<LogonScreenRecord> Open();
+    // The record, created with the protected security of Orvanel's own places when missing.
+    static LogonScreenRecord Create();
 
-    bool Exists() const { return exists_; }
-
-    // Records value's earlier state and the keys its writing will create, unless the record
-    // already holds them: a later apply never replaces what the first one found.
+    // Records value's earlier state, unless the record already holds it: a later apply never
+    // replaces what the first one found.
     void RecordValue(const MachineValue& value);
-    // Records folders Orvanel created, to be removed again when they are empty.
-    void RecordCreatedFolders(const std::vector<std::string>& folders);
-    // Keeps aside the file at path (when there is one) in keptAside, once.
-    void RecordFile(const std::string& path, const std::string& keptAside);
+    // The well-formed entry for value; none when there is none, or it is malformed.
+    std::optional<RecordedValue> FindValue(const MachineValue& value) const;
 
-    // Puts back every recorded value that still holds what Orvanel wrote, and the kept-aside
-    // file when the file at its place is still ownPicture's copy; then deletes the keys and
-    // folders Orvanel created when they are empty, and the record.
-    void Restore(const std::string& ownPicture);
+    // Adds text to the list, once; the texts of a list that are well formed.
+    void AddToList(const char* list, const std::string& text);
+    std::vector<RecordedText> List(const char* list) const;
+
+    // A text of the record (empty when absent or malformed), and setting one.
+    std::string Text(const char* name) const;
+    void SetText(const char* name, const std::string& text);
+
+    // The pictures Orvanel put into the OEM background folder, by digest.
+    void AddWrittenPicture(std::uint64_t digest);
+    bool HoldsWrittenPicture(std::uint64_t digest) const;
+
+    // Forgets an entry, a listed text or a text once its part of the removal is done. Raises
+    // when the record cannot be changed.
+    void Forget(const RecordedValue& value);
+    void Forget(const RecordedText& text);
+    void Forget(const char* name);
+
+    // Deletes the record, and Orvanel's key when nothing else is left in it.
+    void Delete();
 
 private:
-    std::vector<std::string> Texts(const std::string& prefix) const;
-    void AddText(const std::string& prefix, const std::string& text);
+    explicit LogonScreenRecord(RegistryHandle record) : record_(std::move(record)) {}
 
     RegistryHandle record_;
-    bool exists_ = false;
 };
+
+// A digest of a picture's bytes, to know Orvanel's pictures again.
+std::uint64_t PictureDigest(const unsigned char* bytes, std::size_t size);
+// Whether picture, read from the OEM background folder, is one Orvanel wrote there: one the
+// record holds, or (for a record kept before it held them) Orvanel's own picture.
+bool IsOrvanelsOemPicture(const LogonScreenRecord& record, const FileBytes& picture);
+
+std::vector<unsigned char> BytesOf(const FileBytes& file);
 
 } // namespace orvanel

@@ -1,0 +1,137 @@
+// The logon-screen suites' keys, folders, fixture and machine state.
+#include "logon_screen_fixture.h"
+
+#include "platform/system_folders.h"
+#include "support/dialog_answerer.h"
+#include "support/processes.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace orvanel::test {
+
+const std::string kExe = WindowsPath(ORVANEL_EXE);
+
+bool UnderWow64() {
+    using IsWow64 = BOOL(WINAPI*)(HANDLE, BOOL*);
+    const auto isWow64 = reinterpret_cast<IsWow64>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    BOOL wow64 = FALSE;
+    return isWow64 && isWow64(::GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::optional<Values> ValuesOf(const std::string& key, REGSAM view) {
+    return AllValues(HKEY_LOCAL_MACHINE, key, view);
+}
+bool KeyExists(const std::string& key, REGSAM view) {
+    return test::KeyExists(HKEY_LOCAL_MACHINE, key, view);
+}
+void SetValue(const std::string& key, const std::string& name, const Value& value) {
+    SetRawValue(HKEY_LOCAL_MACHINE, key, name, value.type, value.data.data(),
+                static_cast<DWORD>(value.data.size()), KEY_WOW64_64KEY);
+}
+void DeleteTree(const std::string& key) {
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
+}
+void DeleteValue(const std::string& key, const std::string& name) {
+    DeleteRawValue(HKEY_LOCAL_MACHINE, key, name, KEY_WOW64_64KEY);
+}
+
+Value Text(const std::string& text, DWORD type) {
+    return Value{type, std::vector<unsigned char>(text.begin(), text.end() + 1)};
+}
+Value Dword(DWORD number) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&number);
+    return Value{REG_DWORD, {bytes, bytes + 4}};
+}
+
+std::string OwnFolder() {
+    return CommonAppDataFolder() + "\\Orvanel";
+}
+std::string OwnPicture() {
+    return OwnFolder() + "\\LogonScreen.jpg";
+}
+std::string OemFolder() {
+    char windows[MAX_PATH];
+    ::GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    return std::string(windows) + (UnderWow64() ? "\\Sysnative" : "\\System32") +
+           "\\oobe\\info\\backgrounds";
+}
+std::string OemPicture() {
+    return OemFolder() + "\\backgroundDefault.jpg";
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void LogonScreen::Clean() {
+    for (const char* key : {kRecordKey, kOemBackgroundKey, kPolicyKey, kCspKey}) {
+        DeleteTree(key);
+    }
+    DeleteValue(kSystemPolicyKey, "DisableLogonBackgroundImage");
+    DeleteTree("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication");
+    std::error_code ignored;
+    std::filesystem::remove_all(OwnFolder(), ignored);
+    std::filesystem::remove_all(OemFolder() + "\\..\\..", ignored);
+}
+
+void LogonScreen::Run(const std::string& argument) {
+    ASSERT_EQ(RunProgram("\"" + kExe + "\" \"" + argument + "\""), 0u) << argument;
+}
+
+std::pair<std::string, DWORD> LogonScreen::RunFailing(const std::string& argument) {
+    std::unique_ptr<DialogAnswerer> answerer;
+    const DWORD exitCode = RunProgram("\"" + kExe + "\" \"" + argument + "\"", [&](DWORD processId) {
+        answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
+    });
+    return {answerer->WaitAnswered(1000) ? answerer->Text() : std::string(), exitCode};
+}
+
+std::map<std::string, Values> SettingsOf(LogonScreenKind kind, const std::string& picture) {
+    switch (kind) {
+    case LogonScreenKind::OemBackground:
+        return {{kOemBackgroundKey, {{"OEMBackground", Dword(1)}}}};
+    case LogonScreenKind::LockScreenPolicy:
+        return {{kPolicyKey, {{"LockScreenImage", Text(picture)}}}};
+    case LogonScreenKind::PersonalizationCsp:
+        return {{kCspKey,
+                 {{"LockScreenImagePath", Text(picture)},
+                  {"LockScreenImageUrl", Text(picture)},
+                  {"LockScreenImageStatus", Dword(1)}}}};
+    case LogonScreenKind::ClassicOnly: break;
+    }
+    return {};
+}
+
+void PrepareEarlierState(LogonScreenKind kind) {
+    SetValue(kSystemPolicyKey, "DisableLogonBackgroundImage", Dword(1));
+    switch (kind) {
+    case LogonScreenKind::OemBackground:
+        SetValue(kOemBackgroundKey, "OEMBackground", Dword(0));
+        SetValue(kOemBackgroundKey, "Other", Text("kept"));
+        std::filesystem::create_directories(OemFolder());
+        WriteBytes(OemPicture(), {0xFF, 0xD8, 'e', 'a', 'r', 'l', 'i', 'e', 'r', 0xFF, 0xD9});
+        break;
+    case LogonScreenKind::LockScreenPolicy:
+        SetValue(kPolicyKey, "LockScreenImage", Text("%SystemRoot%\\old.jpg", REG_EXPAND_SZ));
+        break;
+    case LogonScreenKind::PersonalizationCsp:
+        SetValue(kCspKey, "LockScreenImagePath", Text("C:\\old.jpg", REG_EXPAND_SZ));
+        SetValue(kCspKey, "LockScreenImageStatus", Value{REG_BINARY, {1, 2, 3}});
+        break;
+    case LogonScreenKind::ClassicOnly: break;
+    }
+}
+
+MachineState CurrentState() {
+    MachineState state;
+    for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey, kRecordKey, kSystemPolicyKey,
+                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication"}) {
+        state.keys[key] = ValuesOf(key);
+    }
+    if (Exists(OemPicture())) state.oemPicture = ReadBytes(OemPicture());
+    return state;
+}
+
+} // namespace orvanel::test

@@ -1,0 +1,86 @@
+// The shared ground of the logon-screen suites: the machine keys and folders the program writes
+// on the newer logon screens, a fixture that cleans them, and the state a removal must give back.
+#pragma once
+
+#include "platform/windows_version.h"
+#include "support/registry_snapshot.h"
+#include "support/test_files.h"
+#include "wallpaper/logon_screen_kind.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvanel::test {
+
+extern const std::string kExe;
+constexpr char kOemBackgroundKey[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication\\LogonUI\\Background";
+constexpr char kPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\Personalization";
+constexpr char kCspKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\PersonalizationCSP";
+constexpr char kRecordKey[] = "SOFTWARE\\Orvanel";
+// Where the policy that hides the sign-in picture lives; Orvanel never touches it.
+constexpr char kSystemPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\System";
+
+bool UnderWow64();
+
+using Value = RawValue;
+using Values = std::map<std::string, Value>;
+
+// The machine keys in the 64-bit view, where the program keeps them, unless view says otherwise.
+std::optional<Values> ValuesOf(const std::string& key, REGSAM view = KEY_WOW64_64KEY);
+bool KeyExists(const std::string& key, REGSAM view = KEY_WOW64_64KEY);
+void SetValue(const std::string& key, const std::string& name, const Value& value);
+void DeleteTree(const std::string& key);
+void DeleteValue(const std::string& key, const std::string& name);
+
+Value Text(const std::string& text, DWORD type = REG_SZ);
+Value Dword(DWORD number);
+
+std::string OwnFolder();
+std::string OwnPicture();
+// The OEM background folder in the real System32, named without the program's own code.
+std::string OemFolder();
+std::string OemPicture();
+
+bool Exists(const std::string& path);
+
+class LogonScreen : public testing::Test {
+protected:
+    LogonScreen() { Clean(); }
+    ~LogonScreen() override { Clean(); }
+
+    static void Clean();
+    static void Run(const std::string& argument);
+    // Runs the program with argument, answers its error box and returns the box's text ("" when
+    // none came) and the exit code.
+    static std::pair<std::string, DWORD> RunFailing(const std::string& argument);
+
+    LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
+    RegistrySnapshot logonKey{HKEY_USERS, kLogonDesktopKey};
+    ScratchFolder folder;
+};
+
+// The settings a kind's logon screen reads, each key's values as Orvanel leaves them.
+std::map<std::string, Values> SettingsOf(LogonScreenKind kind, const std::string& picture);
+
+// What each kind's settings held before Orvanel came: other tools' values of every type, and for
+// Windows 7 a background picture of its own.
+void PrepareEarlierState(LogonScreenKind kind);
+
+struct MachineState {
+    std::map<std::string, std::optional<Values>> keys;
+    std::optional<std::vector<unsigned char>> oemPicture;
+    bool operator==(const MachineState& other) const {
+        return keys == other.keys && oemPicture == other.oemPicture;
+    }
+};
+
+MachineState CurrentState();
+
+} // namespace orvanel::test

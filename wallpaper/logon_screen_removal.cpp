@@ -1,0 +1,145 @@
+// Removal from the record, step by step: values, the OEM background and set-aside pictures,
+// Orvanel's picture, then the keys and folders it created, then the record itself.
+#include "wallpaper/logon_screen_removal.h"
+
+#include "platform/files.h"
+#include "platform/own_places.h"
+#include "wallpaper/logon_screen_places.h"
+#include "wallpaper/logon_screen_record.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace orvanel {
+
+namespace {
+
+RegistryHandle MachineKeys() {
+    return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+void RestoreValue(LogonScreenRecord& record, const MachineValue& value) {
+    const std::optional<RecordedValue> recorded = record.FindValue(value);
+    RegistryHandle target = MachineKeys();
+    RegistryValue current;
+    // A value someone changed since belongs to them now.
+    if (target.OpenKey("\\" + value.key, false) && target.ReadValue(value.name, current) &&
+        current == value.written) {
+        if (recorded && recorded->existed) {
+            target.WriteValue(value.name, recorded->earlier);
+        } else if (!target.DeleteValue(value.name)) {
+            throw DeleteFailure(value.name);
+        }
+    }
+    if (recorded) record.Forget(*recorded);
+}
+
+// The OEM background's original goes back while the picture there is still one Orvanel wrote;
+// otherwise it stays where it is kept. It leaves that place only once it is back.
+void RestoreOemBackground(LogonScreenRecord& record) {
+    const std::string path = OemBackgroundPath();
+    const std::string keptAside = KeptAsidePath("backgroundDefault.jpg");
+    const std::string replacedText = record.Text(kReplacedFile);
+    const bool replaced = SamePath(replacedText, path);
+    if (!replacedText.empty() && !replaced) {
+        // A record naming another file is not Orvanel's: nothing kept is deleted on its word.
+        record.Forget(kKeptAside);
+        record.Forget(kReplacedFile);
+        return;
+    }
+    const bool kept = SamePath(record.Text(kKeptAside), keptAside) && FileExists(keptAside);
+    if (replaced) {
+        if (FileExists(path) && IsOrvanelsOemPicture(record, ReadPlainFile(path))) {
+            if (kept) {
+                ReplaceFileAtomically(path, BytesOf(ReadPlainFile(keptAside)));
+            } else {
+                DeletePlainFile(path);
+            }
+        } else {
+            // Someone changed the picture since: the original stays kept aside.
+            record.Forget(kKeptAside);
+        }
+        record.Forget(kReplacedFile);
+    }
+    if (kept && !record.Text(kKeptAside).empty()) DeletePlainFile(keptAside);
+    record.Forget(kKeptAside);
+}
+
+void RestoreSetAsidePictures(LogonScreenRecord& record) {
+    for (const RecordedText& listed : record.List(kSetAsidePictures)) {
+        const std::string keptAside = KeptAsidePath(listed.text);
+        const std::string path = OemBackgroundFolder() + "\\" + listed.text;
+        if (IsResolutionPictureName(listed.text) && FileExists(keptAside)) {
+            const std::vector<unsigned char> original = BytesOf(ReadPlainFile(keptAside));
+            if (!FileExists(path)) ReplaceFileAtomically(path, original);
+            // A picture someone put there since is theirs: the original then stays kept aside.
+            if (BytesOf(ReadPlainFile(path)) == original) DeletePlainFile(keptAside);
+        }
+        record.Forget(listed);
+    }
+}
+
+std::size_t Depth(const std::string& path) {
+    return static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\'));
+}
+
+// A list's texts that pass the test, deepest first.
+std::vector<RecordedText> DeepestFirst(std::vector<RecordedText> listed,
+                                       bool (*passes)(const std::string&)) {
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [&](const RecordedText& text) { return !passes(text.text); }),
+                 listed.end());
+    std::stable_sort(listed.begin(), listed.end(), [](const RecordedText& a, const RecordedText& b) {
+        return Depth(a.text) > Depth(b.text);
+    });
+    return listed;
+}
+
+void RemoveCreatedKeys(LogonScreenRecord& record) {
+    for (const RecordedText& listed : DeepestFirst(record.List(kCreatedKeys), IsCreatableKey)) {
+        RegistryHandle created = MachineKeys();
+        if (created.OpenKey("\\" + listed.text, false) && created.IsEmpty()) {
+            created.CloseKey();
+            if (!created.DeleteKey("\\" + listed.text)) throw DeleteFailure(listed.text);
+        }
+    }
+    for (const RecordedText& listed : record.List(kCreatedKeys))
+        record.Forget(listed);
+}
+
+void RemoveCreatedFolders(LogonScreenRecord& record) {
+    for (const RecordedText& listed :
+         DeepestFirst(record.List(kCreatedFolders), IsCreatableFolder)) {
+        RemoveEmptyFolder(listed.text);
+    }
+    for (const RecordedText& listed : record.List(kCreatedFolders))
+        record.Forget(listed);
+}
+
+} // namespace
+
+void RemoveLogonScreenPicture() {
+    std::optional<LogonScreenRecord> record = LogonScreenRecord::Open();
+    if (!record) return;
+    // Nothing in a folder someone else made or can change is trusted or deleted.
+    const std::string ownFolder = OwnFolder();
+    if (::GetFileAttributesA(ownFolder.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        CheckOwnFolder(ownFolder);
+    }
+    // Every kind's values: a record made before an upgrade in place names the earlier kind's.
+    for (const MachineValue& value : AllLogonScreenValues(OwnPicturePath()))
+        RestoreValue(*record, value);
+    RestoreOemBackground(*record);
+    RestoreSetAsidePictures(*record);
+    DeletePlainFile(OwnPicturePath());
+    RemoveCreatedKeys(*record);
+    RemoveCreatedFolders(*record);
+    record->Delete();
+}
+
+} // namespace orvanel

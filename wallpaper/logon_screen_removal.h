@@ -1,0 +1,13 @@
+// Taking Orvanel's picture off the newer logon screens, from the record of what was there.
+#pragma once
+
+namespace orvanel {
+
+// Gives back what the record says was there, touching only the fixed set of places Orvanel can
+// write (logon_screen_places.h): each value only while it still holds what Orvanel wrote, each
+// created key and folder only when empty, each original picture deleted from where it was kept
+// only once it is back. Every step is checked; the first that fails raises, and the record keeps
+// what is still to do, so that another removal can finish the job.
+void RemoveLogonScreenPicture();
+
+} // namespace orvanel
