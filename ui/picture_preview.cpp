@@ -19,7 +19,7 @@ namespace {
 
 // A 24-bit top-down DIB section of the JPEG; empty when it cannot be decoded or held.
 DeleteBitmapOnExit DecodeJpegFile(const std::string& path) {
-    JpegBytes bytes = ReadWholeFile(path);
+    FileBytes bytes = ReadWholeFile(path);
     if (bytes.size == 0) return {};
     JpegDecoder decoder(std::move(bytes));
     const std::uint32_t width = decoder.Width();

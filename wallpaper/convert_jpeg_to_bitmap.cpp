@@ -34,7 +34,7 @@ int DisplayColorDepth() {
 
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
                              int bitsPerPixel) {
-    JpegBytes jpeg = ReadWholeFile(jpegPath);
+    FileBytes jpeg = ReadWholeFile(jpegPath);
     ReplacingFile bitmap(bitmapPath);
     try {
         WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap);

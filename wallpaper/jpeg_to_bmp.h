@@ -23,6 +23,6 @@ public:
 // bits through the decoder's palette (at 8 bits its 236 colours; at 4 and 1 bits each of them
 // mapped to the nearest fixed colour). Throws ConversionError when the JPEG library fails or the
 // bitmap does not fit the format (then before Begin), std::bad_alloc, and whatever sink throws.
-void WriteJpegAsBmp(JpegBytes jpeg, int bitsPerPixel, ByteSink& sink);
+void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink);
 
 } // namespace orvanel

@@ -56,7 +56,7 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-JpegBytes ReadWholeFile(const std::string& path) {
+FileBytes ReadWholeFile(const std::string& path) {
     CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) ThrowCannotOpen(path);
@@ -67,7 +67,7 @@ JpegBytes ReadWholeFile(const std::string& path) {
         ThrowOutOfMemory();
     }
 
-    JpegBytes bytes;
+    FileBytes bytes;
     bytes.size = static_cast<std::size_t>(length);
     bytes.data.reset(new (std::nothrow) unsigned char[bytes.size]);
     if (!bytes.data) ThrowOutOfMemory();
@@ -86,7 +86,7 @@ JpegBytes ReadWholeFile(const std::string& path) {
 }
 
 std::vector<unsigned char> ReadWholeFileBytes(const std::string& path) {
-    const JpegBytes bytes = ReadWholeFile(path);
+    const FileBytes bytes = ReadWholeFile(path);
     return std::vector<unsigned char>(bytes.data.get(), bytes.data.get() + bytes.size);
 }
 

@@ -15,7 +15,7 @@ namespace orvanel {
 bool FileExists(const std::string& path);
 // The whole file at path, read while other programs may read it but not write it. Failures are
 // orvanel::Error: FileOpenError, OutOfMemoryError.
-JpegBytes ReadWholeFile(const std::string& path);
+FileBytes ReadWholeFile(const std::string& path);
 // The same, as a vector of bytes.
 std::vector<unsigned char> ReadWholeFileBytes(const std::string& path);
 
