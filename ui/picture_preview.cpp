@@ -2,10 +2,10 @@
 #include "ui/picture_preview.h"
 
 #include "platform/ansi_text.h"
+#include "platform/file_reading.h"
 #include "platform/system_text.h"
 #include "ui/picture_fit.h"
 #include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/picture_files.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,6 +3,9 @@
 #include "wallpaper/logon_screen.h"
 
 #include "platform/errors.h"
+#include "platform/file_reading.h"
+#include "platform/folders.h"
+#include "platform/replacing_file.h"
 #include "platform/system_folders.h"
 #include "platform/windows_version.h"
 #include "wallpaper/bitmap_picture.h"
@@ -13,7 +16,6 @@
 #include "wallpaper/logon_screen_picture.h"
 #include "wallpaper/logon_screen_record.h"
 #include "wallpaper/logon_values.h"
-#include "wallpaper/picture_files.h"
 
 #include <windows.h>
 

@@ -2,7 +2,8 @@
 // folders, and the kept-aside OEM background file.
 #include "wallpaper/logon_screen_record.h"
 
-#include "wallpaper/picture_files.h"
+#include "platform/file_reading.h"
+#include "platform/replacing_file.h"
 
 #include <windows.h>
 
