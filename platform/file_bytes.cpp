@@ -11,4 +11,8 @@ FileBytes CopyOfBytes(const unsigned char* data, std::size_t size) {
     return bytes;
 }
 
+bool operator==(const FileBytes& left, const FileBytes& right) {
+    return std::equal(left.begin(), left.end(), right.begin(), right.end());
+}
+
 } // namespace orvanel

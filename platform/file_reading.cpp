@@ -46,9 +46,4 @@ FileBytes ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-std::vector<unsigned char> ReadWholeFileBytes(const std::string& path) {
-    const FileBytes bytes = ReadWholeFile(path);
-    return std::vector<unsigned char>(bytes.data.get(), bytes.data.get() + bytes.size);
-}
-
 } // namespace orvanel

@@ -4,7 +4,6 @@
 #include "platform/file_bytes.h"
 
 #include <string>
-#include <vector>
 
 namespace orvanel {
 
@@ -13,7 +12,5 @@ bool FileExists(const std::string& path);
 // The whole file at path, read while other programs may read it but not write it. Failures are
 // orvanel::Error: FileOpenError, OutOfMemoryError.
 FileBytes ReadWholeFile(const std::string& path);
-// The same, as a vector of bytes.
-std::vector<unsigned char> ReadWholeFileBytes(const std::string& path);
 
 } // namespace orvanel

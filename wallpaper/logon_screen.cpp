@@ -67,7 +67,10 @@ std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
                                                          const std::string& path) {
     const bool jpeg = IsJpegPath(path);
     if (kind != LogonScreenKind::OemBackground) {
-        if (jpeg) return ReadWholeFileBytes(path);
+        if (jpeg) {
+            const FileBytes bytes = ReadWholeFile(path);
+            return std::vector<unsigned char>(bytes.begin(), bytes.end());
+        }
         const std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
         if (!bitmap) return std::nullopt;
         return EncodeJpeg(*bitmap, kLockScreenQuality);

@@ -113,7 +113,9 @@ void LogonScreenRecord::RecordCreatedFolders(const std::vector<std::string>& fol
 void LogonScreenRecord::RecordFile(const std::string& path, const std::string& keptAside) {
     if (!record_.ReadString("File").empty()) return;
     if (FileExists(path)) {
-        ReplaceFileAtomically(keptAside, ReadWholeFileBytes(path));
+        const FileBytes earlier = ReadWholeFile(path);
+        ReplaceFileAtomically(keptAside,
+                              std::vector<unsigned char>(earlier.begin(), earlier.end()));
         record_.WriteString("KeptAside", keptAside);
     }
     record_.WriteString("File", path);
@@ -144,11 +146,12 @@ void LogonScreenRecord::Restore(const std::string& ownPicture) {
     const std::string keptAside = record_.ReadString("KeptAside");
     // The file goes back only while it is still Orvanel's picture.
     if (!file.empty() && FileExists(file) && FileExists(ownPicture) &&
-        ReadWholeFileBytes(file) == ReadWholeFileBytes(ownPicture)) {
+        ReadWholeFile(file) == ReadWholeFile(ownPicture)) {
         if (keptAside.empty()) {
             ::DeleteFileA(file.c_str());
         } else {
-            ReplaceFileAtomically(file, ReadWholeFileBytes(keptAside));
+            const FileBytes earlier = ReadWholeFile(keptAside);
+            ReplaceFileAtomically(file, std::vector<unsigned char>(earlier.begin(), earlier.end()));
         }
     }
     if (!keptAside.empty()) ::DeleteFileA(keptAside.c_str());
