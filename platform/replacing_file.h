@@ -1,5 +1,5 @@
-// Replacing files atomically with the file API: a temporary file beside the target, moved over it
-// once complete.
+// Replacing files atomically with the file API: a temporary file of an unpredictable name beside
+// the target, moved over it through its handle once complete.
 #pragma once
 
 #include "platform/byte_sink.h"
@@ -10,9 +10,13 @@
 
 namespace orvanel {
 
-// A file written to a temporary file beside its target and moved over the target by Commit once
-// complete; the temporary file is removed whenever that does not happen. Failures are
-// orvanel::Error: FileCreateError (naming the target), WriteError.
+// A file written to a new temporary file beside its target and moved over the target by Commit
+// once complete, so that the target holds either its earlier contents or all of the new ones;
+// the temporary file is deleted through its handle whenever that does not happen. Nothing
+// follows a link: the temporary file is created new under a random name without following a
+// link there and is never opened again by name, it and its folder are checked through their
+// handles (platform/plain_files.h), and so is a file already at the target, which must be a
+// plain file too. Failures are orvanel::Error: FileCreateError (naming the target), WriteError.
 class ReplacingFile : public ByteSink {
 public:
     explicit ReplacingFile(std::string target);
@@ -25,13 +29,18 @@ public:
     void Commit();
 
 private:
+    // Raises unless the target is absent or a plain file.
+    void CheckTarget() const;
+    // Deletes the temporary file, if there is one.
+    void Discard() noexcept;
+
     std::string target_;
     std::string temporary_;
     CloseHandleOnExit file_;
 };
 
 // Writes bytes over path through a ReplacingFile, so path holds either its earlier contents or
-// all of bytes.
+// all of bytes: for the files in Orvanel's folder and the logon pictures.
 void ReplaceFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes);
 
 } // namespace orvanel
