@@ -7,8 +7,15 @@
 namespace orvanel {
 
 namespace {
+std::string ProblemText(const char* what, const std::string& path, unsigned long code,
+                        const char* ending) {
+    return what + (" \"" + FullPath(path) + "\". ") + SystemMessage(code) + ending;
+}
 std::string FileProblemText(const std::string& path, unsigned long code, const char* ending) {
-    return "ファイル \"" + FullPath(path) + "\". " + SystemMessage(code) + ending;
+    return ProblemText("ファイル", path, code, ending);
+}
+std::string UnusableFolderText(const std::string& folder, const char* reason) {
+    return "フォルダー \"" + FullPath(folder) + "\" は" + reason + "ため使用できません";
 }
 } // namespace
 
@@ -20,8 +27,28 @@ std::string CannotCreateText(const std::string& path, unsigned long code) {
     return FileProblemText(path, code, " を作成できません");
 }
 
+std::string CannotDeleteText(const std::string& path, unsigned long code) {
+    return FileProblemText(path, code, " は削除できません");
+}
+
+std::string CannotRemoveFolderText(const std::string& folder, unsigned long code) {
+    return ProblemText("フォルダー", folder, code, " は削除できません");
+}
+
+std::string FolderOthersCanChangeText(const std::string& folder) {
+    return UnusableFolderText(folder, " Administrators と SYSTEM 以外も変更できる");
+}
+
+std::string FolderNotPlainText(const std::string& folder) {
+    return UnusableFolderText(folder, "リンクであるか、フォルダーではない");
+}
+
 std::string WriteErrorText() {
     return "ストリームへの書き込みエラー";
+}
+
+std::string OutOfMemoryText() {
+    return "メモリストリームの拡大中にメモリが足りなくなりました";
 }
 
 } // namespace orvanel

@@ -9,7 +9,17 @@ namespace orvanel {
 std::string CannotOpenText(const std::string& path, unsigned long code);
 // "ファイル "<full path>". <the system's reason for code> を作成できません"
 std::string CannotCreateText(const std::string& path, unsigned long code);
+// "ファイル "<full path>". <the system's reason for code> は削除できません"
+std::string CannotDeleteText(const std::string& path, unsigned long code);
+// "フォルダー "<full path>". <the system's reason for code> は削除できません"
+std::string CannotRemoveFolderText(const std::string& folder, unsigned long code);
+// "フォルダー "<full path>" は Administrators と SYSTEM 以外も変更できるため使用できません"
+std::string FolderOthersCanChangeText(const std::string& folder);
+// "フォルダー "<full path>" はリンクであるか、フォルダーではないため使用できません"
+std::string FolderNotPlainText(const std::string& folder);
 // "ストリームへの書き込みエラー"
 std::string WriteErrorText();
+// "メモリストリームの拡大中にメモリが足りなくなりました"
+std::string OutOfMemoryText();
 
 } // namespace orvanel

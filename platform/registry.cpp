@@ -3,6 +3,7 @@
 
 #include "platform/ansi_path.h"
 #include "platform/errors.h"
+#include "platform/own_place_security.h"
 
 #include <algorithm>
 #include <vector>
@@ -126,13 +127,23 @@ HKEY RegistryHandle::BaseKeyOf(const std::string& path, std::string& relative) c
 }
 
 bool RegistryHandle::OpenKey(const std::string& path, bool canCreate) {
+    return OpenKey(path, canCreate, nullptr);
+}
+
+bool RegistryHandle::CreateOwnKey(const std::string& path) {
+    OwnPlaceSecurity security;
+    return security.Attributes() && OpenKey(path, true, security.Attributes());
+}
+
+bool RegistryHandle::OpenKey(const std::string& path, bool canCreate,
+                             SECURITY_ATTRIBUTES* security) {
     std::string relative;
     const HKEY base = BaseKeyOf(path, relative);
     HKEY opened = nullptr;
     const LONG status =
         canCreate && !relative.empty()
             ? ::RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS | view_, nullptr, &opened, nullptr)
+                                KEY_ALL_ACCESS | view_, security, &opened, nullptr)
             : ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_ALL_ACCESS | view_, &opened);
     if (status != ERROR_SUCCESS) return false;
     current_.Reset(opened);

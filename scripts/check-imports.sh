@@ -23,7 +23,7 @@ readonly SYSTEM_DLLS=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dl
 mpr.dll msimg32.dll msvcrt.dll ntdll.dll ole32.dll oleaut32.dll rpcrt4.dll shell32.dll \
 shlwapi.dll user32.dll version.dll winmm.dll winspool.drv ws2_32.dll wsock32.dll "
 readonly HEADERS="winsock2.h windows.h commctrl.h commdlg.h shellapi.h shlobj.h shlwapi.h
-    mmsystem.h imm.h tlhelp32.h winternl.h"
+    mmsystem.h imm.h tlhelp32.h winternl.h sddl.h aclapi.h"
 
 die() {
     echo "check-imports: $*" >&2

@@ -26,7 +26,7 @@ using namespace orvanel::test;
 
 namespace {
 
-JpegBytes Owned(const Bytes& bytes) {
+FileBytes Owned(const Bytes& bytes) {
     return CopyOfBytes(bytes.data(), bytes.size());
 }
 

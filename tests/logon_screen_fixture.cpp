@@ -77,7 +77,8 @@ void LogonScreen::Clean() {
 }
 
 void LogonScreen::Run(const std::string& argument) {
-    ASSERT_EQ(RunProgram("\"" + kExe + "\" \"" + argument + "\""), 0u) << argument;
+    const auto [text, exitCode] = RunFailing(argument);
+    ASSERT_EQ(exitCode, 0u) << argument << "\n" << text;
 }
 
 std::pair<std::string, DWORD> LogonScreen::RunFailing(const std::string& argument) {

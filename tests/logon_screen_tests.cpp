@@ -258,29 +258,17 @@ TEST_F(LogonScreen, APathNamingNoPictureTakesOrvanelsPictureOff) {
 
 TEST_F(LogonScreen, AFailureAfterTheClassicValuesLeavesThemAndNamesNoMissingPicture) {
     if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
-    // A file where Orvanel's folder belongs: no picture can be written into it.
+    // A file where Orvanel's folder belongs: the folder cannot be used, and nothing is written.
     WriteBytes(OwnFolder(), {'x'});
     const std::string photo = folder.File("photo.jpg");
     std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
     const MachineState before = CurrentState();
-    std::unique_ptr<DialogAnswerer> answerer;
-    EXPECT_EQ(RunProgram("\"" + kExe + "\" \"" + photo + "\"",
-                         [&](DWORD processId) {
-                             answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー",
-                                                                         IDOK, processId);
-                         }),
-              1u);
-    ASSERT_TRUE(answerer->WaitAnswered(1000));
-    EXPECT_NE(answerer->Text().find("\nファイル \"" + OwnFolder() + "\\"), std::string::npos)
-        << answerer->Text();
-    EXPECT_NE(answerer->Text().find(" を作成できません."), std::string::npos) << answerer->Text();
+    const auto [text, exitCode] = RunFailing(photo);
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_NE(text.find("\nフォルダー \"" + OwnFolder() + "\" は"), std::string::npos) << text;
     const std::string converted = kExe.substr(0, kExe.size() - 4) + ".bmp";
     EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), converted);
-    MachineState after = CurrentState();
-    after.keys.erase(kRecordKey);
-    MachineState expected = before;
-    expected.keys.erase(kRecordKey);
-    EXPECT_TRUE(after == expected) << "no setting names a picture that is not there";
+    EXPECT_TRUE(CurrentState() == before) << "no setting names a picture that is not there";
     ::DeleteFileA(OwnFolder().c_str());
 }
 

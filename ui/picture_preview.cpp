@@ -2,10 +2,10 @@
 #include "ui/picture_preview.h"
 
 #include "platform/ansi_text.h"
+#include "platform/file_reading.h"
 #include "platform/system_text.h"
 #include "ui/picture_fit.h"
 #include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/picture_files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +19,7 @@ namespace {
 
 // A 24-bit top-down DIB section of the JPEG; empty when it cannot be decoded or held.
 DeleteBitmapOnExit DecodeJpegFile(const std::string& path) {
-    JpegBytes bytes = ReadWholeFile(path);
+    FileBytes bytes = ReadWholeFile(path);
     if (bytes.size == 0) return {};
     JpegDecoder decoder(std::move(bytes));
     const std::uint32_t width = decoder.Width();

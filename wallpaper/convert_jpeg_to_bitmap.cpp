@@ -1,11 +1,12 @@
 // Converting a JPEG into the converted bitmap, and the user's texts for a failed conversion.
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
+#include "platform/file_reading.h"
 #include "platform/handles.h"
 #include "platform/module_path.h"
+#include "platform/replacing_file.h"
 #include "wallpaper/bmp_format.h"
 #include "wallpaper/jpeg_to_bmp.h"
-#include "wallpaper/picture_files.h"
 
 #include <windows.h>
 
@@ -34,7 +35,7 @@ int DisplayColorDepth() {
 
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
                              int bitsPerPixel) {
-    JpegBytes jpeg = ReadWholeFile(jpegPath);
+    FileBytes jpeg = ReadWholeFile(jpegPath);
     ReplacingFile bitmap(bitmapPath);
     try {
         WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap);

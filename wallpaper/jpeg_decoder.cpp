@@ -31,7 +31,7 @@ struct JpegDecoder::Session : JpegErrorExit {
 
     jpeg_decompress_struct decompress{};
     jpeg_source_mgr source{};
-    JpegBytes jpeg;
+    FileBytes jpeg;
     std::size_t handedOut = 0;
     // The arguments and result of jpeg_read_scanlines for the guarded call.
     JSAMPARRAY rows = nullptr;
@@ -101,13 +101,7 @@ bool IsGrayscale(const jpeg_decompress_struct& decompress) {
 
 } // namespace
 
-JpegBytes CopyOfBytes(const unsigned char* data, std::size_t size) {
-    JpegBytes bytes{std::make_unique<unsigned char[]>(size), size};
-    std::copy(data, data + size, bytes.data.get());
-    return bytes;
-}
-
-JpegDecoder::JpegDecoder(JpegBytes jpeg) : session_(std::make_unique<Session>()) {
+JpegDecoder::JpegDecoder(FileBytes jpeg) : session_(std::make_unique<Session>()) {
     Session& session = *session_;
     session.jpeg = std::move(jpeg);
     session.decompress.err = InstallErrorExit(session);

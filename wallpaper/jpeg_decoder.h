@@ -2,6 +2,7 @@
 // DCT-scaled for the logon picture.
 #pragma once
 
+#include "platform/file_bytes.h"
 #include "wallpaper/bmp_format.h"
 
 #include <cstddef>
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace orvanel {
-
-// A JPEG file's bytes.
-struct JpegBytes {
-    std::unique_ptr<unsigned char[]> data;
-    std::size_t size = 0;
-};
-
-// A copy of size bytes from data, in a block of exactly their size.
-JpegBytes CopyOfBytes(const unsigned char* data, std::size_t size);
 
 // How decoded rows come out of the decoder.
 enum class DecodedPixels {
@@ -33,7 +25,7 @@ enum class DecodedPixels {
 class JpegDecoder {
 public:
     // Reads the header. An empty input and one that is not a JPEG fail here.
-    explicit JpegDecoder(JpegBytes jpeg);
+    explicit JpegDecoder(FileBytes jpeg);
     ~JpegDecoder();
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;

@@ -147,7 +147,7 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, std::vector<unsigned c
 
 } // namespace
 
-void WriteJpegAsBmp(JpegBytes jpeg, int bitsPerPixel, ByteSink& sink) {
+void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink) {
     if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
     JpegDecoder decoder(std::move(jpeg));
     const auto layout = PlanBmp(decoder.Width(), decoder.Height(), bitsPerPixel);

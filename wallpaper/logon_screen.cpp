@@ -3,11 +3,15 @@
 #include "wallpaper/logon_screen.h"
 
 #include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/own_places.h"
+#include "platform/file_reading.h"
+#include "platform/file_removal.h"
+#include "platform/folders.h"
+#include "platform/own_folder.h"
+#include "platform/replacing_file.h"
 #include "platform/windows_version.h"
 #include "wallpaper/bitmap_picture.h"
 #include "wallpaper/conversion_error.h"
+#include "wallpaper/convert_jpeg_to_bitmap.h"
 #include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
 #include "wallpaper/logon_screen_picture.h"
@@ -42,7 +46,10 @@ std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
                                                          const std::string& path) {
     const bool jpeg = IsJpegPath(path);
     if (kind != LogonScreenKind::OemBackground) {
-        if (jpeg) return BytesOf(ReadWholeFile(path));
+        if (jpeg) {
+            const FileBytes bytes = ReadWholeFile(path);
+            return std::vector<unsigned char>(bytes.begin(), bytes.end());
+        }
         const std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
         if (!bitmap) return std::nullopt;
         return EncodeJpeg(*bitmap, kLockScreenQuality);
@@ -117,7 +124,7 @@ std::vector<std::string> ResolutionPictures() {
 void SetAsideResolutionPictures(LogonScreenRecord& record) {
     for (const std::string& name : ResolutionPictures()) {
         const std::string path = OemBackgroundFolder() + "\\" + name;
-        ReplaceFileAtomically(KeptAsidePath(name), BytesOf(ReadPlainFile(path)));
+        ReplaceFileAtomically(KeptAsidePath(name), ReadPlainFile(path));
         record.AddToList(kSetAsidePictures, name);
         DeletePlainFile(path);
     }
@@ -133,7 +140,7 @@ void KeepOemBackgroundAside(LogonScreenRecord& record) {
     record.Forget(kKeptAside);
     if (FileExists(path)) {
         const std::string keptAside = KeptAsidePath(kOemBackgroundName);
-        ReplaceFileAtomically(keptAside, BytesOf(ReadPlainFile(path)));
+        ReplaceFileAtomically(keptAside, ReadPlainFile(path));
         record.SetText(kKeptAside, keptAside);
     }
     record.SetText(kReplacedFile, path);

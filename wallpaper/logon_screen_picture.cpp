@@ -8,7 +8,7 @@
 
 namespace orvanel {
 
-RgbImage CoverFromJpeg(JpegBytes jpeg, ScreenSize screen) {
+RgbImage CoverFromJpeg(FileBytes jpeg, ScreenSize screen) {
     JpegDecoder decoder(std::move(jpeg));
     decoder.StartScaled(static_cast<unsigned>(
         CoverScaleInEighths(decoder.Width(), decoder.Height(), screen.width, screen.height)));

@@ -23,7 +23,7 @@ struct ScreenSize {
 
 // The picture scaled to cover the screen (aspect ratio kept, centred, cropped). A JPEG is
 // decoded with libjpeg's DCT scaling at the smallest scale that still covers the screen.
-RgbImage CoverFromJpeg(JpegBytes jpeg, ScreenSize screen);
+RgbImage CoverFromJpeg(FileBytes jpeg, ScreenSize screen);
 RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen);
 
 struct EncodedPicture {

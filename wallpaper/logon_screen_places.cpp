@@ -94,8 +94,10 @@ std::string OemBackgroundPath() {
 }
 
 bool IsCreatableFolder(const std::string& folder) {
+    // System32\oobe is part of every Windows 7 and later.
     return SameText(folder, OwnFolder()) ||
-           (IsAtOrAbove(folder, OemBackgroundFolder()) && IsBelow(folder, RealSystemFolder()));
+           (IsAtOrAbove(folder, OemBackgroundFolder()) &&
+            IsBelow(folder, RealSystemFolder() + "\\oobe"));
 }
 
 std::string KeptAsidePath(const std::string& fileName) {

@@ -3,6 +3,8 @@
 // original, and the digests of the pictures Orvanel wrote there.
 #include "wallpaper/logon_screen_record.h"
 
+#include "platform/file_reading.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -220,13 +222,7 @@ std::uint64_t PictureDigest(const unsigned char* bytes, std::size_t size) {
 bool IsOrvanelsOemPicture(const LogonScreenRecord& record, const FileBytes& picture) {
     if (record.HoldsWrittenPicture(PictureDigest(picture.data.get(), picture.size))) return true;
     if (!FileExists(OwnPicturePath())) return false;
-    const FileBytes own = ReadPlainFile(OwnPicturePath());
-    return own.size == picture.size &&
-           std::equal(own.data.get(), own.data.get() + own.size, picture.data.get());
-}
-
-std::vector<unsigned char> BytesOf(const FileBytes& file) {
-    return std::vector<unsigned char>(file.data.get(), file.data.get() + file.size);
+    return ReadPlainFile(OwnPicturePath()) == picture;
 }
 
 } // namespace orvanel

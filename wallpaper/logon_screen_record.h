@@ -4,7 +4,7 @@
 // the fixed set of places (logon_screen_places.h) by the removal.
 #pragma once
 
-#include "platform/files.h"
+#include "platform/file_bytes.h"
 #include "platform/registry.h"
 #include "wallpaper/logon_screen_places.h"
 
@@ -83,6 +83,5 @@ std::uint64_t PictureDigest(const unsigned char* bytes, std::size_t size);
 // record holds, or (for a record kept before it held them) Orvanel's own picture.
 bool IsOrvanelsOemPicture(const LogonScreenRecord& record, const FileBytes& picture);
 
-std::vector<unsigned char> BytesOf(const FileBytes& file);
 
 } // namespace orvanel

@@ -2,8 +2,10 @@
 // Orvanel's picture, then the keys and folders it created, then the record itself.
 #include "wallpaper/logon_screen_removal.h"
 
-#include "platform/files.h"
-#include "platform/own_places.h"
+#include "platform/file_reading.h"
+#include "platform/file_removal.h"
+#include "platform/own_folder.h"
+#include "platform/replacing_file.h"
 #include "wallpaper/logon_screen_places.h"
 #include "wallpaper/logon_screen_record.h"
 
@@ -17,10 +19,6 @@ namespace {
 
 RegistryHandle MachineKeys() {
     return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
-}
-
-bool SamePath(const std::string& a, const std::string& b) {
-    return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
 void RestoreValue(LogonScreenRecord& record, const MachineValue& value) {
@@ -44,30 +42,19 @@ void RestoreValue(LogonScreenRecord& record, const MachineValue& value) {
 void RestoreOemBackground(LogonScreenRecord& record) {
     const std::string path = OemBackgroundPath();
     const std::string keptAside = KeptAsidePath("backgroundDefault.jpg");
-    const std::string replacedText = record.Text(kReplacedFile);
-    const bool replaced = SamePath(replacedText, path);
-    if (!replacedText.empty() && !replaced) {
-        // A record naming another file is not Orvanel's: nothing kept is deleted on its word.
-        record.Forget(kKeptAside);
-        record.Forget(kReplacedFile);
-        return;
-    }
-    const bool kept = SamePath(record.Text(kKeptAside), keptAside) && FileExists(keptAside);
-    if (replaced) {
-        if (FileExists(path) && IsOrvanelsOemPicture(record, ReadPlainFile(path))) {
-            if (kept) {
-                ReplaceFileAtomically(path, BytesOf(ReadPlainFile(keptAside)));
-            } else {
-                DeletePlainFile(path);
-            }
+    const bool kept = FileExists(keptAside);
+    if (FileExists(path) && IsOrvanelsOemPicture(record, ReadPlainFile(path))) {
+        if (kept) {
+            ReplaceFileAtomically(path, ReadPlainFile(keptAside));
         } else {
-            // Someone changed the picture since: the original stays kept aside.
-            record.Forget(kKeptAside);
+            DeletePlainFile(path);
         }
-        record.Forget(kReplacedFile);
     }
-    if (kept && !record.Text(kKeptAside).empty()) DeletePlainFile(keptAside);
+    if (kept && FileExists(path) && ReadPlainFile(path) == ReadPlainFile(keptAside)) {
+        DeletePlainFile(keptAside);
+    }
     record.Forget(kKeptAside);
+    record.Forget(kReplacedFile);
 }
 
 void RestoreSetAsidePictures(LogonScreenRecord& record) {
@@ -75,10 +62,10 @@ void RestoreSetAsidePictures(LogonScreenRecord& record) {
         const std::string keptAside = KeptAsidePath(listed.text);
         const std::string path = OemBackgroundFolder() + "\\" + listed.text;
         if (IsResolutionPictureName(listed.text) && FileExists(keptAside)) {
-            const std::vector<unsigned char> original = BytesOf(ReadPlainFile(keptAside));
+            const FileBytes original = ReadPlainFile(keptAside);
             if (!FileExists(path)) ReplaceFileAtomically(path, original);
             // A picture someone put there since is theirs: the original then stays kept aside.
-            if (BytesOf(ReadPlainFile(path)) == original) DeletePlainFile(keptAside);
+            if (ReadPlainFile(path) == original) DeletePlainFile(keptAside);
         }
         record.Forget(listed);
     }

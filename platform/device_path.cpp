@@ -1,0 +1,53 @@
+// Telling device, pipe and mailslot paths from file paths by their first components.
+#include "platform/device_path.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace orvanel {
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// The path's non-empty components between separators, character by character.
+std::vector<std::string> ComponentsOf(const std::string& path, LeadByteTest isLeadByte) {
+    std::vector<std::string> components(1);
+    ForEachCharacter(path, isLeadByte, [&](std::string::size_type i) {
+        if (IsSeparator(path[i])) {
+            if (!components.back().empty()) components.emplace_back();
+        } else {
+            components.back() += path.substr(i, CharacterSizeAt(path, i, isLeadByte));
+        }
+    });
+    if (components.back().empty()) components.pop_back();
+    return components;
+}
+
+bool EqualsIgnoringCase(const std::string& text, const char* ascii) {
+    const std::string wanted(ascii);
+    return text.size() == wanted.size() &&
+           std::equal(text.begin(), text.end(), wanted.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+} // namespace
+
+bool NamesDeviceOrPipe(const std::string& path, LeadByteTest isLeadByte) {
+    if (path.size() < 2 || !IsSeparator(path[0])) return false;
+    const bool deviceNamespace = path.size() >= 4 && IsSeparator(path[3]) &&
+                                 ((IsSeparator(path[1]) && (path[2] == '.' || path[2] == '?')) ||
+                                  (path[1] == '?' && path[2] == '?'));
+    if (deviceNamespace) return true;
+    if (!IsSeparator(path[1])) return false;
+    // "\\server\share\...": the share names the pipes and mailslots of the server.
+    const std::vector<std::string> components = ComponentsOf(path, isLeadByte);
+    return components.size() >= 2 && (EqualsIgnoringCase(components[1], "pipe") ||
+                                      EqualsIgnoringCase(components[1], "mailslot"));
+}
+
+} // namespace orvanel

@@ -1,0 +1,16 @@
+// Paths that name a device, a pipe or a mailslot rather than a file; no operating-system calls.
+#pragma once
+
+#include "platform/ansi_text.h"
+
+#include <string>
+
+namespace orvanel {
+
+// Whether path (either slash) lies in a device namespace ("\\.\...", "\\?\...", "\??\...") or
+// names a pipe or a mailslot of any server ("\\server\pipe\...", "\\server\mailslot\..."). A file
+// on a share ("\\server\share\...") and every drive path are files. Check the path as given and
+// made absolute: "NUL" or "C:\x\COM1" become "\\.\NUL" and "\\.\COM1" only then.
+bool NamesDeviceOrPipe(const std::string& path, LeadByteTest isLeadByte);
+
+} // namespace orvanel

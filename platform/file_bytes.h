@@ -1,0 +1,23 @@
+// A whole file's bytes held in one block of exactly their size, without clearing it first.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace orvanel {
+
+struct FileBytes {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+
+    const unsigned char* begin() const { return data.get(); }
+    const unsigned char* end() const { return data.get() + size; }
+};
+
+// Whether both hold the same bytes.
+bool operator==(const FileBytes& left, const FileBytes& right);
+
+// A copy of size bytes from data, in a block of exactly their size.
+FileBytes CopyOfBytes(const unsigned char* data, std::size_t size);
+
+} // namespace orvanel

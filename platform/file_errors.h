@@ -1,0 +1,26 @@
+// The errors of failed file operations, with the texts of platform/file_texts.h.
+#pragma once
+
+#include "platform/errors.h"
+
+#include <string>
+
+namespace orvanel {
+
+// FileOpenError: the file at path could not be opened or read, for the system's error code.
+Error FileOpenError(const std::string& path, unsigned long code);
+// FileCreateError: the file or folder at path could not be made.
+Error FileCreateError(const std::string& path, unsigned long code);
+// FileDeleteError: the file at path could not be deleted, or was no plain file.
+Error FileDeleteError(const std::string& path, unsigned long code);
+// FolderRemoveError: the empty folder could not be removed, or was no plain folder.
+Error FolderRemoveError(const std::string& folder, unsigned long code);
+// UnsafeFolderError: a folder that must be Orvanel's own is a link, or not a folder
+// (notPlain), or others than SYSTEM and the administrators own it or may change it.
+Error UnsafeFolderError(const std::string& folder, bool notPlain);
+// WriteError: bytes could not be written.
+Error WriteError();
+// OutOfMemoryError: a file too large to be held in memory.
+Error OutOfMemoryError();
+
+} // namespace orvanel

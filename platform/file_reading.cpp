@@ -1,0 +1,79 @@
+// Reading whole files with the file API, after checking what the path and the handle name.
+#include "platform/file_reading.h"
+
+#include "platform/device_path.h"
+#include "platform/file_errors.h"
+#include "platform/handles.h"
+#include "platform/module_path.h"
+#include "platform/plain_files.h"
+#include "platform/system_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace orvanel {
+
+namespace {
+
+// The reason given for a path or handle that names no file on a disk.
+constexpr DWORD kNoDiskFile = ERROR_INVALID_NAME;
+
+// The whole contents of the file opened from path for reading.
+FileBytes ReadOpenedFile(HANDLE file, const std::string& path) {
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file, &size)) throw FileOpenError(path, ::GetLastError());
+    const auto length = static_cast<unsigned long long>(size.QuadPart);
+    if (length > static_cast<unsigned long long>(std::numeric_limits<std::ptrdiff_t>::max())) {
+        throw OutOfMemoryError();
+    }
+
+    FileBytes bytes;
+    bytes.size = static_cast<std::size_t>(length);
+    bytes.data.reset(new (std::nothrow) unsigned char[bytes.size]);
+    if (!bytes.data) throw OutOfMemoryError();
+    std::size_t done = 0;
+    while (done < bytes.size) {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size - done, 1 << 30));
+        DWORD read = 0;
+        if (!::ReadFile(file, bytes.data.get() + done, wanted, &read, nullptr)) {
+            throw FileOpenError(path, ::GetLastError());
+        }
+        if (read == 0) break;
+        done += read;
+    }
+    bytes.size = done;
+    return bytes;
+}
+
+} // namespace
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+FileBytes ReadWholeFile(const std::string& path) {
+    if (NamesDeviceOrPipe(path, IsAnsiLeadByte) ||
+        NamesDeviceOrPipe(FullPath(path), IsAnsiLeadByte)) {
+        throw FileOpenError(path, kNoDiskFile);
+    }
+    const CloseHandleOnExit file(::CreateFileA(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        FILE_FLAG_SEQUENTIAL_SCAN | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
+    if (!file) throw FileOpenError(path, ::GetLastError());
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK) throw FileOpenError(path, kNoDiskFile);
+    return ReadOpenedFile(file.Get(), path);
+}
+
+FileBytes ReadPlainFile(const std::string& path) {
+    const CloseHandleOnExit file = OpenWithoutFollowing(path, GENERIC_READ, FILE_SHARE_READ,
+                                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!file) throw FileOpenError(path, ::GetLastError());
+    if (!IsPlainAt(file.Get(), path, PlainKind::File)) throw FileOpenError(path, ::GetLastError());
+    return ReadOpenedFile(file.Get(), path);
+}
+
+} // namespace orvanel

@@ -1,0 +1,77 @@
+// Deleting files and folders through their checked handles, or by name after the check on
+// Windows 2000 and XP.
+#include "platform/file_removal.h"
+
+#include "platform/file_errors.h"
+#include "platform/plain_files.h"
+
+#include <windows.h>
+
+namespace orvanel {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// Deletion through a handle happens as the handle closes, and a failure then is not reported
+// (Wine, or a host that refuses): what is still at path afterwards was not deleted.
+bool IsGoneOnceClosed(CloseHandleOnExit& object, const std::string& path) {
+    object.Reset();
+    if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+}
+
+} // namespace
+
+bool DeletePlainFile(const std::string& path) {
+    CloseHandleOnExit file =
+        OpenWithoutFollowing(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        if (IsMissing(error)) return false;
+        throw FileDeleteError(path, error);
+    }
+    if (!IsPlainAt(file.Get(), path, PlainKind::File)) {
+        throw FileDeleteError(path, ::GetLastError());
+    }
+    if (ChangesByHandle()) {
+        if (!DeleteByHandle(file.Get()) || !IsGoneOnceClosed(file, path)) {
+            throw FileDeleteError(path, ::GetLastError());
+        }
+        return true;
+    }
+    file.Reset();
+    if (!::DeleteFileA(path.c_str())) throw FileDeleteError(path, ::GetLastError());
+    return true;
+}
+
+bool RemoveEmptyFolder(const std::string& folder) {
+    CloseHandleOnExit handle =
+        OpenWithoutFollowing(folder, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
+    if (!handle) {
+        const DWORD error = ::GetLastError();
+        if (IsMissing(error)) return false;
+        throw FolderRemoveError(folder, error);
+    }
+    if (!IsPlainAt(handle.Get(), folder, PlainKind::Folder)) {
+        throw FolderRemoveError(folder, ::GetLastError());
+    }
+    bool removed = false;
+    if (ChangesByHandle()) {
+        removed = DeleteByHandle(handle.Get()) && IsGoneOnceClosed(handle, folder);
+    } else {
+        handle.Reset();
+        removed = ::RemoveDirectoryA(folder.c_str()) != FALSE;
+    }
+    if (removed) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_DIR_NOT_EMPTY) return false;
+    throw FolderRemoveError(folder, error);
+}
+
+} // namespace orvanel

@@ -1,0 +1,18 @@
+// Deleting Orvanel's own files and the folders it made, never through a link.
+#pragma once
+
+#include <string>
+
+namespace orvanel {
+
+// Deletes the file at path once it is found to be a plain file at path itself
+// (platform/plain_files.h), through the handle that was checked where Windows can (Vista and
+// later). False when there is no file; raises FileDeleteError when it cannot delete it or the
+// check fails.
+bool DeletePlainFile(const std::string& path);
+// Removes the folder when it is empty, once it is found to be a plain folder at its path, through
+// the handle that was checked where Windows can. False when there is no folder or it is not
+// empty; raises FolderRemoveError when it cannot remove an empty folder or the check fails.
+bool RemoveEmptyFolder(const std::string& folder);
+
+} // namespace orvanel

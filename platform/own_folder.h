@@ -1,0 +1,20 @@
+// Orvanel's own folder (under the common application data): made with its own security, and used
+// only while no one but SYSTEM and the administrators can change it.
+#pragma once
+
+#include <string>
+
+namespace orvanel {
+
+// Creates folder (its parent must exist) with the own places' security
+// (platform/own_place_security.h); whether it created it. An existing folder is used only as
+// CheckOwnFolder allows. Raises FileCreateError when it cannot be created.
+bool MakeOwnFolder(const std::string& folder);
+// Raises UnsafeFolderError unless the existing folder is a plain folder at its path
+// (platform/plain_files.h) owned by SYSTEM, Administrators or the account running Orvanel, and
+// no access-control entry lets anyone else change it or what it holds (write, add files or
+// folders, delete, change its permissions or owner; CREATOR OWNER stands for whoever creates
+// something inside). Raises FileOpenError when it cannot be opened or its security read.
+void CheckOwnFolder(const std::string& folder);
+
+} // namespace orvanel

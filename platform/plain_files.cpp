@@ -1,0 +1,187 @@
+// The checks by handle with GetFileInformationByHandle and, where Windows has it (Vista and
+// later), GetFinalPathNameByHandleW; renaming and deleting by handle with
+// SetFileInformationByHandle where Windows has it. Both are looked up at run time.
+#include "platform/plain_files.h"
+
+#include "platform/system_function.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace orvanel {
+
+namespace {
+
+// The functions and structures of Windows Vista that the headers for Windows 2000 hide.
+using GetFinalPathNameByHandleWFunction = DWORD WINAPI(HANDLE, LPWSTR, DWORD, DWORD);
+using SetFileInformationByHandleFunction = BOOL WINAPI(HANDLE, int, LPVOID, DWORD);
+constexpr int kFileRenameInfo = 3;      // FILE_INFO_BY_HANDLE_CLASS FileRenameInfo
+constexpr int kFileDispositionInfo = 4; // FILE_INFO_BY_HANDLE_CLASS FileDispositionInfo
+struct RenameInformation {              // FILE_RENAME_INFO
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    DWORD fileNameLength; // in bytes, without a terminating NUL
+    WCHAR fileName[1];
+};
+struct DispositionInformation { // FILE_DISPOSITION_INFO
+    BOOLEAN deleteFile;
+};
+
+GetFinalPathNameByHandleWFunction* FinalPathFunction() {
+    static const auto function = SystemFunction<GetFinalPathNameByHandleWFunction>(
+        "kernel32.dll", "GetFinalPathNameByHandleW");
+    return function;
+}
+
+SetFileInformationByHandleFunction* SetInformationFunction() {
+    static const auto function = SystemFunction<SetFileInformationByHandleFunction>(
+        "kernel32.dll", "SetFileInformationByHandle");
+    return function;
+}
+
+std::wstring Widened(const std::string& text) {
+    const int length =
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    if (length > 0) {
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                              length);
+    }
+    return wide;
+}
+
+std::wstring UpperCase(std::wstring text) {
+    if (!text.empty()) ::CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// The object's final path in upper case (the file system ignores case); empty on failure.
+std::wstring FinalPathOf(HANDLE object) {
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            FinalPathFunction()(object, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (length == 0) return {};
+        if (length < path.size()) return UpperCase(std::wstring(path.data(), length));
+        path.resize(length + 1);
+    }
+}
+
+// The absolute path split into its folder (without a final "\" unless it is a drive's root)
+// and its last component; false when path has no last component (a root, or a trailing "\").
+bool SplitPath(const std::string& path, std::string& folder, std::string& name) {
+    std::vector<char> full(MAX_PATH);
+    char* last = nullptr;
+    DWORD length =
+        ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &last);
+    if (length >= full.size()) {
+        full.resize(length + 1);
+        length =
+            ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &last);
+    }
+    if (length == 0 || length >= full.size() || last == nullptr || *last == '\0') return false;
+    name = last;
+    folder.assign(full.data(), static_cast<std::size_t>(last - full.data()));
+    if (folder.size() > 1 && folder[folder.size() - 2] != ':') folder.pop_back();
+    return true;
+}
+
+// Whether a folder is the top of its volume: a drive's root, or a share "\\server\share".
+bool IsVolumeTop(const std::string& folder) {
+    if (folder.size() == 3 && folder[1] == ':') return true;
+    if (folder.rfind("\\\\", 0) != 0) return false;
+    const std::string::size_type share = folder.find('\\', 2);
+    return share != std::string::npos && folder.find('\\', share + 1) == std::string::npos;
+}
+
+bool IsPlainObject(HANDLE object, PlainKind kind) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (::GetFileType(object) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(object, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return false;
+    }
+    const bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return kind == PlainKind::Folder ? folder : !folder && information.nNumberOfLinks == 1;
+}
+
+CloseHandleOnExit OpenFolderOf(const std::string& folder) {
+    return OpenWithoutFollowing(folder, FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                OPEN_EXISTING);
+}
+
+// Whether the final path of the object is that of folder followed by name.
+bool IsNamedIn(HANDLE object, HANDLE folder, const std::string& name) {
+    std::wstring expected = FinalPathOf(folder);
+    if (expected.empty()) return false;
+    if (expected.back() != L'\\') expected += L'\\';
+    expected += UpperCase(Widened(name));
+    return FinalPathOf(object) == expected;
+}
+
+bool ChecksFor(HANDLE object, const std::string& path, PlainKind kind) {
+    std::string folder;
+    std::string name;
+    if (!IsPlainObject(object, kind) || !SplitPath(path, folder, name)) return false;
+    const CloseHandleOnExit folderHandle = OpenFolderOf(folder);
+    if (!folderHandle || !IsPlainObject(folderHandle.Get(), PlainKind::Folder)) return false;
+    if (!FinalPathFunction()) return true;
+    if (!IsNamedIn(object, folderHandle.Get(), name)) return false;
+    if (IsVolumeTop(folder)) return true;
+    std::string above;
+    std::string folderName;
+    if (!SplitPath(folder, above, folderName)) return false;
+    const CloseHandleOnExit aboveHandle = OpenFolderOf(above);
+    return aboveHandle && IsNamedIn(folderHandle.Get(), aboveHandle.Get(), folderName);
+}
+
+} // namespace
+
+CloseHandleOnExit OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share,
+                                       DWORD disposition, DWORD flags) {
+    return CloseHandleOnExit(
+        ::CreateFileA(path.c_str(), access, share, nullptr, disposition,
+                      flags | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+bool IsPlainAt(HANDLE object, const std::string& path, PlainKind kind) {
+    if (ChecksFor(object, path, kind)) return true;
+    ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+    return false;
+}
+
+bool ChangesByHandle() {
+    return SetInformationFunction() != nullptr;
+}
+
+bool RenameByHandle(HANDLE file, const std::string& target) {
+    char full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0) return false;
+    if (length >= MAX_PATH) {
+        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    const std::wstring name = Widened(std::string(full, length));
+    const std::size_t nameBytes = name.size() * sizeof(WCHAR);
+    std::vector<unsigned char> buffer(offsetof(RenameInformation, fileName) + nameBytes +
+                                      sizeof(WCHAR));
+    auto* rename = reinterpret_cast<RenameInformation*>(buffer.data());
+    rename->replaceIfExists = TRUE;
+    rename->rootDirectory = nullptr;
+    rename->fileNameLength = static_cast<DWORD>(nameBytes);
+    std::copy(name.begin(), name.end(),
+              reinterpret_cast<WCHAR*>(buffer.data() + offsetof(RenameInformation, fileName)));
+    return SetInformationFunction()(file, kFileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+bool DeleteByHandle(HANDLE object) {
+    DispositionInformation disposition{TRUE};
+    return SetInformationFunction()(object, kFileDispositionInfo, &disposition,
+                                    sizeof disposition) != FALSE;
+}
+
+} // namespace orvanel

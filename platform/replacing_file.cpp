@@ -1,0 +1,153 @@
+// Replacing files atomically: CryptGenRandom names the temporary file, which is renamed over the
+// target through its handle where Windows can (Vista and later), by MoveFileEx on Windows 2000
+// and XP.
+#include "platform/replacing_file.h"
+
+#include "platform/file_errors.h"
+#include "platform/plain_files.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace orvanel {
+
+namespace {
+
+// New names tried when one is taken, which only chance or a planted file explains; and looks at
+// a target that another copy of the program may be replacing.
+constexpr int kNameAttempts = 4;
+
+// The folder part of path made absolute, ending with its separator, where a temporary file
+// beside it goes; empty on failure.
+std::string AbsoluteFolderOf(const std::string& path) {
+    char full[MAX_PATH];
+    char* name = nullptr;
+    const DWORD length = ::GetFullPathNameA(path.c_str(), MAX_PATH, full, &name);
+    if (length == 0) return std::string();
+    if (length >= MAX_PATH || name == nullptr) {
+        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return std::string();
+    }
+    return std::string(full, static_cast<std::size_t>(name - full));
+}
+
+// "orv" and 16 hexadecimal digits from the system's random numbers; empty on failure.
+std::string RandomTemporaryName() {
+    HCRYPTPROV acquired = 0;
+    if (!::CryptAcquireContextA(&acquired, nullptr, nullptr, PROV_RSA_FULL,
+                                CRYPT_VERIFYCONTEXT | CRYPT_SILENT)) {
+        return std::string();
+    }
+    const CryptReleaseContextOnExit provider(acquired);
+    BYTE random[8];
+    if (!::CryptGenRandom(provider.Get(), sizeof random, random)) return std::string();
+    static const char kDigits[] = "0123456789abcdef";
+    std::string name = "orv";
+    for (const BYTE byte : random) {
+        name += kDigits[byte >> 4];
+        name += kDigits[byte & 0xF];
+    }
+    return name;
+}
+
+} // namespace
+
+ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
+
+ReplacingFile::~ReplacingFile() {
+    Discard();
+}
+
+void ReplacingFile::Discard() noexcept {
+    if (temporary_.empty()) return;
+    if (ChangesByHandle() && file_) {
+        DeleteByHandle(file_.Get());
+        file_.Reset();
+    } else {
+        file_.Reset();
+        ::DeleteFileA(temporary_.c_str());
+    }
+    temporary_.clear();
+}
+
+void ReplacingFile::Begin(std::uint32_t fileSize) {
+    const std::string folder = AbsoluteFolderOf(target_);
+    if (folder.empty()) throw FileCreateError(target_, ::GetLastError());
+    for (int attempt = 1;; ++attempt) {
+        const std::string name = RandomTemporaryName();
+        if (name.empty()) throw FileCreateError(target_, ::GetLastError());
+        file_ = OpenWithoutFollowing(folder + name, GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
+                                     0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+        if (file_) {
+            temporary_ = folder + name;
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
+            attempt == kNameAttempts) {
+            throw FileCreateError(target_, error);
+        }
+    }
+    if (!IsPlainAt(file_.Get(), temporary_, PlainKind::File)) {
+        throw FileCreateError(target_, ::GetLastError());
+    }
+    // Taking the whole size at once reports a full disk before the picture is decoded.
+    LARGE_INTEGER end;
+    end.QuadPart = fileSize;
+    if (!::SetFilePointerEx(file_.Get(), end, nullptr, FILE_BEGIN) ||
+        !::SetEndOfFile(file_.Get())) {
+        throw WriteError();
+    }
+}
+
+void ReplacingFile::WriteAt(std::uint32_t offset, const unsigned char* bytes, std::size_t size) {
+    OVERLAPPED at{};
+    at.Offset = offset;
+    DWORD written = 0;
+    if (!::WriteFile(file_.Get(), bytes, static_cast<DWORD>(size), &written, &at) ||
+        written != size) {
+        throw WriteError();
+    }
+}
+
+void ReplacingFile::CheckTarget() const {
+    // Another copy of the program may replace the target while it is looked at: a file that
+    // was renamed over in between has no final path any more, so it is looked at again.
+    for (int attempt = 1;; ++attempt) {
+        const CloseHandleOnExit target = OpenWithoutFollowing(
+            target_, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            OPEN_EXISTING);
+        if (!target) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND) return;
+            throw FileCreateError(target_, error);
+        }
+        if (IsPlainAt(target.Get(), target_, PlainKind::File)) return;
+        if (attempt == kNameAttempts) throw FileCreateError(target_, ::GetLastError());
+    }
+}
+
+void ReplacingFile::Commit() {
+    CheckTarget();
+    if (ChangesByHandle()) {
+        if (!RenameByHandle(file_.Get(), target_)) throw FileCreateError(target_, ::GetLastError());
+        temporary_.clear();
+        if (!::CloseHandle(file_.Release())) throw WriteError();
+        return;
+    }
+    if (!::CloseHandle(file_.Release())) throw WriteError();
+    if (!::MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        throw FileCreateError(target_, ::GetLastError());
+    }
+    temporary_.clear();
+}
+
+void ReplaceFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size) {
+    ReplacingFile file(path);
+    file.Begin(static_cast<std::uint32_t>(size));
+    if (size != 0) file.WriteAt(0, bytes, size);
+    file.Commit();
+}
+
+} // namespace orvanel
