@@ -704,3 +704,37 @@ TEST(PicturePath, NamingAPipeOnTheCommandLineEndsWithTheOpenTextAndExitCodeOne) 
               ProblemText("ファイル", path, ERROR_INVALID_NAME, " は開けません") + ".");
     EXPECT_FALSE(server.SawAClient());
 }
+
+// Orvanel.exe in a folder its user may write: a link planted as the converted bitmap must not
+// lead the elevated program to write the file it names.
+TEST(ConvertedBitmap, IsNotWrittenThroughALinkPlantedBesideTheProgram) {
+    const RegistrySnapshot logonKey(HKEY_USERS, kLogonDesktopKey);
+    ScratchFolder scratch;
+    const std::string app = scratch.File("app");
+    const std::string system = scratch.File("system.dll");
+    const std::string exe = app + "\\Orvanel.exe";
+    const std::string bitmap = app + "\\Orvanel.bmp";
+    MakeFolder(app);
+    ASSERT_TRUE(::CopyFileA(WindowsPath(ORVANEL_EXE).c_str(), exe.c_str(), FALSE));
+    WriteBytes(system, kSystemBytes);
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    const HostLink link(bitmap, system);
+
+    std::unique_ptr<DialogAnswerer> lastResortBox;
+    EXPECT_EQ(RunProgram("\"" + exe + "\" \"" + TestImage("testorig.jpg") + "\"",
+                         [&](DWORD processId) {
+                             lastResortBox = std::make_unique<DialogAnswerer>(
+                                 "アプリケーション エラー", IDOK, processId);
+                         }),
+              1u);
+    ASSERT_TRUE(lastResortBox->WaitAnswered(1000)) << "no last-resort box";
+    const std::string text = lastResortBox->Text();
+    const auto secondLine = text.find('\n');
+    ASSERT_NE(secondLine, std::string::npos) << text;
+    EXPECT_EQ(text.substr(secondLine + 1),
+              ProblemText("ファイル", bitmap, kNotPlain, " を作成できません") + ".");
+    EXPECT_EQ(ReadBytes(system), kSystemBytes);
+    EXPECT_EQ(ReadBytes(bitmap), kSystemBytes) << "the link is still there";
+    EXPECT_EQ(FilesIn(app), (std::vector<std::string>{"Orvanel.bmp", "Orvanel.exe"}));
+    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "C:\\before.bmp");
+}
