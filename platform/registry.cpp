@@ -2,8 +2,10 @@
 #include "platform/registry.h"
 
 #include "platform/ansi_path.h"
+#include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/own_place_security.h"
+#include "platform/system_text.h"
 
 #include <algorithm>
 #include <vector>
@@ -79,6 +81,21 @@ void DeleteSubkeys(HKEY parent, const std::string& path, REGSAM view) {
     }
 }
 
+// The names of the keys along a relative path, split at "\" character by character (the byte
+// may be the second of a double-byte character).
+std::vector<std::string> KeyNamesOf(const std::string& path) {
+    std::vector<std::string> names(1);
+    ForEachCharacter(path, IsAnsiLeadByte, [&](std::string::size_type i) {
+        if (path[i] == '\\') {
+            names.emplace_back();
+        } else {
+            names.back() += path.substr(i, CharacterSizeAt(path, i, IsAnsiLeadByte));
+        }
+    });
+    names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
+    return names;
+}
+
 // A text value's UTF-16 text up to its first NUL; empty when it cannot be read.
 std::wstring QueryWideText(HKEY key, const std::string& name) {
     const std::wstring wideName(name.begin(), name.end()); // value names here are ASCII
@@ -126,24 +143,38 @@ HKEY RegistryHandle::BaseKeyOf(const std::string& path, std::string& relative) c
     return current_ ? current_.Get() : root_;
 }
 
-bool RegistryHandle::OpenKey(const std::string& path, bool canCreate) {
-    return OpenKey(path, canCreate, nullptr);
-}
-
 bool RegistryHandle::CreateOwnKey(const std::string& path) {
     OwnPlaceSecurity security;
-    return security.Attributes() && OpenKey(path, true, security.Attributes());
+    std::string relative;
+    HKEY at = BaseKeyOf(path, relative);
+    const std::vector<std::string> names = KeyNamesOf(relative);
+    if (!security.Attributes() || names.empty()) return false;
+    // Key by key, so that every key created gets the security, whatever RegCreateKeyEx would
+    // give the keys above the last one it creates.
+    RegCloseKeyOnExit opened;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const REGSAM access = i + 1 == names.size() ? KEY_ALL_ACCESS : KEY_CREATE_SUB_KEY;
+        HKEY key = nullptr;
+        if (::RegCreateKeyExA(at, names[i].c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              access | view_, security.Attributes(), &key,
+                              nullptr) != ERROR_SUCCESS) {
+            return false;
+        }
+        opened.Reset(key);
+        at = key;
+    }
+    current_ = std::move(opened);
+    return true;
 }
 
-bool RegistryHandle::OpenKey(const std::string& path, bool canCreate,
-                             SECURITY_ATTRIBUTES* security) {
+bool RegistryHandle::OpenKey(const std::string& path, bool canCreate) {
     std::string relative;
     const HKEY base = BaseKeyOf(path, relative);
     HKEY opened = nullptr;
     const LONG status =
         canCreate && !relative.empty()
             ? ::RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS | view_, security, &opened, nullptr)
+                                KEY_ALL_ACCESS | view_, nullptr, &opened, nullptr)
             : ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_ALL_ACCESS | view_, &opened);
     if (status != ERROR_SUCCESS) return false;
     current_.Reset(opened);

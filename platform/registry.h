@@ -47,8 +47,9 @@ public:
     // path missing keys are created; an empty path opens a new handle to the key it is taken
     // from. The opened key becomes current; on failure the previous one stays. Never raises.
     bool OpenKey(const std::string& path, bool canCreate);
-    // OpenKey with canCreate for a key of Orvanel's own: the keys it creates get the own places'
-    // security (platform/own_place_security.h); an existing key is opened as it is. Never raises.
+    // OpenKey with canCreate for a key of Orvanel's own (a non-empty path): each key it creates
+    // gets the own places' security (platform/own_place_security.h); an existing key is opened
+    // as it is. Never raises.
     bool CreateOwnKey(const std::string& path);
 
     // The value's text up to its first NUL (expandable strings unexpanded); empty for an absent
@@ -82,8 +83,6 @@ public:
     void CloseKey() noexcept { current_.Reset(); }
 
 private:
-    // OpenKey, creating missing keys with security (null: the default) when canCreate.
-    bool OpenKey(const std::string& path, bool canCreate, SECURITY_ATTRIBUTES* security);
     // The key a path is taken from, and the path without its leading "\".
     HKEY BaseKeyOf(const std::string& path, std::string& relative) const noexcept;
 

@@ -2,7 +2,6 @@
 #include "support/immutable_flag.h"
 
 #include "platform/handles.h"
-#include "support/processes.h"
 
 #include <windows.h>
 
@@ -11,8 +10,6 @@
 namespace orvanel::test {
 
 namespace {
-
-constexpr DWORD kHostProgramTimeoutMs = 10000;
 
 bool IsFolder(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
@@ -32,66 +29,12 @@ bool CanWrite(const std::string& path) {
     return static_cast<bool>(file);
 }
 
-// A name in the temporary folder for a host program's exit status.
-std::string NewStatusPath() {
-    static LONG counter = 0;
-    char folder[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "orvanel-chattr-" + std::to_string(::GetCurrentProcessId()) + "-" +
-           std::to_string(::InterlockedIncrement(&counter)) + ".status";
-}
-
-std::string ReadSmallFile(const std::string& path) {
-    const CloseHandleOnExit file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                               OPEN_EXISTING, 0, nullptr));
-    char text[16] = {};
-    DWORD read = 0;
-    if (file) ::ReadFile(file.Get(), text, sizeof text - 1, &read, nullptr);
-    return std::string(text, read);
-}
-
-// Runs chattr on the host and waits until it has ended. Wine gives no handle to wait on for a
-// host program, so the shell moves its exit status into place as the last thing it does.
+// Runs chattr on the host and waits until it has ended.
 bool Chattr(const char* change, const std::string& hostPath) {
-    const std::string status = NewStatusPath();
-    const std::string hostStatus = HostPath(status);
-    const std::string script = std::string("/usr/bin/chattr ") + change + " '" + hostPath +
-                               "'; echo $? > '" + hostStatus + ".part' && mv '" + hostStatus +
-                               ".part' '" + hostStatus + "'";
-    if (!StartHostProgram("/bin/sh -c \"" + script + "\"")) {
-        throw std::runtime_error("cannot start /bin/sh for chattr");
-    }
-    const DWORD start = ::GetTickCount();
-    while (::GetFileAttributesA(status.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (::GetTickCount() - start > kHostProgramTimeoutMs) {
-            throw std::runtime_error(std::string("chattr ") + change + " did not finish on " +
-                                     hostPath);
-        }
-        ::Sleep(5);
-    }
-    const std::string exitStatus = ReadSmallFile(status);
-    ::DeleteFileA(status.c_str());
-    return exitStatus.rfind("0", 0) == 0;
+    return RunHostCommand(std::string("/usr/bin/chattr ") + change + " '" + hostPath + "'");
 }
 
 } // namespace
-
-std::string HostPath(const std::string& windowsPath) {
-    using UnixFileName = char*(CDECL*)(const WCHAR*);
-    const auto unixFileName = reinterpret_cast<UnixFileName>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name"));
-    if (!unixFileName) throw std::runtime_error("not running under Wine");
-    std::wstring wide(windowsPath.size() + 1, L'\0');
-    if (::MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, &wide[0],
-                              static_cast<int>(wide.size())) == 0) {
-        throw std::runtime_error("cannot widen " + windowsPath);
-    }
-    char* unixPath = unixFileName(wide.c_str());
-    if (!unixPath) throw std::runtime_error("no host path for " + windowsPath);
-    std::string result(unixPath);
-    ::HeapFree(::GetProcessHeap(), 0, unixPath);
-    return result;
-}
 
 ImmutableFlag::ImmutableFlag(const std::string& path) : path_(path), hostPath_(HostPath(path)) {
     if (!Chattr("+i", hostPath_)) throw std::runtime_error("chattr +i failed on " + hostPath_);

@@ -1,12 +1,11 @@
 // Files and folders that even root cannot write under Wine: the host's immutable flag.
 #pragma once
 
+#include "support/host_commands.h"
+
 #include <string>
 
 namespace orvanel::test {
-
-// The host (Unix) path of a Windows path under Wine.
-std::string HostPath(const std::string& windowsPath);
 
 // Sets the immutable flag (chattr +i) on a file or folder for the object's lifetime and clears
 // it again at the end; root ignores permission bits, so this is what makes a write fail.
