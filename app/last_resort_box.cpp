@@ -2,6 +2,7 @@
 #include "app/last_resort_box.h"
 
 #include "app/last_resort_text.h"
+#include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/module_path.h"
@@ -24,6 +25,14 @@ std::string FileNameOf(const std::string& path) {
     return path.substr(start);
 }
 
+// The executable's path for the box, which must not fail itself: as the program names it when
+// it can, otherwise as the ANSI code page shows it.
+std::string ExecutablePathToShow() {
+    const std::wstring path = WideExecutablePath();
+    std::string ansi;
+    return ToAnsiPath(path, ansi) ? ansi : ToAnsiLossy(path);
+}
+
 } // namespace
 
 void ShowLastResortError(const std::exception& error) {
@@ -31,7 +40,7 @@ void ShowLastResortError(const std::exception& error) {
     const std::string kind = known ? known->Kind() : std::string("Exception");
     const void* address = known ? known->Address() : nullptr;
     const std::string text =
-        LastResortText(kind, FileNameOf(ExecutablePath()), address, error.what());
+        LastResortText(kind, FileNameOf(ExecutablePathToShow()), address, error.what());
     ::MessageBoxA(nullptr, text.c_str(), "アプリケーション エラー",
                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

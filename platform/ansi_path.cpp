@@ -12,17 +12,6 @@ namespace orvanel {
 
 namespace {
 
-// The text in the ANSI code page, characters it lacks replaced as the system chooses.
-std::string ToAnsiLossy(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::string::size_type>(size), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &ansi[0], size,
-                          nullptr, nullptr);
-    return ansi;
-}
-
 std::wstring ShortPathOf(const std::wstring& path, DWORD& failure) {
     const DWORD size = ::GetShortPathNameW(path.c_str(), nullptr, 0);
     if (size == 0) {
@@ -46,11 +35,14 @@ std::wstring FullPathOf(const std::wstring& path) {
     return length == 0 || length >= size ? path : std::wstring(buffer.data(), length);
 }
 
-bool ToAnsiPath(const std::wstring& path, std::string& ansi, DWORD& failure) {
-    if (ToAnsiExactly(path, ansi)) return true;
+bool ToAnsiShortPath(const std::wstring& path, std::string& ansi, DWORD& failure) {
     failure = ERROR_NO_UNICODE_TRANSLATION; // a short name the code page cannot represent either
     const std::wstring shortPath = ShortPathOf(path, failure);
     return !shortPath.empty() && ToAnsiExactly(shortPath, ansi);
+}
+
+bool ToAnsiPath(const std::wstring& path, std::string& ansi, DWORD& failure) {
+    return ToAnsiExactly(path, ansi) || ToAnsiShortPath(path, ansi, failure);
 }
 
 } // namespace
@@ -82,9 +74,24 @@ std::wstring ToWide(const std::string& ansi) {
     return wide;
 }
 
+bool ToAnsiShortPath(const std::wstring& path, std::string& ansi) {
+    DWORD failure = 0;
+    return ToAnsiShortPath(path, ansi, failure);
+}
+
 bool ToAnsiPath(const std::wstring& path, std::string& ansi) {
     DWORD failure = 0;
     return ToAnsiPath(path, ansi, failure);
+}
+
+std::string ToAnsiLossy(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::string::size_type>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &ansi[0], size,
+                          nullptr, nullptr);
+    return ansi;
 }
 
 std::string AnsiPath(const std::wstring& path) {

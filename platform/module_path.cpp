@@ -1,6 +1,7 @@
 // The executable's own path and the companion files named after it.
 #include "platform/module_path.h"
 
+#include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
 #include "platform/system_text.h"
 
@@ -10,14 +11,18 @@
 
 namespace orvanel {
 
-std::string ExecutablePath() {
-    std::vector<char> buffer(MAX_PATH);
+std::wstring WideExecutablePath() {
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length =
-            ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size()) return std::string(buffer.data(), length);
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) return std::wstring(buffer.data(), length);
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string ExecutablePath() {
+    return AnsiPath(WideExecutablePath());
 }
 
 std::string ReplaceExtension(const std::string& path, const std::string& extension) {

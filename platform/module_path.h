@@ -5,7 +5,10 @@
 
 namespace orvanel {
 
-// Full path of the running executable (GetModuleFileNameA).
+// Full path of the running executable in UTF-16 (GetModuleFileNameW).
+std::wstring WideExecutablePath();
+// The same in the ANSI code page, as AnsiPath gives it: by its short 8.3 name when the code page
+// cannot represent it, the file-open error when it has no such name.
 std::string ExecutablePath();
 // path with its extension (from the last "." after the last "\" or ":") replaced by extension.
 std::string ReplaceExtension(const std::string& path, const std::string& extension);

@@ -1,6 +1,8 @@
 // Adding, finding and removing the program's Explorer verb in the picture file types.
 #include "shell/shell_verb.h"
 
+#include "platform/ansi_path.h"
+#include "platform/errors.h"
 #include "platform/module_path.h"
 #include "platform/registry.h"
 
@@ -18,8 +20,24 @@ constexpr char kCommandTail[] = "\\shell\\Orvanel\\command";
 // The extensions the verb is added to and removed from.
 constexpr const char* kPictureExtensions[] = {".bmp", ".jpeg", ".jpg"};
 
+// The executable's path for the verb's command. Explorer puts the file's path in place of every
+// "%1" of the command, one in the program's own path too, and reads other "%" sequences as well:
+// a path with "%" is given by its short 8.3 path, and the verb is refused when that has a "%"
+// too or there is none. ("%" is never the trail byte of a double-byte character.)
+std::string VerbProgramPath() {
+    const std::string path = ExecutablePath();
+    if (path.find('%') == std::string::npos) return path;
+    std::string shortPath;
+    if (ToAnsiShortPath(WideExecutablePath(), shortPath) &&
+        shortPath.find('%') == std::string::npos) {
+        return shortPath;
+    }
+    throw Error("AssociationError", "プログラムのパス \"" + path +
+                                        "\" に % が含まれるため、ファイルに関連付けできません");
+}
+
 std::string VerbCommandLine() {
-    return "\"" + ExecutablePath() + "\" \"%1\"";
+    return "\"" + VerbProgramPath() + "\" \"%1\"";
 }
 
 void NotifyAssociationsChanged() {
@@ -29,6 +47,8 @@ void NotifyAssociationsChanged() {
 } // namespace
 
 void RegisterShellVerb(const std::string& ext) {
+    // Before any key is opened: a refused verb leaves the registry as it was.
+    const std::string command = VerbCommandLine();
     {
         RegistryHandle registry(HKEY_CLASSES_ROOT);
         if (registry.OpenKey("\\" + ext, true)) {
@@ -38,7 +58,7 @@ void RegisterShellVerb(const std::string& ext) {
             // opened no key is left current, and the write reports the failure.
             if (!registry.OpenKey("\\" + type + kCommandTail, true)) registry.CloseKey();
         }
-        registry.WriteString("", VerbCommandLine());
+        registry.WriteString("", command);
     }
     NotifyAssociationsChanged();
 }

@@ -5,8 +5,8 @@
 #include "support/processes.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
+#include "support/verb_item.h"
 #include "support/window_watcher.h"
-#include "ui/form1.h"
 
 #include <gtest/gtest.h>
 
@@ -110,14 +110,6 @@ TEST_F(CommandLineMode, ABadPictureEndsInTheLastResortBoxWithExitCodeOne) {
 
 namespace {
 
-// The command id of the Option menu's verb item, as this build's main window numbers it (menus
-// cannot be read across processes under Wine).
-UINT VerbItemId() {
-    orvanel::TForm1 window({"Orvanel.exe"});
-    window.Create();
-    return ::GetMenuItemID(::GetSubMenu(::GetMenu(window.Handle()), 1), 1);
-}
-
 // Starts Orvanel.exe without parameters, chooses the Option menu's verb item in its window
 // as a user would, and closes it again.
 void ToggleTheVerbThroughTheWindow() {
@@ -127,15 +119,9 @@ void ToggleTheVerbThroughTheWindow() {
     const CloseHandleOnExit threadHandle(process.hThread);
     HWND window = WaitForWindow("TForm1", "Orvanel", nullptr, 10000, process.dwProcessId);
     ASSERT_NE(window, nullptr);
-    static const UINT linkExt = VerbItemId();
-    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(linkExt, 0), 0);
+    ChooseVerbItem(window);
     ::PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-}
-
-// The verb's command for a file type: "<no key>" when the verb is not there.
-std::string VerbCommand(const std::string& type) {
-    return StringValue(HKEY_CLASSES_ROOT, type + "\\shell\\Orvanel\\command", "");
 }
 
 } // namespace

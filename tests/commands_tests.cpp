@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -79,6 +80,13 @@ std::string SystemFile(const std::string& name) {
     char folder[MAX_PATH] = {};
     ::GetSystemDirectoryA(folder, MAX_PATH);
     return std::string(folder) + "\\" + name;
+}
+const auto realDragFinish = reinterpret_cast<decltype(::DragFinish)*>(
+    reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryA("shell32.dll"), "DragFinish")));
+int dragFinishes = 0;
+void WINAPI CountDragFinish(HDROP drop) {
+    ++dragFinishes;
+    realDragFinish(drop);
 }
 BOOL WINAPI CountBeep(UINT) {
     ++beeps;
@@ -335,6 +343,33 @@ TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) 
     EXPECT_EQ(box.Text(), "ファイル \"" + folder.Path() + "\\??-missing.bmp\". " +
                               SystemMessage(ERROR_FILE_NOT_FOUND) + " は開けません.");
     EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+}
+
+// A drop that holds no file, as another program may post one, posted from another thread and
+// taken through the message loop: it neither applies nor removes anything, and is released.
+TEST_F(Commands, ADropWithoutAFileChangesNothingAndIsReleased) {
+    ImportHook dragFinishHook("shell32.dll", "DragFinish",
+                              reinterpret_cast<void*>(&CountDragFinish));
+    const auto before = AllValues(HKEY_USERS, kLogonDesktopKey);
+    ASSERT_TRUE(before);
+    struct Case {
+        const char* label;
+        HDROP (*make)();
+    };
+    for (const Case& c : {Case{"ANSI names", [] { return MakeDrop({}); }},
+                          Case{"UTF-16 names", [] { return MakeWideDrop({}); }}}) {
+        SCOPED_TRACE(c.label);
+        dragFinishes = 0;
+        const HDROP drop = c.make();
+        // Windows counts no file in an empty list, Wine one empty name.
+        ASSERT_EQ(::DragQueryFileW(drop, 0, nullptr, 0), 0u);
+        std::thread([&] {
+            ::PostMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        }).join();
+        EXPECT_TRUE(ProcessMessages());
+        EXPECT_EQ(dragFinishes, 1);
+        EXPECT_EQ(AllValues(HKEY_USERS, kLogonDesktopKey), before);
+    }
 }
 
 TEST_F(Commands, DroppingThreeFilesAppliesTheFirstOnly) {

@@ -110,13 +110,16 @@ void TForm1::LeftTop1Click() {
 
 void TForm1::WMDropFiles(HDROP drop) {
     const DragFinishOnExit release(drop);
-    ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     // The whole path, however long (its length is asked first), in UTF-16 so that a name the
-    // ANSI code page cannot represent is not mangled.
+    // ANSI code page cannot represent is not mangled. A drop without a file (the first name's
+    // length is 0 then) or whose first name is empty asks for nothing: the empty path would
+    // remove the wallpaper.
     const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+    if (length == 0) return;
     std::vector<wchar_t> name(length + 1, L'\0');
     const UINT copied = ::DragQueryFileW(drop, 0, name.data(), length + 1);
-    SetLogonWallpaper(AnsiPath(std::wstring(name.data(), copied <= length ? copied : 0)));
+    if (copied == 0 || copied > length) return;
+    SetLogonWallpaper(AnsiPath(std::wstring(name.data(), copied)));
 }
 
 void TForm1::MenuHelp(const HELPINFO& help) {

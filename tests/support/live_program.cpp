@@ -26,6 +26,16 @@ LiveProgram::LiveProgram(const std::string& commandLine) {
     PROCESS_INFORMATION process = {};
     if (!StartProgram(commandLine, 0, process))
         throw std::runtime_error("cannot start " + commandLine);
+    Adopt(process);
+}
+
+LiveProgram::LiveProgram(const std::wstring& commandLine) {
+    PROCESS_INFORMATION process = {};
+    if (!StartProgram(commandLine, 0, process)) throw std::runtime_error("cannot start a program");
+    Adopt(process);
+}
+
+void LiveProgram::Adopt(const PROCESS_INFORMATION& process) {
     process_.Reset(process.hProcess);
     const CloseHandleOnExit thread(process.hThread);
     processId_ = process.dwProcessId;

@@ -21,6 +21,9 @@ class LiveProgram {
 public:
     // Starts the program; throws when it cannot be started.
     explicit LiveProgram(const std::string& commandLine);
+    // The same with a UTF-16 command line, for a program whose path the ANSI code page cannot
+    // represent.
+    explicit LiveProgram(const std::wstring& commandLine);
     // Ends a program that is still running.
     ~LiveProgram();
     LiveProgram(const LiveProgram&) = delete;
@@ -44,6 +47,8 @@ public:
     DWORD CloseAndWait(HWND window, DWORD timeoutMilliseconds = 20000);
 
 private:
+    void Adopt(const PROCESS_INFORMATION& process);
+
     CloseHandleOnExit process_;
     DWORD processId_ = 0;
 };
