@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the built HTML Help file with chmls: it holds every topic of the sources and the table
-# of contents, its default topic is the contents page, and the help contexts 6, 7 and 8 lead to
-# the topics of the Orvanel, Option and Help menus.
+# of contents, which lists every topic, its default topic is the contents page, the help
+# contexts 6, 7 and 8 lead to the topics of the Orvanel, Option and Help menus, and its topics
+# tell users what they must know about the logon screens (logon_screen_texts.sh).
 # Usage: check_help_file.sh Orvanel.chm HELP_SOURCE_DIR
 set -eu
 chm=$1
@@ -11,6 +12,7 @@ fail() {
     echo "check_help_file: $*" >&2
     failed=1
 }
+. "$(dirname "$0")/logon_screen_texts.sh"
 
 listing=$(chmls -n list "$chm" 2>/dev/null)
 for topic in "$sources"/*.htm "$sources"/Orvanel.hhc; do
@@ -34,4 +36,18 @@ actual=$(cat "$scratch/help.ali" 2>/dev/null | tr -d '\r' || true)
 $actual
 instead of
 $expected"
+
+# The topics as the viewer shows them: Shift-JIS back to UTF-8, each block a paragraph of its
+# own, without the markup.
+chmls extractall "$chm" "$scratch/topics" >/dev/null 2>&1 || fail "the topics cannot be extracted"
+for topic in "$sources"/*.htm; do
+    name=$(basename "$topic")
+    LC_ALL=C grep -qF "<param name=\"Local\" value=\"$name\">" "$scratch/topics/Orvanel.hhc" 2>/dev/null ||
+        fail "the table of contents does not list $name"
+    iconv -f CP932 -t UTF-8 "$scratch/topics/$name" 2>/dev/null |
+        sed -e 's#<br>#\n\n#g' -e 's#</\(p\|h[1-6]\|li\|dt\|dd\|th\|td\|tr\|pre\|ul\|dl\|table\)>#\n\n#g' |
+        sed -e 's/<[^>]*>//g' -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g'
+    echo
+done >"$scratch/topics.txt"
+check_logon_screen_texts "$scratch/topics.txt" "the help"
 exit $failed
