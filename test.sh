@@ -10,6 +10,8 @@ source scripts/build.sh
 source scripts/wine-env.sh
 setup_machine
 use_build_tree
+# The formatting of the sources and the scripts' shellcheck findings, before anything builds.
+scripts/check-style.sh
 build_product
 scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe"
 build_tests
