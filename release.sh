@@ -3,11 +3,8 @@
 # file. The zip's entry times are the last commit's (SOURCE_DATE_EPOCH), so the same commit
 # gives the same bytes wherever and whenever it is built (scripts/check-reproducible.sh).
 set -euo pipefail
-cd "$(dirname "$0")"
-export ORVANEL_ROOT=$PWD
-
-source scripts/setup.sh
-setup_machine
+source "$(dirname "$0")/scripts/entry.sh"
+enter_repository
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 release_dir="$ORVANEL_ROOT/build/release"

@@ -4,14 +4,8 @@
 # "./run.sh --window" opens the main window instead: on $DISPLAY when there is one; otherwise on
 # a virtual X display, where it is photographed (build/screens/run-window.png) and closed again.
 set -euo pipefail
-cd "$(dirname "$0")"
-export ORVANEL_ROOT=$PWD
-
-source scripts/setup.sh
-source scripts/build.sh
-source scripts/wine-env.sh
-setup_machine
-use_build_tree
+source "$(dirname "$0")/scripts/entry.sh"
+enter_repository
 build_product
 use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine$BUILD_SUFFIX}"
 prepare_prefix

@@ -2,14 +2,10 @@
 # Sets up, builds and runs every test: the Windows suites under Wine through CTest.
 # Arguments go to ctest (e.g. ./test.sh -R Registry).
 set -euo pipefail
-cd "$(dirname "$0")"
-export ORVANEL_ROOT=$PWD
-
-source scripts/setup.sh
-source scripts/build.sh
-source scripts/wine-env.sh
-setup_machine
-use_build_tree
+source "$(dirname "$0")/scripts/entry.sh"
+enter_repository
+# The formatting of the sources and the scripts' shellcheck findings, before anything builds.
+scripts/check-style.sh
 build_product
 scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe"
 build_tests

@@ -16,15 +16,10 @@
 # coding by jpegtran shows the memory of a picture libjpeg decodes row by row. BENCH_PROGRAMS=DIR
 # takes Orvanel.exe and convert_at_depth.exe from DIR instead of this build, to compare two builds.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-export ORVANEL_ROOT=$PWD
 rounds=${1:-9}
 
-source scripts/setup.sh
-source scripts/build.sh
-source scripts/wine-env.sh
-setup_machine
-use_build_tree
+source "$(dirname "$0")/../scripts/entry.sh"
+enter_repository
 build_product
 
 cache="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"

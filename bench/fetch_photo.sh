@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The benchmarks' photo (sourced): fetch_photo DIR leaves DIR/photo.jpg, a 5640 x 3172
 # progressive photo from Debian's MATE backgrounds, fetched once and never committed.
 fetch_photo() {

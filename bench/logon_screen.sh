@@ -7,12 +7,10 @@
 # not dominate.
 # Usage: bench/logon_screen.sh [ROUNDS]   (default 7; medians are reported)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-export ORVANEL_ROOT=$PWD
 rounds=${1:-7}
 
-source scripts/setup.sh
-source scripts/build.sh
+source "$(dirname "$0")/../scripts/entry.sh"
+enter_repository
 build_product
 
 work="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
@@ -23,7 +21,6 @@ cp "$PRODUCT_DIR/bench/logon_screen_bench.exe" "$JPEG_PREFIX/bin/jpegtran.exe" "
 
 export WINEPREFIX=${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}
 unset DISPLAY
-source scripts/wine-env.sh
 start_wineserver
 trap stop_wineserver EXIT
 cd "$work"

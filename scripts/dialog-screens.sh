@@ -2,15 +2,8 @@
 # Screenshots of the version dialog and of the open dialog previewing a photo, taken on a real
 # X display (Xvfb, depth 24) through Wine's virtual desktop: build/screens/*.png.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-export ORVANEL_ROOT=$PWD
-
-source scripts/setup.sh
-source scripts/build.sh
-source scripts/screen-env.sh
-source scripts/wine-env.sh
-setup_machine
-use_build_tree
+source "$(dirname "$0")/entry.sh"
+enter_repository
 build_tests
 
 start_virtual_screen

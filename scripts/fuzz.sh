@@ -16,12 +16,8 @@
 # the inputs under tests/regressions/.
 set -euo pipefail
 
-ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-cd "$ORVANEL_ROOT"
-source scripts/setup.sh
-source scripts/build.sh
-[ -n "${JPEG_SOURCE_DIR:-}" ] || setup_machine
-use_build_tree
+source "$(dirname "$0")/entry.sh"
+enter_repository
 FUZZ_DIR="$ORVANEL_ROOT/build/fuzz$BUILD_SUFFIX"
 FUZZ_JPEG_PREFIX="$ORVANEL_ROOT/build/deps/libjpeg-turbo-fuzz"
 SEED_DIR="$ORVANEL_ROOT/build/fuzz-seeds"

@@ -9,7 +9,7 @@ as_root() {
 # The Debian packages that the build, the tests and the scripts use.
 packages=(cmake make nasm g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 wine64 xvfb xauth
     fonts-ipafont-gothic fonts-wine locales googletest dpkg-dev clang libclang-rt-14-dev
-    libjpeg62-turbo-dev imagemagick python3 fp-utils xdotool time)
+    libjpeg62-turbo-dev imagemagick python3 fp-utils xdotool time clang-format shellcheck)
 
 missing_packages() {
     local p
@@ -22,12 +22,11 @@ ensure_deb_src() {
     # apt-get source needs deb-src lines; mirror the machine's own deb entries.
     local target=/etc/apt/sources.list.d/orvanel-deb-src.sources
     [ -f "$target" ] && return 1
-    local src
-    for src in /etc/apt/sources.list.d/debian.sources; do
-        [ -f "$src" ] || continue
-        sed -e 's/^Types:.*/Types: deb-src/' "$src" | as_root tee "$target" >/dev/null
+    local debian=/etc/apt/sources.list.d/debian.sources
+    if [ -f "$debian" ]; then
+        sed -e 's/^Types:.*/Types: deb-src/' "$debian" | as_root tee "$target" >/dev/null
         return 0
-    done
+    fi
     if [ -f /etc/apt/sources.list ]; then
         grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | as_root tee /etc/apt/sources.list.d/orvanel-deb-src.list >/dev/null
         as_root touch "$target"

@@ -5,15 +5,10 @@
 #   scripts/soak.sh [COUNT]      (default 1000; ORVANEL_BUILD_TAG as for test.sh)
 # Uses a Wine prefix of its own (build/wine-soak<-tag>), so the logon key it writes is its own.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-export ORVANEL_ROOT=$PWD
 count=${1:-1000}
 
-source scripts/setup.sh
-source scripts/build.sh
-source scripts/wine-env.sh
-setup_machine
-use_build_tree
+source "$(dirname "$0")/entry.sh"
+enter_repository
 build_product
 build_tests
 cmake --build "$TESTS_DIR" --target hardening_soak_probe -- --no-print-directory -s

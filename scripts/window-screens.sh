@@ -3,15 +3,8 @@
 # (Xvfb, depth 24) through Wine's virtual desktop: build/screens/*.png. The window is then
 # closed with Alt+F4 and the settings file it wrote is shown. With --run: the window only.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-export ORVANEL_ROOT=$PWD
-
-source scripts/setup.sh
-source scripts/build.sh
-source scripts/screen-env.sh
-source scripts/wine-env.sh
-setup_machine
-use_build_tree
+source "$(dirname "$0")/entry.sh"
+enter_repository
 build_product
 
 start_virtual_screen

@@ -5,17 +5,11 @@
 # Usage: scripts/xp-smoke.sh [EXE]   (default: the product of ORVANEL_BUILD_TAG's build tree)
 set -euo pipefail
 
-ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-export ORVANEL_ROOT
-# shellcheck source=scripts/setup.sh
-source "$ORVANEL_ROOT/scripts/setup.sh"
-# shellcheck source=scripts/build.sh
-source "$ORVANEL_ROOT/scripts/build.sh"
-# shellcheck source=scripts/wine-env.sh
-source "$ORVANEL_ROOT/scripts/wine-env.sh"
-[ -n "${JPEG_SOURCE_DIR:-}" ] || setup_machine
-use_build_tree
-exe=${1:-$PRODUCT_DIR/Orvanel.exe}
+# A path given is taken from the folder the script was started in.
+exe=${1:+$(realpath -m -- "$1")}
+source "$(dirname "$0")/entry.sh"
+enter_repository
+exe=${exe:-$PRODUCT_DIR/Orvanel.exe}
 [ -f "$exe" ] || { echo "xp-smoke: $exe not found (build the product first)" >&2; exit 2; }
 
 unset DISPLAY

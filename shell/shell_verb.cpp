@@ -77,9 +77,9 @@ void UnregisterShellVerb(const std::string& ext) {
         // Empty also when the extension's key did not open.
         const std::string type = registry.ReadString("");
         if (type.empty()) return;
-        // A verb already removed through another extension of the same type is no failure.
-        if (registry.OpenKey("\\" + type + "\\shell", false) && !registry.DeleteKey(kVerbName) &&
-            registry.KeyExists(kVerbName)) {
+        // A deletion that fails beeps, also where there is no verb: one already removed through
+        // another extension of the same type.
+        if (registry.OpenKey("\\" + type + "\\shell", false) && !registry.DeleteKey(kVerbName)) {
             ::MessageBeep(0);
         }
     }

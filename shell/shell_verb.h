@@ -12,7 +12,8 @@ namespace orvanel {
 void RegisterShellVerb(const std::string& ext);
 // Whether the extension's file type has the verb's command key.
 bool IsShellVerbRegistered(const std::string& ext);
-// Removes the verb from the extension's file type; beeps when the verb is there but stays.
+// Removes the verb from the extension's file type when that type has a "shell" key; beeps when
+// the deletion fails, also when there was no verb to delete.
 void UnregisterShellVerb(const std::string& ext);
 
 // Turns the verb off for ".bmp", ".jpeg" and ".jpg" when ".bmp" has it, else on for all three.

@@ -139,7 +139,8 @@ TEST_F(CommandLineMode, TheExplorerVerbItRegistersRunsItInCommandLineMode) {
 
     const std::string picture = folder.File("from the verb.bmp");
     WriteBytes(picture, {'B', 'M'});
-    SHELLEXECUTEINFOA execute = {sizeof execute};
+    SHELLEXECUTEINFOA execute = {};
+    execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOCLOSEPROCESS;
     execute.lpVerb = "Orvanel";
     execute.lpFile = picture.c_str();

@@ -340,7 +340,7 @@ TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) 
     DialogAnswerer box("Orvanel");
     ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop({missing})), 0);
     ASSERT_TRUE(box.WaitAnswered());
-    EXPECT_EQ(box.Text(), "ファイル \"" + folder.Path() + "\\??-missing.bmp\". " +
+    EXPECT_EQ(box.Text(), "ファイル \"" + folder.Path() + "\\?\?-missing.bmp\". " +
                               SystemMessage(ERROR_FILE_NOT_FOUND) + " は開けません.");
     EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
 }

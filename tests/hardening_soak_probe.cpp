@@ -43,7 +43,8 @@ long HandleCount() {
 
 long GdiObjects() {
     const DWORD fromSystem = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-    return fromSystem > 0 ? static_cast<long>(fromSystem) : test::GdiObjectsOf(::GetCurrentProcess());
+    return fromSystem > 0 ? static_cast<long>(fromSystem)
+                          : test::GdiObjectsOf(::GetCurrentProcess());
 }
 
 long UserObjects() {

@@ -237,13 +237,18 @@ TEST_F(MainWindow, AWindowClosedMinimizedOrMaximizedStoresItsRestoredBounds) {
     }
 }
 
-TEST_F(MainWindow, StoredBoundsOnNoMonitorOpenAtTheDesignedBoundsAndPartlyVisibleOnesAreKept) {
+// Bounds on no monitor open at the designed position with the stored size; bounds without a size
+// open as designed.
+TEST_F(MainWindow, StoredBoundsOnNoMonitorMoveToTheDesignedPositionAndPartlyVisibleOnesStay) {
     const struct {
         const char* settings;
         RECT expected;
     } cases[] = {
-        {"[Form]\nLeft=-32000\nTop=-32000\nWidth=160\nHeight=24\n", {290, 107, 694, 367}},
+        {"[Form]\nLeft=-32000\nTop=-32000\nWidth=300\nHeight=200\n", {290, 107, 590, 307}},
         {"[Form]\nLeft=5000\nTop=100\nWidth=404\nHeight=260\n", {290, 107, 694, 367}},
+        {"[Form]\nLeft=5000\nTop=-3000\nWidth=500\nHeight=300\n", {290, 107, 790, 407}},
+        {"[Form]\nLeft=5000\nTop=100\nWidth=0\nHeight=300\n", {290, 107, 694, 367}},
+        {"[Form]\nLeft=100\nTop=100\nWidth=500\nHeight=-5\n", {290, 107, 694, 367}},
         {"[Form]\nLeft=-300\nTop=600\nWidth=404\nHeight=260\n", {-300, 600, 104, 860}},
     };
     for (const auto& c : cases) {

@@ -169,13 +169,16 @@ TEST_F(ShellVerbTest, TheVerbStaysOnAfterTheExecutableMovedAndPointsAtTheOldPlac
 
 // ---- The toggle ---------------------------------------------------------------------------------
 
-TEST_F(ShellVerbTest, TogglingOffRemovesTheVerbForAllThreeWithoutABeep) {
+// Where jpeg and jpg share a type, jpg's removal finds the verb already gone: that deletion fails
+// and beeps.
+TEST_F(ShellVerbTest, TogglingOffRemovesTheVerbForAllThree) {
     struct Case {
         const char* label;
         const char* jpegType;
+        int beeps;
     };
-    for (const Case& c : {Case{"jpeg and jpg share a type", kJpegType},
-                          Case{"jpeg has its own type", kOtherJpegType}}) {
+    for (const Case& c : {Case{"jpeg and jpg share a type", kJpegType, 1},
+                          Case{"jpeg has its own type", kOtherJpegType, 0}}) {
         SCOPED_TRACE(c.label);
         PointAll(c.jpegType, kJpegType);
         SetStringValue(HKEY_CLASSES_ROOT, std::string(kJpegType) + "\\shell\\open\\command", "",
@@ -196,7 +199,7 @@ TEST_F(ShellVerbTest, TogglingOffRemovesTheVerbForAllThreeWithoutABeep) {
         EXPECT_EQ(
             StringValue(HKEY_CLASSES_ROOT, std::string(kJpegType) + "\\shell\\open\\command", ""),
             "viewer.exe \"%1\"");
-        EXPECT_EQ(beeps, 0);
+        EXPECT_EQ(beeps, c.beeps);
         EXPECT_EQ(notifications, 3);
     }
 }
@@ -222,14 +225,31 @@ TEST_F(ShellVerbTest, OnlyBmpDecidesWhetherTheToggleTurnsTheVerbOnOrOff) {
 
 // ---- Removing -----------------------------------------------------------------------------------
 
-TEST_F(ShellVerbTest, RemovingWhereThereIsNoVerbNeitherFailsNorBeeps) {
-    PointAt(".bmp", kBitmapType);
-    UnregisterShellVerb(".bmp"); // the type has no key at all
-    SetStringValue(HKEY_CLASSES_ROOT, std::string(kBitmapType) + "\\shell", "", "open");
-    UnregisterShellVerb(".bmp"); // a "shell" key without the verb
-    EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(notifications, 2);
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, std::string(kBitmapType) + "\\shell\\Orvanel"));
+// The type's "shell" key is opened, never created; when it opens, the verb's deletion is tried and
+// a deletion that fails beeps, also where there was no verb to delete.
+TEST_F(ShellVerbTest, RemovingWhereThereIsNoVerbBeepsOnlyWhenTheTypeHasAShellKey) {
+    struct Case {
+        const char* label;
+        bool shellKey;
+        int beeps;
+    };
+    const std::string shell = std::string(kBitmapType) + "\\shell";
+    for (const Case& c : {Case{"the type has no key at all", false, 0},
+                          Case{"a shell key without the verb", true, 1}}) {
+        SCOPED_TRACE(c.label);
+        ::SHDeleteKeyA(HKEY_CLASSES_ROOT, kBitmapType);
+        PointAt(".bmp", kBitmapType);
+        if (c.shellKey) SetStringValue(HKEY_CLASSES_ROOT, shell, "", "open");
+        beeps = 0;
+        notifications = 0;
+
+        UnregisterShellVerb(".bmp");
+
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(notifications, 1);
+        EXPECT_EQ(KeyExists(HKEY_CLASSES_ROOT, shell), c.shellKey);
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, shell + "\\Orvanel"));
+    }
 }
 
 TEST_F(ShellVerbTest, ARemovalThatFailsBeepsAndLeavesTheVerb) {

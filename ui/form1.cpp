@@ -26,11 +26,15 @@ void TForm1::Create() {
 void TForm1::FormCreate() {
     Application::Instance().SetHelpFile(CompanionFile(".hlp"));
 
-    const WindowSettings settings =
-        ReadSettings(SettingsFilePath(), SettingsWithBounds(BoundsOnScreen()));
-    const RECT stored = {settings.left, settings.top, settings.left + settings.width,
-                         settings.top + settings.height};
-    // Bounds that no monitor shows would open a window nobody can see.
+    const RECT designed = BoundsOnScreen();
+    const WindowSettings settings = ReadSettings(SettingsFilePath(), SettingsWithBounds(designed));
+    RECT stored = {settings.left, settings.top, settings.left + settings.width,
+                   settings.top + settings.height};
+    // Bounds that no monitor shows would open a window nobody can see: the stored size then goes
+    // to the designed position. Bounds without a size leave the designed ones.
+    if (!OnAnyMonitor(stored)) {
+        ::OffsetRect(&stored, designed.left - stored.left, designed.top - stored.top);
+    }
     if (OnAnyMonitor(stored)) SetBoundsOnScreen(stored);
     OpenPictureDialog1.SetInitialDir(settings.initialDir);
     StatusBar1.SetVisible(settings.statusBarVisible);

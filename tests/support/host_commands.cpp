@@ -41,8 +41,8 @@ std::string Quoted(const std::string& hostPath) {
 
 std::string HostPath(const std::string& windowsPath) {
     using UnixFileName = char*(CDECL*)(const WCHAR*);
-    const auto unixFileName = reinterpret_cast<UnixFileName>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name"));
+    const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
     if (!unixFileName) throw std::runtime_error("not running under Wine");
     std::wstring wide(windowsPath.size() + 1, L'\0');
     if (::MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, &wide[0],
