@@ -43,7 +43,8 @@ private:
 // Writes bytes over path through a ReplacingFile, so path holds either its earlier contents or
 // all of bytes: for the files in Orvanel's folder and the logon pictures.
 void ReplaceFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size);
-inline void ReplaceFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes) {
+inline void ReplaceFileAtomically(const std::string& path,
+                                  const std::vector<unsigned char>& bytes) {
     ReplaceFileAtomically(path, bytes.data(), bytes.size());
 }
 inline void ReplaceFileAtomically(const std::string& path, const FileBytes& bytes) {

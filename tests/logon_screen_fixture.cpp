@@ -83,9 +83,10 @@ void LogonScreen::Run(const std::string& argument) {
 
 std::pair<std::string, DWORD> LogonScreen::RunFailing(const std::string& argument) {
     std::unique_ptr<DialogAnswerer> answerer;
-    const DWORD exitCode = RunProgram("\"" + kExe + "\" \"" + argument + "\"", [&](DWORD processId) {
-        answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
-    });
+    const DWORD exitCode =
+        RunProgram("\"" + kExe + "\" \"" + argument + "\"", [&](DWORD processId) {
+            answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
+        });
     return {answerer->WaitAnswered(1000) ? answerer->Text() : std::string(), exitCode};
 }
 

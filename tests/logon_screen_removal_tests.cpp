@@ -153,7 +153,8 @@ TEST_F(LogonScreenRemoval, AMalformedRecordStillTakesEveryOrvanelSettingOff) {
         const MachineState before = CurrentState();
         Run(CopyOfPhoto(folder));
         for (const std::string entry : {"Value0", "Value1", "Value2"}) {
-            if (KeyExists(std::string(kLogonScreenRecord) + "\\" + entry)) PlantEntry(entry, values);
+            if (KeyExists(std::string(kLogonScreenRecord) + "\\" + entry))
+                PlantEntry(entry, values);
         }
         SetValue(kLogonScreenRecord, "File", Text(""));
         Run("/N");

@@ -26,7 +26,6 @@ using namespace orvanel::test;
 
 namespace {
 
-
 TEST(LogonScreenPrefix, ReportsTheWindowsItWasSetTo) {
     const char* expected = std::getenv("ORVANEL_EXPECTED_WINDOWS");
     if (!expected) GTEST_SKIP() << "not run for a particular version";
@@ -129,7 +128,6 @@ TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAJpegOfQuality95) {
     for (const auto& [key, values] : SettingsOf(kind, OwnPicture()))
         EXPECT_EQ(ValuesOf(key), values);
 }
-
 
 TEST_F(LogonScreen, RemovalGivesBackTheEarlierStateByteForByte) {
     const std::string photo = folder.File("photo.jpg");

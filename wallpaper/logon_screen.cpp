@@ -39,7 +39,6 @@ ScreenSize PrimaryScreen() {
                       static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYSCREEN))};
 }
 
-
 // The picture's bytes as the kind's logon screen takes them; none when the path names no
 // picture GDI can read (a JPEG has already been read by the conversion).
 std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,

@@ -22,9 +22,9 @@ constexpr char kPersonalizationCspKey[] =
 constexpr std::array<const char*, 2> kSystemKeys = {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
                                                     "SOFTWARE\\Policies"};
 
-constexpr std::array<LogonScreenKind, 3> kKindsWithValues = {
-    LogonScreenKind::OemBackground, LogonScreenKind::LockScreenPolicy,
-    LogonScreenKind::PersonalizationCsp};
+constexpr std::array<LogonScreenKind, 3> kKindsWithValues = {LogonScreenKind::OemBackground,
+                                                             LogonScreenKind::LockScreenPolicy,
+                                                             LogonScreenKind::PersonalizationCsp};
 
 bool SameText(const std::string& a, const std::string& b) {
     return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
@@ -95,9 +95,8 @@ std::string OemBackgroundPath() {
 
 bool IsCreatableFolder(const std::string& folder) {
     // System32\oobe is part of every Windows 7 and later.
-    return SameText(folder, OwnFolder()) ||
-           (IsAtOrAbove(folder, OemBackgroundFolder()) &&
-            IsBelow(folder, RealSystemFolder() + "\\oobe"));
+    return SameText(folder, OwnFolder()) || (IsAtOrAbove(folder, OemBackgroundFolder()) &&
+                                             IsBelow(folder, RealSystemFolder() + "\\oobe"));
 }
 
 std::string KeptAsidePath(const std::string& fileName) {
@@ -105,17 +104,21 @@ std::string KeptAsidePath(const std::string& fileName) {
 }
 
 bool IsResolutionPictureName(const std::string& fileName) {
-    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
     std::string name;
     for (const char c : fileName)
         name += lower(c);
     const std::string prefix = "background";
     const std::string suffix = ".jpg";
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
         return false;
     }
-    const std::string size = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string size =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     const std::string::size_type x = size.find('x');
     const auto digits = [](const std::string& text) {
         if (text.empty() || text.size() > 5) return false;

@@ -83,5 +83,4 @@ std::uint64_t PictureDigest(const unsigned char* bytes, std::size_t size);
 // record holds, or (for a record kept before it held them) Orvanel's own picture.
 bool IsOrvanelsOemPicture(const LogonScreenRecord& record, const FileBytes& picture);
 
-
 } // namespace orvanel

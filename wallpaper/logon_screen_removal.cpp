@@ -81,9 +81,9 @@ std::vector<RecordedText> DeepestFirst(std::vector<RecordedText> listed,
     listed.erase(std::remove_if(listed.begin(), listed.end(),
                                 [&](const RecordedText& text) { return !passes(text.text); }),
                  listed.end());
-    std::stable_sort(listed.begin(), listed.end(), [](const RecordedText& a, const RecordedText& b) {
-        return Depth(a.text) > Depth(b.text);
-    });
+    std::stable_sort(
+        listed.begin(), listed.end(),
+        [](const RecordedText& a, const RecordedText& b) { return Depth(a.text) > Depth(b.text); });
     return listed;
 }
 

@@ -1,3 +1,4 @@
+#!/bin/sh
 # What the read-me and the help must say about the logon screens, checked on their UTF-8 text.
 # Sourced by check_readme.sh and check_help_file.sh, which define fail MESSAGE.
 
