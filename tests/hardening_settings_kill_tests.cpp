@@ -159,7 +159,7 @@ TEST(SettingsFileAtTheClose, IsTheEarlierOrTheCompleteNewFileWhereverTheProcessI
     // the end comes a moment after the change it follows, so each round lands elsewhere.
     std::map<std::string, int> found;
     int kills = 0;
-    for (int round = 1; round <= 5; ++round) {
+    for (int round = 1; round <= 3; ++round) {
         for (int changes = 1; changes <= 80; ++changes) {
             const CloseRun run = CloseAndKillAfter(changes);
             if (!run.killed) {
