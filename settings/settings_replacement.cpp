@@ -13,9 +13,8 @@ namespace {
 
 constexpr DWORD kCopyPieceSize = 64 * 1024;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// What the new file takes over from the earlier one. Not the read-only attribute: the profile
-// functions must write the copy, and the move refuses a read-only settings file as writing it
-// would be refused.
+// What the new file takes over from the earlier one; a read-only one is refused, as the system
+// refuses writing it (a move over it would replace it even where the system allows that).
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -66,7 +65,8 @@ SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(pat
                                                   nullptr, OPEN_EXISTING,
                                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION earlierInfo{};
-    if (earlier ? !DescribePlainFile(earlier.Get(), earlierInfo)
+    if (earlier ? !DescribePlainFile(earlier.Get(), earlierInfo) ||
+                      (earlierInfo.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
                 : ::GetLastError() != ERROR_FILE_NOT_FOUND) {
         ThrowCannotWriteSettings(path_);
     }

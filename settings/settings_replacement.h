@@ -13,9 +13,10 @@ namespace orvanel {
 
 class SettingsReplacement {
 public:
-    // Creates the temporary file beside path as a new file, never through a link, and copies
-    // path's bytes into it when path exists. Path itself must be a plain file: no folder, no
-    // reparse point. Any failure raises SettingsFileError for path.
+    // Creates the temporary file "<path>.<16 hexadecimal digits from CryptGenRandom>.tmp" as a
+    // new file, never through a link, and copies path's bytes into it when path exists. Path itself
+    // must be a plain file that is not read-only: no folder, no reparse point. Any failure raises
+    // SettingsFileError for path.
     explicit SettingsReplacement(std::string path);
     // Removes the temporary file unless Commit moved it, once it is checked to be still the file
     // created.
