@@ -13,8 +13,8 @@ namespace {
 
 constexpr DWORD kCopyPieceSize = 64 * 1024;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// What the new file takes over from the earlier one; a read-only one is refused, as the system
-// refuses writing it (a move over it would replace it even where the system allows that).
+// What the new file takes over from the earlier one. Never read-only: a read-only earlier file is
+// refused, as the system refuses writing it (a move would replace it where the system allows it).
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
