@@ -59,6 +59,14 @@ struct RegKeyTraits {
 };
 using RegCloseKeyOnExit = UniqueHandle<HKEY, RegKeyTraits>;
 
+struct CryptContextTraits {
+    static HCRYPTPROV Invalid() noexcept { return 0; }
+    static bool IsValid(HCRYPTPROV h) noexcept { return h != 0; }
+    static void Close(HCRYPTPROV h) noexcept { ::CryptReleaseContext(h, 0); }
+};
+// A cryptographic provider's context from CryptAcquireContext.
+using CryptReleaseContextOnExit = UniqueHandle<HCRYPTPROV, CryptContextTraits>;
+
 template <typename Object> struct GdiObjectTraits {
     static Object Invalid() noexcept { return nullptr; }
     static bool IsValid(Object h) noexcept { return h != nullptr; }

@@ -1,11 +1,11 @@
-// The settings file, through the system's profile-string functions.
+// The settings file, through the system's profile-string functions; written into a replacement.
 #include "settings/settings_file.h"
 
 #include "platform/ansi_text.h"
-#include "platform/errors.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
 #include "settings/settings_integer.h"
+#include "settings/settings_replacement.h"
 
 #include <windows.h>
 
@@ -38,13 +38,6 @@ std::string ReadText(const std::string& path, const char* section, const char* k
 
 int ReadInteger(const std::string& path, const char* section, const char* key, int fallback) {
     return ParseSettingsInteger(ReadText(path, section, key, ""), fallback);
-}
-
-void WriteText(const std::string& path, const char* section, const char* key,
-               const std::string& value) {
-    if (!::WritePrivateProfileStringA(section, key, value.c_str(), path.c_str())) {
-        throw Error("SettingsFileError", path + " に書き込めません");
-    }
 }
 
 // Writes what the system still caches of the file and forgets it, also after a refused write.
@@ -82,13 +75,22 @@ WindowSettings ReadSettings(const std::string& path, const WindowSettings& defau
 }
 
 void WriteSettings(const std::string& path, const WindowSettings& settings) {
-    const FlushProfileOnExit flush(path);
-    WriteText(path, kFormSection, "Left", std::to_string(settings.left));
-    WriteText(path, kFormSection, "Top", std::to_string(settings.top));
-    WriteText(path, kFormSection, "Width", std::to_string(settings.width));
-    WriteText(path, kFormSection, "Height", std::to_string(settings.height));
-    WriteText(path, kFileSection, kInitialDirKey, settings.initialDir);
-    WriteText(path, kOptionSection, kStatusBarKey, settings.statusBarVisible ? "1" : "0");
+    SettingsReplacement replacement(path);
+    const std::string& file = replacement.TemporaryPath();
+    {
+        const FlushProfileOnExit flush(file);
+        const auto write = [&](const char* section, const char* key, const std::string& value) {
+            if (!::WritePrivateProfileStringA(section, key, value.c_str(), file.c_str()))
+                ThrowCannotWriteSettings(path);
+        };
+        write(kFormSection, "Left", std::to_string(settings.left));
+        write(kFormSection, "Top", std::to_string(settings.top));
+        write(kFormSection, "Width", std::to_string(settings.width));
+        write(kFormSection, "Height", std::to_string(settings.height));
+        write(kFileSection, kInitialDirKey, settings.initialDir);
+        write(kOptionSection, kStatusBarKey, settings.statusBarVisible ? "1" : "0");
+    }
+    replacement.Commit();
 }
 
 } // namespace orvanel

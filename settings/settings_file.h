@@ -23,9 +23,12 @@ std::string SettingsFilePath();
 // defaults; reading never fails.
 WindowSettings ReadSettings(const std::string& path, const WindowSettings& defaults);
 
-// Writes the six keys in order, each straight to the file, creating it and its sections as needed.
-// The first write the system refuses raises SettingsFileError ("<path> に書き込めません"); the keys
-// written before it stay. The system's cache of the file is flushed in every case.
+// Writes the six keys in order into a copy of the file beside it (an empty one when there is no
+// file yet), creating its sections as needed, and moves the copy over the file: other sections
+// and keys stay, and the file holds either all it held or all the new keys, whenever the process
+// ends. Any failure (the folder, the file or a key refused) raises SettingsFileError
+// ("<path> に書き込めません"), and the file keeps what it held. The system's cache of the copy is
+// flushed in every case.
 void WriteSettings(const std::string& path, const WindowSettings& settings);
 
 } // namespace orvanel

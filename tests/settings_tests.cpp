@@ -4,7 +4,10 @@
 
 #include "platform/errors.h"
 #include "support/immutable_flag.h"
+#include "support/import_hook.h"
+#include "support/processes.h"
 #include "support/test_files.h"
+#include "support/window_watcher.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -291,5 +294,153 @@ TEST_P(RefusedSettingsWrite, RaisesTheCannotWriteTextAndLosesNothingStored) {
 INSTANTIATE_TEST_SUITE_P(Obstacles, RefusedSettingsWrite,
                          testing::Values(RefusalCase{"folder immutable, no file yet", true},
                                          RefusalCase{"file immutable", false}));
+
+class SettingsWriteLeftovers : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SettingsWriteLeftovers, LeaveNoOtherFileBesideTheSettingsFile) {
+    ScratchFolder folder;
+    const std::string path = folder.File("X.INI");
+    const bool fileExists = !GetParam().folderImmutable;
+    if (fileExists) WriteText(path, kStored);
+    {
+        const ImmutableFlag immutable(fileExists ? path : folder.Path());
+        EXPECT_THROW(WriteSettings(path, kWanted), Error);
+        EXPECT_EQ(FilesIn(folder.Path()),
+                  fileExists ? std::vector<std::string>{"X.INI"} : std::vector<std::string>{});
+    }
+    WriteSettings(path, kWanted);
+    WriteSettings(path, kStoredSettings);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"X.INI"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, SettingsWriteLeftovers,
+                         testing::Values(RefusalCase{"folder immutable, no file yet", true},
+                                         RefusalCase{"file immutable", false}));
+
+TEST(SettingsWrite, KeepsTheHiddenAndSystemAttributes) {
+    ScratchFolder folder;
+    const std::string path = folder.File("X.INI");
+    WriteText(path, kStored);
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), kKept));
+    ASSERT_EQ(::GetFileAttributesA(path.c_str()) & kKept, kKept);
+    WriteSettings(path, kWanted);
+    EXPECT_EQ(::GetFileAttributesA(path.c_str()) & kKept, kKept);
+    EXPECT_EQ(ReadSettings(path, kOther), kWanted);
+}
+
+// Settings files the system refuses to write, made without the immutable flag.
+struct UnwritableCase {
+    const char* label;
+    void (*make)(const std::string& path);
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class UnwritableSettingsFile : public testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableSettingsFile, RaisesTheCannotWriteTextAndStaysAsItWas) {
+    ScratchFolder folder;
+    const std::string path = folder.File("X.INI");
+    GetParam().make(path);
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    try {
+        WriteSettings(path, kWanted);
+        ADD_FAILURE() << "wrote the file";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Kind(), "SettingsFileError");
+        EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
+    }
+    EXPECT_EQ(::GetFileAttributesA(path.c_str()), attributes);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"X.INI"});
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        EXPECT_EQ(FileText(path), kStored);
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, UnwritableSettingsFile,
+    testing::Values(UnwritableCase{"read-only",
+                                   [](const std::string& path) {
+                                       WriteText(path, kStored);
+                                       ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+                                   }},
+                    UnwritableCase{"a folder", [](const std::string& path) {
+                                       ::CreateDirectoryA(path.c_str(), nullptr);
+                                   }}));
+
+// The randomness the temporary file's name is made of, fixed, so that a test knows the name.
+BOOL WINAPI FixedRandom(HCRYPTPROV, DWORD size, BYTE* bytes) {
+    std::fill(bytes, bytes + size, BYTE{0xA5});
+    return TRUE;
+}
+
+const char kFixedName[] = "X.INI.a5a5a5a5a5a5a5a5.tmp";
+
+// Makes a host symbolic link at link to target (which need not exist), and waits until it is
+// made: Wine lists no link to a missing file, so the shell leaves a mark beside the target.
+void PlantLink(const std::string& target, const std::string& link) {
+    const std::string mark = target + ".linked";
+    ASSERT_TRUE(StartHostProgram("/bin/sh -c \"ln -s '" + HostPath(target) + "' '" +
+                                 HostPath(link) + "' && touch '" + HostPath(mark) + "'\""));
+    ASSERT_TRUE(WaitUntil([&] { return Exists(mark); }));
+}
+
+enum class Planted { LinkToAFile, LinkToNoFile, File };
+
+struct PlantedCase {
+    const char* label;
+    Planted planted;
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class NameTaken : public testing::TestWithParam<PlantedCase> {};
+
+// Someone who knew the temporary file's name put something there first: it is neither written
+// through nor removed, and the settings file keeps what it held.
+TEST_P(NameTaken, IsRefusedAndLeftAsItWas) {
+    ScratchFolder folder;
+    ScratchFolder elsewhere;
+    const std::string path = folder.File("X.INI");
+    WriteText(path, kStored);
+    const std::string victim = elsewhere.File("victim.txt");
+    const std::string planted = folder.File(kFixedName);
+    if (GetParam().planted == Planted::File) {
+        WriteText(planted, "someone else's");
+    } else {
+        if (GetParam().planted == Planted::LinkToAFile) WriteText(victim, "someone else's");
+        PlantLink(victim, planted);
+    }
+    const ImportHook fixed("advapi32.dll", "CryptGenRandom", reinterpret_cast<void*>(&FixedRandom));
+    try {
+        WriteSettings(path, kWanted);
+        ADD_FAILURE() << "wrote the settings through the taken name";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Kind(), "SettingsFileError");
+        EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
+    }
+    EXPECT_EQ(FileText(path), kStored);
+    if (GetParam().planted == Planted::LinkToNoFile) {
+        EXPECT_FALSE(Exists(victim));
+        WriteText(victim, "made later");
+    }
+    // What was planted is still there: the file, or the link leading to the target.
+    EXPECT_EQ(FileText(planted),
+              GetParam().planted == Planted::LinkToNoFile ? "made later" : "someone else's");
+    if (GetParam().planted == Planted::LinkToAFile) {
+        EXPECT_EQ(FileText(victim), "someone else's");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, NameTaken,
+                         testing::Values(PlantedCase{"a link to a file", Planted::LinkToAFile},
+                                         PlantedCase{"a link to no file", Planted::LinkToNoFile},
+                                         PlantedCase{"a file", Planted::File}));
 
 } // namespace

@@ -1,0 +1,133 @@
+// The settings file's replacement: created new under a random name, checked by handle, moved
+// over the settings file with write-through.
+#include "settings/settings_replacement.h"
+
+#include "platform/errors.h"
+
+#include <utility>
+#include <vector>
+
+namespace orvanel {
+
+namespace {
+
+constexpr DWORD kCopyPieceSize = 64 * 1024;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What the new file takes over from the earlier one. Never read-only: a read-only earlier file is
+// refused, as the system refuses writing it (a move would replace it where the system allows it).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// 16 hexadecimal digits from the system's random generator; empty when it gives none.
+std::string RandomHex() {
+    HCRYPTPROV acquired = 0;
+    if (!::CryptAcquireContextA(&acquired, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT))
+        return std::string();
+    const CryptReleaseContextOnExit provider(acquired);
+    BYTE bytes[8];
+    if (!::CryptGenRandom(provider.Get(), sizeof bytes, bytes)) return std::string();
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const BYTE byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0xF];
+    }
+    return hex;
+}
+
+// The file's information, when it is a plain file: no folder, no reparse point.
+bool DescribePlainFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+    return ::GetFileInformationByHandle(file, &info) &&
+           !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+bool CopyAll(HANDLE from, HANDLE to) {
+    std::vector<BYTE> piece(kCopyPieceSize);
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(from, piece.data(), kCopyPieceSize, &read, nullptr)) return false;
+        if (read == 0) return true;
+        DWORD written = 0;
+        if (!::WriteFile(to, piece.data(), read, &written, nullptr) || written != read)
+            return false;
+    }
+}
+
+} // namespace
+
+void ThrowCannotWriteSettings(const std::string& path) {
+    throw Error("SettingsFileError", path + " に書き込めません");
+}
+
+SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(path)) {
+    // Read while nobody writes it, so that the copy is one state of the file.
+    const CloseHandleOnExit earlier(::CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                  nullptr, OPEN_EXISTING,
+                                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION earlierInfo{};
+    if (earlier ? !DescribePlainFile(earlier.Get(), earlierInfo) ||
+                      (earlierInfo.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                : ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+        ThrowCannotWriteSettings(path_);
+    }
+
+    const std::string random = RandomHex();
+    if (random.empty()) ThrowCannotWriteSettings(path_);
+    const std::string temporary = path_ + "." + random + ".tmp";
+    const DWORD attributes = earlierInfo.dwFileAttributes & kKeptAttributes;
+    CloseHandleOnExit copy(::CreateFileA(
+        temporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_NEW,
+        (attributes ? attributes : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!copy) ThrowCannotWriteSettings(path_);
+    temporary_ = temporary;
+    try {
+        BY_HANDLE_FILE_INFORMATION created;
+        if (!DescribePlainFile(copy.Get(), created) || created.nNumberOfLinks != 1)
+            ThrowCannotWriteSettings(path_);
+        volume_ = created.dwVolumeSerialNumber;
+        indexHigh_ = created.nFileIndexHigh;
+        indexLow_ = created.nFileIndexLow;
+        if ((earlier && !CopyAll(earlier.Get(), copy.Get())) || !::CloseHandle(copy.Release()))
+            ThrowCannotWriteSettings(path_);
+    } catch (...) {
+        copy.Reset();
+        RemoveCreatedFile();
+        throw;
+    }
+}
+
+SettingsReplacement::~SettingsReplacement() {
+    if (!temporary_.empty()) RemoveCreatedFile();
+}
+
+void SettingsReplacement::Commit() {
+    {
+        const CloseHandleOnExit written = OpenCreatedFile(GENERIC_WRITE | FILE_READ_ATTRIBUTES);
+        if (!written || !::FlushFileBuffers(written.Get())) ThrowCannotWriteSettings(path_);
+    }
+    if (!::MoveFileExA(temporary_.c_str(), path_.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ThrowCannotWriteSettings(path_);
+    }
+    temporary_.clear();
+}
+
+void SettingsReplacement::RemoveCreatedFile() const {
+    // Checked and closed again before the delete, which opens the file itself.
+    const bool created = static_cast<bool>(OpenCreatedFile(FILE_READ_ATTRIBUTES));
+    if (created) ::DeleteFileA(temporary_.c_str());
+}
+
+CloseHandleOnExit SettingsReplacement::OpenCreatedFile(DWORD access) const {
+    CloseHandleOnExit file(::CreateFileA(temporary_.c_str(), access, kShareAll, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !DescribePlainFile(file.Get(), info) || info.nNumberOfLinks != 1 ||
+        info.dwVolumeSerialNumber != volume_ || info.nFileIndexHigh != indexHigh_ ||
+        info.nFileIndexLow != indexLow_) {
+        return CloseHandleOnExit();
+    }
+    return file;
+}
+
+} // namespace orvanel

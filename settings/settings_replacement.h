@@ -1,0 +1,47 @@
+// The settings file's replacement: a temporary file beside it under an unpredictable name,
+// starting as a copy of it, that takes its place whole in one move.
+#pragma once
+
+#include "platform/handles.h"
+
+#include <string>
+
+namespace orvanel {
+
+// Raises SettingsFileError: "<path> に書き込めません".
+[[noreturn]] void ThrowCannotWriteSettings(const std::string& path);
+
+class SettingsReplacement {
+public:
+    // Creates the temporary file "<path>.<16 hexadecimal digits from CryptGenRandom>.tmp" as a
+    // new file, never through a link, and copies path's bytes into it when path exists. Path itself
+    // must be a plain file that is not read-only: no folder, no reparse point. Any failure raises
+    // SettingsFileError for path.
+    explicit SettingsReplacement(std::string path);
+    // Removes the temporary file unless Commit moved it, once it is checked to be still the file
+    // created.
+    ~SettingsReplacement();
+    SettingsReplacement(const SettingsReplacement&) = delete;
+    SettingsReplacement& operator=(const SettingsReplacement&) = delete;
+
+    // Where the new contents are written by name.
+    const std::string& TemporaryPath() const { return temporary_; }
+    // Checks that the temporary file is still the file created (one name, no reparse point),
+    // writes its contents to the disk and moves it over path in one step. Any failure raises
+    // SettingsFileError for path; path then keeps what it held.
+    void Commit();
+
+private:
+    // The temporary file opened with access if it is still the file created; empty otherwise.
+    CloseHandleOnExit OpenCreatedFile(DWORD access) const;
+    // Deletes the temporary file if it is still the file created.
+    void RemoveCreatedFile() const;
+
+    std::string path_;
+    std::string temporary_; // empty once moved, or before it exists
+    DWORD volume_ = 0;
+    DWORD indexHigh_ = 0;
+    DWORD indexLow_ = 0;
+};
+
+} // namespace orvanel
