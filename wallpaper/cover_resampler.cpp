@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace orvanel {
@@ -60,9 +62,13 @@ CoverResampler::CoverResampler(std::uint32_t sourceWidth, std::uint32_t sourceHe
                                   static_cast<double>(screenHeight) / sourceHeight);
     columns_ = SpansOf(sourceWidth, screenWidth, scale);
     rows_ = SpansOf(sourceHeight, screenHeight, scale);
+    const std::uint64_t resultBytes = std::uint64_t{screenWidth} * screenHeight * 3;
+    if (resultBytes > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max())) {
+        throw std::bad_alloc();
+    }
     result_.width = screenWidth;
     result_.height = screenHeight;
-    result_.pixels.assign(std::size_t{screenWidth} * screenHeight * 3, 0);
+    result_.pixels.assign(static_cast<std::size_t>(resultBytes), 0);
 }
 
 void CoverResampler::AddRow(const unsigned char* rgb) {
