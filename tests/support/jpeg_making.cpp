@@ -70,14 +70,14 @@ std::size_t CodedDataEnd(const Bytes& jpeg, std::size_t at) {
 std::vector<Scan> ScansOf(const Bytes& jpeg, std::size_t* endOfImage = nullptr) {
     std::vector<Scan> scans;
     std::size_t at = 2;
-    while (at + 4 <= jpeg.size()) {
+    while (at + 2 <= jpeg.size()) {
         if (jpeg[at] != 0xFF) throw std::runtime_error("no marker where one belongs");
         const unsigned char marker = jpeg[at + 1];
         if (marker == 0xD9) {
             if (endOfImage) *endOfImage = at;
             return scans;
         }
-        const std::size_t length = jpeg[at + 2] << 8 | jpeg[at + 3];
+        const std::size_t length = jpeg.at(at + 2) << 8 | jpeg.at(at + 3);
         if (marker != 0xDA) {
             at += 2 + length;
             continue;
