@@ -18,6 +18,12 @@ namespace orvanel {
 
 namespace {
 
+// Whether path, as given or made absolute, names a device, a pipe or a mailslot.
+bool NamesNoFile(const std::string& path) {
+    return NamesDeviceOrPipe(path, IsAnsiLeadByte) ||
+           NamesDeviceOrPipe(FullPath(path), IsAnsiLeadByte);
+}
+
 // The reason given for a path or handle that names no file on a disk.
 constexpr DWORD kNoDiskFile = ERROR_INVALID_NAME;
 
@@ -51,15 +57,14 @@ FileBytes ReadOpenedFile(HANDLE file, const std::string& path) {
 } // namespace
 
 bool FileExists(const std::string& path) {
+    // Even asking for a pipe's attributes would connect to its server.
+    if (NamesNoFile(path)) return false;
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 FileBytes ReadWholeFile(const std::string& path) {
-    if (NamesDeviceOrPipe(path, IsAnsiLeadByte) ||
-        NamesDeviceOrPipe(FullPath(path), IsAnsiLeadByte)) {
-        throw FileOpenError(path, kNoDiskFile);
-    }
+    if (NamesNoFile(path)) throw FileOpenError(path, kNoDiskFile);
     const CloseHandleOnExit file(::CreateFileA(
         path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
         FILE_FLAG_SEQUENTIAL_SCAN | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));

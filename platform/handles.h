@@ -157,14 +157,6 @@ struct LocalMemoryTraits {
 // Memory the system allocated for the caller with LocalAlloc (security descriptors, SIDs).
 using LocalFreeOnExit = UniqueHandle<HLOCAL, LocalMemoryTraits>;
 
-struct CryptContextTraits {
-    static HCRYPTPROV Invalid() noexcept { return 0; }
-    static bool IsValid(HCRYPTPROV h) noexcept { return h != 0; }
-    static void Close(HCRYPTPROV h) noexcept { ::CryptReleaseContext(h, 0); }
-};
-// A cryptographic provider from CryptAcquireContext.
-using CryptReleaseContextOnExit = UniqueHandle<HCRYPTPROV, CryptContextTraits>;
-
 struct LibraryTraits {
     static HMODULE Invalid() noexcept { return nullptr; }
     static bool IsValid(HMODULE h) noexcept { return h != nullptr; }

@@ -112,12 +112,30 @@ CloseHandleOnExit OpenFolderOf(const std::string& folder) {
                                 OPEN_EXISTING);
 }
 
-// Whether the final path of the object is that of folder followed by name.
-bool IsNamedIn(HANDLE object, HANDLE folder, const std::string& name) {
+// The last component of path by its long name: final paths name no short (8.3) names, and
+// a path the ANSI code page cannot name goes by its short name. The name itself when the
+// system has no long name for it.
+std::wstring LongNameOf(const std::string& path, const std::string& name) {
+    const std::wstring wide = Widened(path);
+    std::vector<wchar_t> full(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            ::GetLongPathNameW(wide.c_str(), full.data(), static_cast<DWORD>(full.size()));
+        if (length == 0) return Widened(name);
+        if (length < full.size()) {
+            const std::wstring longPath(full.data(), length);
+            return longPath.substr(longPath.find_last_of(L'\\') + 1);
+        }
+        full.resize(length + 1);
+    }
+}
+
+// Whether the final path of the object at path is that of folder followed by its name.
+bool IsNamedIn(HANDLE object, HANDLE folder, const std::string& path, const std::string& name) {
     std::wstring expected = FinalPathOf(folder);
     if (expected.empty()) return false;
     if (expected.back() != L'\\') expected += L'\\';
-    expected += UpperCase(Widened(name));
+    expected += UpperCase(LongNameOf(path, name));
     return FinalPathOf(object) == expected;
 }
 
@@ -128,13 +146,13 @@ bool ChecksFor(HANDLE object, const std::string& path, PlainKind kind) {
     const CloseHandleOnExit folderHandle = OpenFolderOf(folder);
     if (!folderHandle || !IsPlainObject(folderHandle.Get(), PlainKind::Folder)) return false;
     if (!FinalPathFunction()) return true;
-    if (!IsNamedIn(object, folderHandle.Get(), name)) return false;
+    if (!IsNamedIn(object, folderHandle.Get(), path, name)) return false;
     if (IsVolumeTop(folder)) return true;
     std::string above;
     std::string folderName;
     if (!SplitPath(folder, above, folderName)) return false;
     const CloseHandleOnExit aboveHandle = OpenFolderOf(above);
-    return aboveHandle && IsNamedIn(folderHandle.Get(), aboveHandle.Get(), folderName);
+    return aboveHandle && IsNamedIn(folderHandle.Get(), aboveHandle.Get(), folder, folderName);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/file_errors.h"
 #include "platform/plain_files.h"
+#include "platform/random_digits.h"
 
 #include <windows.h>
 
@@ -32,25 +33,6 @@ std::string AbsoluteFolderOf(const std::string& path) {
     return std::string(full, static_cast<std::size_t>(name - full));
 }
 
-// "orv" and 16 hexadecimal digits from the system's random numbers; empty on failure.
-std::string RandomTemporaryName() {
-    HCRYPTPROV acquired = 0;
-    if (!::CryptAcquireContextA(&acquired, nullptr, nullptr, PROV_RSA_FULL,
-                                CRYPT_VERIFYCONTEXT | CRYPT_SILENT)) {
-        return std::string();
-    }
-    const CryptReleaseContextOnExit provider(acquired);
-    BYTE random[8];
-    if (!::CryptGenRandom(provider.Get(), sizeof random, random)) return std::string();
-    static const char kDigits[] = "0123456789abcdef";
-    std::string name = "orv";
-    for (const BYTE byte : random) {
-        name += kDigits[byte >> 4];
-        name += kDigits[byte & 0xF];
-    }
-    return name;
-}
-
 } // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
@@ -75,8 +57,9 @@ void ReplacingFile::Begin(std::uint32_t fileSize) {
     const std::string folder = AbsoluteFolderOf(target_);
     if (folder.empty()) throw FileCreateError(target_, ::GetLastError());
     for (int attempt = 1;; ++attempt) {
-        const std::string name = RandomTemporaryName();
-        if (name.empty()) throw FileCreateError(target_, ::GetLastError());
+        const std::string digits = RandomHexDigits();
+        if (digits.empty()) throw FileCreateError(target_, ::GetLastError());
+        const std::string name = "orv" + digits;
         file_ = OpenWithoutFollowing(folder + name, GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
                                      0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (file_) {

@@ -2,6 +2,8 @@
 // over the settings file with write-through.
 #include "settings/settings_replacement.h"
 
+#include "platform/random_digits.h"
+
 #include "platform/errors.h"
 
 #include <utility>
@@ -17,23 +19,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // refused, as the system refuses writing it (a move would replace it where the system allows it).
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-// 16 hexadecimal digits from the system's random generator; empty when it gives none.
-std::string RandomHex() {
-    HCRYPTPROV acquired = 0;
-    if (!::CryptAcquireContextA(&acquired, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT))
-        return std::string();
-    const CryptReleaseContextOnExit provider(acquired);
-    BYTE bytes[8];
-    if (!::CryptGenRandom(provider.Get(), sizeof bytes, bytes)) return std::string();
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const BYTE byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xF];
-    }
-    return hex;
-}
 
 // The file's information, when it is a plain file: no folder, no reparse point.
 bool DescribePlainFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
@@ -71,7 +56,7 @@ SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(pat
         ThrowCannotWriteSettings(path_);
     }
 
-    const std::string random = RandomHex();
+    const std::string random = RandomHexDigits();
     if (random.empty()) ThrowCannotWriteSettings(path_);
     const std::string temporary = path_ + "." + random + ".tmp";
     const DWORD attributes = earlierInfo.dwFileAttributes & kKeptAttributes;

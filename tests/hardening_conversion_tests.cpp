@@ -1,6 +1,7 @@
 // Picture conversion under real faults and extreme sizes: a disk that fills up, a converted
-// bitmap that cannot be replaced (through the program itself, with the logon key checked), and
-// headers claiming pictures too large to exist or merely very large, with the memory they take.
+// bitmap that cannot be replaced (through the program itself, with the logon key checked),
+// headers claiming pictures too large to exist or merely very large, with the memory they take,
+// and a progressive file of thousands of repeated scans.
 #include "platform/errors.h"
 #include "platform/handles.h"
 #include "platform/system_text.h"
@@ -26,6 +27,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+#include <jerror.h>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -139,6 +142,29 @@ TEST(LargePicture, ConvertsWithinTheStreamingMemoryBound) {
     }
 }
 
+// ---- A flood of scans ------------------------------------------------------------------------
+
+// 20,000 copies of a progressive 1024 x 768 picture's last refinement scan: decoding it whole
+// walks every coefficient 20,000 times. The decoder stops at the 501st scan.
+Bytes ScanFlood() {
+    return WithRefinementScanRepeated(ProgressiveGradientJpeg(1024, 768), 20000);
+}
+
+class ScanFloodAtDepth : public testing::TestWithParam<int> {};
+
+TEST_P(ScanFloodAtDepth, FailsWithTheJpegErrorLeavingTheEarlierBitmap) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("flood.jpg"), ScanFlood());
+    WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
+    const Error error = FailureOf(folder.File("flood.jpg"), folder.File("out.bmp"), GetParam());
+    EXPECT_EQ(error.Kind(), "JpegError");
+    EXPECT_STREQ(error.what(), ("JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION)).c_str());
+    EXPECT_EQ(ReadBytes(folder.File("out.bmp")), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"flood.jpg", "out.bmp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ScanFloodAtDepth, testing::Values(32, 24, 16, 8, 4, 1));
+
 // ---- Faults while the bitmap is written ----------------------------------------------------
 
 // A folder of its own on drive T:, a 4 MB disk (support/tiny_disk.sh); unavailable when the
@@ -218,21 +244,24 @@ std::vector<std::string> LogonValues() {
 
 // Orvanel.exe copied into a folder and started there with a picture: the command-line mode,
 // which converts into the bitmap beside the executable.
+// Runs the program with the picture and answers its last-resort box; returns the box's text
+// after its first line (the program and the error's place).
+std::string RunAndAnswer(const std::string& exe, const std::string& picture) {
+    std::unique_ptr<DialogAnswerer> lastResortBox;
+    const DWORD exitCode = RunProgram("\"" + exe + "\" \"" + picture + "\"", [&](DWORD processId) {
+        lastResortBox =
+            std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
+    });
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_TRUE(lastResortBox->WaitAnswered(1000)) << "no last-resort box";
+    const std::string text = lastResortBox->Text();
+    const auto secondLine = text.find('\n');
+    EXPECT_NE(secondLine, std::string::npos) << text;
+    return secondLine == std::string::npos ? text : text.substr(secondLine + 1);
+}
+
 class BlockedApply : public testing::TestWithParam<Obstacle> {
 protected:
-    // Runs the copy and answers its last-resort box; returns the box's text.
-    std::string RunAndAnswer(const std::string& exe, const std::string& picture) {
-        std::unique_ptr<DialogAnswerer> lastResortBox;
-        const DWORD exitCode =
-            RunProgram("\"" + exe + "\" \"" + picture + "\"", [&](DWORD processId) {
-                lastResortBox =
-                    std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
-            });
-        EXPECT_EQ(exitCode, 1u);
-        EXPECT_TRUE(lastResortBox->WaitAnswered(1000)) << "no last-resort box";
-        return lastResortBox->Text();
-    }
-
     RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
 };
 
@@ -255,7 +284,6 @@ TEST_P(BlockedApply, ShowsTheTextAndChangesNeitherTheBitmapNorTheLogonValues) {
     SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperStyle", "2");
     const std::vector<std::string> before = LogonValues();
 
-    std::string text;
     {
         const std::string expected = GetParam() == Obstacle::DiskFull
                                          ? std::string(kWriteErrorText)
@@ -263,12 +291,31 @@ TEST_P(BlockedApply, ShowsTheTextAndChangesNeitherTheBitmapNorTheLogonValues) {
                                                SystemMessage(ERROR_ACCESS_DENIED) +
                                                " を作成できません";
         const ObstacleInTheWay obstacle(GetParam(), bitmap, folder);
-        text = RunAndAnswer(exe, picture);
-        const auto secondLine = text.find('\n');
-        ASSERT_NE(secondLine, std::string::npos) << text;
-        EXPECT_EQ(text.substr(secondLine + 1), expected + ".");
+        EXPECT_EQ(RunAndAnswer(exe, picture), expected + ".");
     }
     EXPECT_EQ(ReadBytes(bitmap), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Orvanel.bmp", "Orvanel.exe"}));
+    EXPECT_EQ(LogonValues(), before);
+}
+
+// Orvanel.exe given the flood of scans: the conversion's error at once, exit code 1, and the
+// converted bitmap and the logon values as they were.
+TEST(ScanFloodApplied, ShowsTheJpegErrorAndChangesNeitherTheBitmapNorTheLogonValues) {
+    const RegistrySnapshot logonKey(HKEY_USERS, kLogonDesktopKey);
+    ScratchFolder scratch;
+    const std::string folder = scratch.File("app");
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string exe = folder + "\\Orvanel.exe";
+    ASSERT_TRUE(::CopyFileA(WindowsPath(ORVANEL_EXE).c_str(), exe.c_str(), FALSE));
+    WriteBytes(folder + "\\Orvanel.bmp", kEarlierBitmap);
+    const std::string picture = scratch.File("flood.jpg");
+    WriteBytes(picture, ScanFlood());
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    const std::vector<std::string> before = LogonValues();
+
+    EXPECT_EQ(RunAndAnswer(exe, picture),
+              "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION) + ".");
+    EXPECT_EQ(ReadBytes(folder + "\\Orvanel.bmp"), kEarlierBitmap);
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Orvanel.bmp", "Orvanel.exe"}));
     EXPECT_EQ(LogonValues(), before);
 }

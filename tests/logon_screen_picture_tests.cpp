@@ -1,7 +1,9 @@
 // The version table of the logon screens and the preparation of their pictures: cover scaling
-// of marked pictures, DCT scaling of JPEGs and the quality search under a byte limit.
+// of marked pictures, DCT scaling of JPEGs and their scan limit, sizes too large to hold, and the
+// quality search under a byte limit.
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
+#include "wallpaper/conversion_error.h"
 #include "wallpaper/cover_resampler.h"
 #include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
@@ -10,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
+
+#include <jerror.h>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -76,6 +81,29 @@ TEST(CoverPicture, AJpegIsDecodedScaledDownThenAveraged) {
     ASSERT_EQ(cover.width, 400u);
     ASSERT_EQ(cover.height, 300u);
     ExpectCoveredAsMarked(cover, 24, 2);
+}
+
+// The 500th scan is decoded like any other; the 501st fails with libjpeg's code for an invalid
+// progression, as in the conversion.
+TEST(CoverPicture, AJpegOf500ScansIsDecodedAndOneOf501Refused) {
+    const Bytes progressive = ProgressiveGradientJpeg(64, 48);
+    const Bytes scans500 = WithRefinementScanRepeated(progressive, 500);
+    const RgbImage cover =
+        CoverFromJpeg(CopyOfBytes(scans500.data(), scans500.size()), ScreenSize{16, 12});
+    EXPECT_EQ(cover.width, 16u);
+    const Bytes scans501 = WithRefinementScanRepeated(progressive, 501);
+    try {
+        CoverFromJpeg(CopyOfBytes(scans501.data(), scans501.size()), ScreenSize{16, 12});
+        ADD_FAILURE() << "501 scans decoded";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.Failure(), ConversionFailure::JpegError);
+        EXPECT_EQ(error.JpegMessageCode(), JERR_BAD_PROGRESSION);
+    }
+}
+
+// A screen whose picture no process could hold is refused before anything of its size exists.
+TEST(CoverPicture, AScreenTooLargeToHoldIsRefusedBeforeAnythingIsAllocated) {
+    EXPECT_THROW(CoverResampler(1, 1, 0xFFFFFFFF, 0xFFFFFFFF), std::bad_alloc);
 }
 
 TEST(CoverPicture, AverageOfTheAreaKeepsAFinePatternsMeanColour) {

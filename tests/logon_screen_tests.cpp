@@ -3,6 +3,7 @@
 // application-data folder, and removal giving back the state found before.
 #include "logon_screen_fixture.h"
 #include "platform/windows_version.h"
+#include "support/bmp_making.h"
 #include "support/dialog_answerer.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
@@ -250,6 +251,37 @@ TEST_F(LogonScreen, APathNamingNoPictureTakesOrvanelsPictureOff) {
         EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), path);
         EXPECT_TRUE(CurrentState() == before) << path;
         EXPECT_FALSE(Exists(OwnFolder())) << path;
+        Clean();
+    }
+}
+
+// A small BMP declaring 32768 x 43692 pixels (at 24 bits 2^32 + 131072 bytes, which 32-bit sizes
+// wrap to 131072): the newer logon screens fail with the out-of-resources error after the classic
+// values, and nothing of theirs is written.
+TEST_F(LogonScreen, ABitmapTooLargeToHoldFailsWithTheOutOfResourcesError) {
+    const std::string huge = folder.File("huge.bmp");
+    for (const int bits : {1, 24}) {
+        SCOPED_TRACE(bits);
+        WriteBytes(huge, BmpHeaderOnly(32768, 43692, bits, 0, bits == 1 ? 2 : 0));
+        PrepareEarlierState(kind);
+        const MachineState before = CurrentState();
+        std::unique_ptr<DialogAnswerer> answerer;
+        const DWORD exitCode =
+            RunProgram("\"" + kExe + "\" \"" + huge + "\"", [&](DWORD processId) {
+                answerer =
+                    std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
+            });
+        EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), huge);
+        if (kind == LogonScreenKind::ClassicOnly) {
+            EXPECT_EQ(exitCode, 0u) << "the classic values take any path";
+        } else {
+            EXPECT_EQ(exitCode, 1u);
+            ASSERT_TRUE(answerer->WaitAnswered(1000)) << "no error box";
+            const std::string text = answerer->Text();
+            EXPECT_EQ(text.substr(text.find('\n') + 1), "システム リソースが足りません.") << text;
+        }
+        EXPECT_TRUE(CurrentState() == before);
+        EXPECT_FALSE(Exists(OwnFolder()));
         Clean();
     }
 }

@@ -8,9 +8,12 @@
 
 namespace orvanel {
 
-// The BMP at path, loaded with LoadImage as a DIB section and read back in red, green, blue;
-// none when GDI cannot load it (no such file, or not a bitmap). Raises OutOfResourcesError when
-// GDI cannot hand back its pixels.
+// The BMP at path in red, green, blue: the file read once with ReadWholeFile, its headers and
+// sizes checked (bmp_file_parts.h), its pixels handed to GDI from memory into a DIB section in
+// the file's own format and read back at 24 bits, as LoadImage with LR_CREATEDIBSECTION would
+// give them. None when there is no such file or it is no bitmap GDI reads. Raises
+// OutOfResourcesError for a picture too large to hold and when GDI cannot make or hand back its
+// pixels, and ReadWholeFile's errors when the file cannot be read.
 std::optional<RgbImage> ReadBitmapPicture(const std::string& path);
 
 } // namespace orvanel

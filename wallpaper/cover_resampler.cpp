@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace orvanel {
@@ -56,13 +58,20 @@ CoverResampler::CoverResampler(std::uint32_t sourceWidth, std::uint32_t sourceHe
     if (sourceWidth == 0 || sourceHeight == 0 || screenWidth == 0 || screenHeight == 0) {
         throw std::invalid_argument("empty picture or screen");
     }
+    // Two 32-bit sides multiply without wrapping in 64 bits; the three bytes a pixel are
+    // checked by division.
+    const std::uint64_t screenPixels = std::uint64_t{screenWidth} * screenHeight;
+    if (screenPixels > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 3) {
+        throw std::bad_alloc();
+    }
     const double scale = std::max(static_cast<double>(screenWidth) / sourceWidth,
                                   static_cast<double>(screenHeight) / sourceHeight);
     columns_ = SpansOf(sourceWidth, screenWidth, scale);
     rows_ = SpansOf(sourceHeight, screenHeight, scale);
+    const std::uint64_t resultBytes = screenPixels * 3;
     result_.width = screenWidth;
     result_.height = screenHeight;
-    result_.pixels.assign(std::size_t{screenWidth} * screenHeight * 3, 0);
+    result_.pixels.assign(static_cast<std::size_t>(resultBytes), 0);
 }
 
 void CoverResampler::AddRow(const unsigned char* rgb) {

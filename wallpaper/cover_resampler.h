@@ -18,6 +18,7 @@ int CoverScaleInEighths(std::uint32_t width, std::uint32_t height, std::uint32_t
 // Takes the source's rows in order and builds the screen-sized picture.
 class CoverResampler {
 public:
+    // Raises std::bad_alloc when the screen-sized picture could not be held in one block.
     CoverResampler(std::uint32_t sourceWidth, std::uint32_t sourceHeight, std::uint32_t screenWidth,
                    std::uint32_t screenHeight);
 

@@ -1,4 +1,5 @@
-// Decoding a JPEG held in memory with libjpeg: its source and error managers and the settings.
+// Decoding a JPEG held in memory with libjpeg: its source, error and progress managers and the
+// settings.
 #include "wallpaper/jpeg_decoder.h"
 
 #include "wallpaper/conversion_error.h"
@@ -22,6 +23,10 @@ constexpr int kQuantizedColors = 236;
 // Indexed rows decoded per call on their way to blue, green, red rows.
 constexpr std::size_t kIndexedRowsPerRead = 8;
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+// More scans than any picture needs (a progressive file has about ten): each scan is decoded
+// over the whole picture, so a file of thousands of repeated scans would keep the decoder busy
+// for minutes.
+constexpr int kMostScans = 500;
 
 } // namespace
 
@@ -31,6 +36,7 @@ struct JpegDecoder::Session : JpegErrorExit {
 
     jpeg_decompress_struct decompress{};
     jpeg_source_mgr source{};
+    jpeg_progress_mgr progress{};
     FileBytes jpeg;
     std::size_t handedOut = 0;
     // The arguments and result of jpeg_read_scanlines for the guarded call.
@@ -80,6 +86,15 @@ void SkipInputData(j_decompress_ptr info, long count) {
     source.bytes_in_buffer -= skip;
 }
 
+// libjpeg calls its progress monitor before each step of input: a scan past the limit is refused
+// before any of it is decoded, through the error exit, as a file whose sequence of scans
+// (its progression) is invalid.
+void RefuseScansPastTheLimit(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostScans) {
+        ERREXIT(info, JERR_BAD_PROGRESSION);
+    }
+}
+
 // Frees the bytes once the decoder has read up to the end of the picture; should it ask again,
 // it gets the end-of-image marker.
 void ReleaseInput(Session& session) {
@@ -107,6 +122,10 @@ JpegDecoder::JpegDecoder(FileBytes jpeg) : session_(std::make_unique<Session>())
     session.decompress.err = InstallErrorExit(session);
     session.decompress.client_data = static_cast<JpegErrorExit*>(&session);
     Run(session, [](Session& s) { jpeg_create_decompress(&s.decompress); });
+
+    // Set after creating, which clears every field but err and client_data.
+    session.progress.progress_monitor = RefuseScansPastTheLimit;
+    session.decompress.progress = &session.progress;
 
     session.source.init_source = InitSource;
     session.source.fill_input_buffer = FillInputBuffer;

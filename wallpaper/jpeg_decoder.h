@@ -21,7 +21,8 @@ enum class DecodedPixels {
 };
 
 // One picture's decoding. Every libjpeg failure (its error exit) is thrown as a ConversionError
-// of kind JpegError carrying libjpeg's message code; warnings and trace messages are dropped.
+// of kind JpegError carrying libjpeg's message code; warnings and trace messages are dropped. A
+// file of more than 500 scans fails as JERR_BAD_PROGRESSION when the 501st begins.
 class JpegDecoder {
 public:
     // Reads the header. An empty input and one that is not a JPEG fail here.

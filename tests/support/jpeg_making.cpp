@@ -2,6 +2,7 @@
 // decoded back.
 #include "support/jpeg_making.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,6 +18,21 @@ JSAMPLE GradientChannel(int x, int y, int channel) {
     }
 }
 
+Bytes GradientJpegCoded(int width, int height, bool progressive) {
+    return CompressRows(
+        width, height, 3, JCS_RGB,
+        [progressive](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 50, TRUE);
+            if (progressive) jpeg_simple_progression(&info);
+        },
+        [width](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    row[3 * static_cast<std::size_t>(x) + c] = GradientChannel(x, y, c);
+            }
+        });
+}
+
 // Where the frame header (SOFn) starts: its marker, then length, precision, height, width and
 // the number of components.
 std::size_t FrameMarkerAt(const Bytes& jpeg) {
@@ -30,6 +46,51 @@ std::size_t FrameMarkerAt(const Bytes& jpeg) {
         at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
     }
     throw std::runtime_error("no frame header");
+}
+
+// A scan: where its start-of-scan marker begins and where its coded data ends.
+struct Scan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool refinement = false; // Ah, the successive approximation's high bit, is not 0
+};
+
+// The end of the coded data starting at at: the next marker that is neither a stuffed zero nor
+// a restart marker.
+std::size_t CodedDataEnd(const Bytes& jpeg, std::size_t at) {
+    for (; at + 1 < jpeg.size(); ++at) {
+        if (jpeg[at] != 0xFF) continue;
+        const unsigned char next = jpeg[at + 1];
+        if (next != 0x00 && next != 0xFF && (next < 0xD0 || next > 0xD7)) return at;
+    }
+    throw std::runtime_error("coded data without an end");
+}
+
+// Every scan of the JPEG in order, and where its end-of-image marker is.
+std::vector<Scan> ScansOf(const Bytes& jpeg, std::size_t* endOfImage = nullptr) {
+    std::vector<Scan> scans;
+    std::size_t at = 2;
+    while (at + 2 <= jpeg.size()) {
+        if (jpeg[at] != 0xFF) throw std::runtime_error("no marker where one belongs");
+        const unsigned char marker = jpeg[at + 1];
+        if (marker == 0xD9) {
+            if (endOfImage) *endOfImage = at;
+            return scans;
+        }
+        const std::size_t length = jpeg.at(at + 2) << 8 | jpeg.at(at + 3);
+        if (marker != 0xDA) {
+            at += 2 + length;
+            continue;
+        }
+        const std::size_t components = jpeg.at(at + 4);
+        Scan scan;
+        scan.start = at;
+        scan.refinement = (jpeg.at(at + 4 + 1 + 2 * components + 2) >> 4) != 0;
+        scan.end = CodedDataEnd(jpeg, at + 2 + length);
+        scans.push_back(scan);
+        at = scan.end;
+    }
+    throw std::runtime_error("no end-of-image marker");
 }
 
 } // namespace
@@ -65,15 +126,31 @@ Bytes CompressRows(int width, int height, int components, J_COLOR_SPACE colorSpa
 }
 
 Bytes GradientJpeg(int width, int height) {
-    return CompressRows(
-        width, height, 3, JCS_RGB,
-        [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 50, TRUE); },
-        [width](int y, JSAMPLE* row) {
-            for (int x = 0; x < width; ++x) {
-                for (int c = 0; c < 3; ++c)
-                    row[3 * static_cast<std::size_t>(x) + c] = GradientChannel(x, y, c);
-            }
-        });
+    return GradientJpegCoded(width, height, false);
+}
+
+Bytes ProgressiveGradientJpeg(int width, int height) {
+    return GradientJpegCoded(width, height, true);
+}
+
+int ScanCount(const Bytes& jpeg) {
+    return static_cast<int>(ScansOf(jpeg).size());
+}
+
+Bytes WithRefinementScanRepeated(const Bytes& jpeg, int scans) {
+    std::size_t endOfImage = 0;
+    const std::vector<Scan> found = ScansOf(jpeg, &endOfImage);
+    const auto last = std::find_if(found.rbegin(), found.rend(),
+                                   [](const Scan& scan) { return scan.refinement; });
+    if (last == found.rend()) throw std::runtime_error("no refinement scan");
+    if (scans < static_cast<int>(found.size())) throw std::invalid_argument("fewer scans");
+    Bytes repeated(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(endOfImage));
+    for (int i = static_cast<int>(found.size()); i < scans; ++i)
+        repeated.insert(repeated.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(last->start),
+                        jpeg.begin() + static_cast<std::ptrdiff_t>(last->end));
+    repeated.insert(repeated.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(endOfImage),
+                    jpeg.end());
+    return repeated;
 }
 
 Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {

@@ -32,6 +32,18 @@ Bytes GradientJpeg(int width, int height);
 // original).
 Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height);
 
+// A progressive JPEG of the same gradient in libjpeg's standard progression (ten scans for
+// colour).
+Bytes ProgressiveGradientJpeg(int width, int height);
+
+// How many scans (start-of-scan markers) the JPEG has.
+int ScanCount(const Bytes& jpeg);
+
+// The progressive JPEG with its last refinement scan (its start-of-scan segment and coded data)
+// repeated before the end-of-image marker until it has scans scans in all: each repeat makes the
+// decoder walk every coefficient of the picture again.
+Bytes WithRefinementScanRepeated(const Bytes& jpeg, int scans);
+
 // The JPEG's frame header: its marker (0xC0 baseline, 0xC1 extended sequential, 0xC2
 // progressive, 0xC9 arithmetic...) and number of components.
 struct Frame {
