@@ -2,10 +2,10 @@
 // BMP layout byte by byte and, for colour pictures at 16 bits and more, pixel by pixel against
 // libjpeg's own decoding of the same bytes. The first input byte picks the depth, the rest is
 // the JPEG.
-#include "wallpaper/bmp_format.h"
-#include "wallpaper/conversion_error.h"
-#include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/jpeg_to_bmp.h"
+#include "picture/bmp_format.h"
+#include "picture/conversion_error.h"
+#include "picture/jpeg_decoder.h"
+#include "picture/jpeg_to_bmp.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,8 +1,8 @@
 // A BMP file's picture found in its bytes for GDI: which files are bitmaps, which are too large
 // to hold (sizes at and past the limit, headers that would wrap 32-bit sizes), and the
 // descriptions and byte ranges GDI is given for every layout, for cut-off files and RLE sizes.
+#include "picture/bmp_file_parts.h"
 #include "support/bmp_making.h"
-#include "wallpaper/bmp_file_parts.h"
 
 #include <gtest/gtest.h>
 

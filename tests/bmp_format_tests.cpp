@@ -1,5 +1,5 @@
 // BMP layout and pixel packing: sizes at the format's limits, bit positions of packed pixels.
-#include "wallpaper/bmp_format.h"
+#include "picture/bmp_format.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include "conversion_fixtures.h"
+#include "picture/jpeg_to_bmp.h"
 #include "platform/errors.h"
 #include "platform/handles.h"
 #include "platform/module_path.h"
@@ -11,7 +12,6 @@
 #include "support/conversion_failure.h"
 #include "support/immutable_flag.h"
 #include "support/test_files.h"
-#include "wallpaper/jpeg_to_bmp.h"
 
 #include <windows.h>
 

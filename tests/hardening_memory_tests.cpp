@@ -1,10 +1,10 @@
 // The memory the conversion takes, measured natively under AddressSanitizer with a cap on the
 // size of any one allocation: a header claiming a picture too large for any bitmap allocates
 // nothing large, and a 256 MB bitmap streams through small buffers.
+#include "picture/bmp_format.h"
+#include "picture/conversion_error.h"
+#include "picture/jpeg_to_bmp.h"
 #include "support/jpeg_making.h"
-#include "wallpaper/bmp_format.h"
-#include "wallpaper/conversion_error.h"
-#include "wallpaper/jpeg_to_bmp.h"
 
 #include <gtest/gtest.h>
 

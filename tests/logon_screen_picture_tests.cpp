@@ -1,11 +1,11 @@
 // The version table of the logon screens and the preparation of their pictures: cover scaling
 // of marked pictures, DCT scaling of JPEGs and their scan limit, sizes too large to hold, and the
 // quality search under a byte limit.
+#include "picture/conversion_error.h"
+#include "picture/cover_resampler.h"
+#include "picture/jpeg_encoder.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
-#include "wallpaper/conversion_error.h"
-#include "wallpaper/cover_resampler.h"
-#include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
 #include "wallpaper/logon_screen_picture.h"
 

@@ -5,7 +5,7 @@
 #include "support/marked_picture.h"
 #include "support/processes.h"
 
-#include "wallpaper/jpeg_encoder.h"
+#include "picture/jpeg_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // reports: the settings in the 64-bit view, the pictures in the real System32 and the common
 // application-data folder, and removal giving back the state found before.
 #include "logon_screen_fixture.h"
+#include "picture/jpeg_encoder.h"
 #include "platform/windows_version.h"
 #include "support/bmp_making.h"
 #include "support/dialog_answerer.h"
@@ -11,7 +12,6 @@
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 #include "support/window_watcher.h"
-#include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
 
 #include <gtest/gtest.h>

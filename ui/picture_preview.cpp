@@ -1,11 +1,11 @@
 // Loading a BMP or JPEG file for a preview, and drawing it shrunk to fit.
 #include "ui/picture_preview.h"
 
+#include "picture/jpeg_decoder.h"
 #include "platform/ansi_text.h"
 #include "platform/file_reading.h"
 #include "platform/system_text.h"
 #include "ui/picture_fit.h"
-#include "wallpaper/jpeg_decoder.h"
 
 #include <cstdint>
 #include <cstdio>

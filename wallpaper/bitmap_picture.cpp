@@ -2,9 +2,9 @@
 // at 24 bits, top row first.
 #include "wallpaper/bitmap_picture.h"
 
+#include "picture/bmp_file_parts.h"
 #include "platform/file_reading.h"
 #include "platform/handles.h"
-#include "wallpaper/bmp_file_parts.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Reading a BMP file into memory through GDI.
 #pragma once
 
-#include "wallpaper/rgb_image.h"
+#include "picture/rgb_image.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
 // Converting a JPEG into the converted bitmap, and the user's texts for a failed conversion.
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
+#include "picture/bmp_format.h"
+#include "picture/jpeg_to_bmp.h"
 #include "platform/file_reading.h"
 #include "platform/handles.h"
 #include "platform/module_path.h"
 #include "platform/replacing_file.h"
-#include "wallpaper/bmp_format.h"
-#include "wallpaper/jpeg_to_bmp.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Converting a JPEG into the converted bitmap: a BMP at the display's colour depth.
 #pragma once
 
+#include "picture/conversion_error.h"
 #include "platform/errors.h"
-#include "wallpaper/conversion_error.h"
 
 #include <string>
 

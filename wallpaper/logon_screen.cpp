@@ -2,6 +2,8 @@
 // and the record of what was there.
 #include "wallpaper/logon_screen.h"
 
+#include "picture/conversion_error.h"
+#include "picture/jpeg_encoder.h"
 #include "platform/errors.h"
 #include "platform/file_reading.h"
 #include "platform/file_removal.h"
@@ -10,9 +12,7 @@
 #include "platform/replacing_file.h"
 #include "platform/windows_version.h"
 #include "wallpaper/bitmap_picture.h"
-#include "wallpaper/conversion_error.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
-#include "wallpaper/jpeg_encoder.h"
 #include "wallpaper/logon_screen_kind.h"
 #include "wallpaper/logon_screen_picture.h"
 #include "wallpaper/logon_screen_places.h"

@@ -1,8 +1,8 @@
 // Preparing the logon screens' pictures: cover scaling and the quality search.
 #include "wallpaper/logon_screen_picture.h"
 
-#include "wallpaper/cover_resampler.h"
-#include "wallpaper/jpeg_encoder.h"
+#include "picture/cover_resampler.h"
+#include "picture/jpeg_encoder.h"
 
 #include <utility>
 

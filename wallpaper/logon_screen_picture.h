@@ -1,8 +1,8 @@
 // The pictures the newer logon screens show, prepared from the chosen picture.
 #pragma once
 
-#include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/rgb_image.h"
+#include "picture/jpeg_decoder.h"
+#include "picture/rgb_image.h"
 
 #include <cstddef>
 #include <cstdint>

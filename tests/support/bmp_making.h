@@ -3,7 +3,7 @@
 // size.
 #pragma once
 
-#include "wallpaper/rgb_image.h"
+#include "picture/rgb_image.h"
 
 #include <cstdint>
 #include <ostream>

@@ -2,8 +2,8 @@
 // decoded back.
 #pragma once
 
-#include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/rgb_image.h"
+#include "picture/jpeg_decoder.h"
+#include "picture/rgb_image.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // it should be; noise; and their files.
 #pragma once
 
-#include "wallpaper/rgb_image.h"
+#include "picture/rgb_image.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 // Turning a JPEG held in memory into the bytes of a BMP file at a given colour depth.
 #pragma once
 
+#include "picture/conversion_error.h"
+#include "picture/jpeg_decoder.h"
 #include "platform/byte_sink.h"
-#include "wallpaper/conversion_error.h"
-#include "wallpaper/jpeg_decoder.h"
 
 namespace orvanel {
 

@@ -1,6 +1,6 @@
 // Cover scaling by area averaging, separable: each source row is first averaged across, then
 // the rows under each screen row are averaged down.
-#include "wallpaper/cover_resampler.h"
+#include "picture/cover_resampler.h"
 
 #include <algorithm>
 #include <cmath>

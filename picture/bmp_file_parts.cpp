@@ -1,5 +1,5 @@
 // Finding a BMP file's picture in its bytes, every size checked in 64 bits.
-#include "wallpaper/bmp_file_parts.h"
+#include "picture/bmp_file_parts.h"
 
 #include <algorithm>
 

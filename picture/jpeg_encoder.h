@@ -2,7 +2,7 @@
 // of kind JpegError.
 #pragma once
 
-#include "wallpaper/rgb_image.h"
+#include "picture/rgb_image.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // libjpeg's compressor writing to memory, behind the one guarded call.
-#include "wallpaper/jpeg_encoder.h"
+#include "picture/jpeg_encoder.h"
 
-#include "wallpaper/jpeg_error_exit.h"
+#include "picture/jpeg_error_exit.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // libjpeg's error exit as the program uses it.
-#include "wallpaper/jpeg_error_exit.h"
+#include "picture/jpeg_error_exit.h"
 
 namespace orvanel {
 

@@ -2,7 +2,7 @@
 // error jumps back to the one guarded call, which throws it as a ConversionError.
 #pragma once
 
-#include "wallpaper/conversion_error.h"
+#include "picture/conversion_error.h"
 
 #include <csetjmp>
 #include <cstdio>

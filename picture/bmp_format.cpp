@@ -1,5 +1,5 @@
 // Layout and bytes of the BMP files the converter writes.
-#include "wallpaper/bmp_format.h"
+#include "picture/bmp_format.h"
 
 #include <cstring>
 #include <limits>

@@ -2,8 +2,8 @@
 // DCT-scaled for the logon picture.
 #pragma once
 
+#include "picture/bmp_format.h"
 #include "platform/file_bytes.h"
-#include "wallpaper/bmp_format.h"
 
 #include <cstddef>
 #include <cstdint>

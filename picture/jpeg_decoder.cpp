@@ -1,9 +1,9 @@
 // Decoding a JPEG held in memory with libjpeg: its source, error and progress managers and the
 // settings.
-#include "wallpaper/jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 
-#include "wallpaper/conversion_error.h"
-#include "wallpaper/jpeg_error_exit.h"
+#include "picture/conversion_error.h"
+#include "picture/jpeg_error_exit.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // every screen pixel the area average of the source pixels under it.
 #pragma once
 
-#include "wallpaper/rgb_image.h"
+#include "picture/rgb_image.h"
 
 #include <cstdint>
 #include <deque>

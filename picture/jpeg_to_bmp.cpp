@@ -1,8 +1,8 @@
 // Turning a JPEG held in memory into the bytes of a BMP file, streamed row batch by row batch.
-#include "wallpaper/jpeg_to_bmp.h"
+#include "picture/jpeg_to_bmp.h"
 
-#include "wallpaper/bmp_format.h"
-#include "wallpaper/jpeg_decoder.h"
+#include "picture/bmp_format.h"
+#include "picture/jpeg_decoder.h"
 
 #include <algorithm>
 #include <stdexcept>
