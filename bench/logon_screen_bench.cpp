@@ -1,9 +1,9 @@
 // Times the Windows 7 logon picture's preparation of a photo for a given screen against the
 // classic conversion of the same photo into a 32-bit bitmap, alternated in one process.
 // Usage: logon_screen_bench PHOTO WIDTH HEIGHT ROUNDS
+#include "logon_screen/logon_screen_picture.h"
 #include "platform/file_reading.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
-#include "wallpaper/logon_screen_picture.h"
 
 #include <algorithm>
 #include <chrono>

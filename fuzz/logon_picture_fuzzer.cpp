@@ -1,10 +1,10 @@
 // Fuzzing the Windows 7 logon picture's preparation: any bytes decoded with DCT scaling and
 // scaled to cover a small screen, then encoded below a byte limit and decoded again. The first
 // input byte picks the screen, the rest is the JPEG.
+#include "logon_screen/logon_screen_picture.h"
 #include "picture/conversion_error.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_encoder.h"
-#include "wallpaper/logon_screen_picture.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // BMP files read for the logon screens through GDI from memory: every layout gives the pixels
 // LoadImage gives, files that are no bitmap give none, and headers declaring pictures too large
 // to hold fail at once with the out-of-resources error, allocating nothing of their size.
+#include "logon_screen/bitmap_picture.h"
 #include "platform/errors.h"
 #include "support/bmp_making.h"
 #include "support/test_files.h"
-#include "wallpaper/bitmap_picture.h"
 
 #include <windows.h>
 

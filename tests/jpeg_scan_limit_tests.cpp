@@ -2,11 +2,11 @@
 // depth and the logon picture's DCT-scaled decoding (whose limit at 500 scans the logon
 // picture's suite checks). The files repeat a progressive picture's
 // last refinement scan, which makes libjpeg walk every coefficient again for each copy.
+#include "logon_screen/logon_screen_picture.h"
 #include "picture/conversion_error.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_to_bmp.h"
 #include "support/jpeg_making.h"
-#include "wallpaper/logon_screen_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // on the newer logon screens, a fixture that cleans them, and the state a removal must give back.
 #pragma once
 
+#include "logon_screen/logon_screen_kind.h"
 #include "platform/windows_version.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
-#include "wallpaper/logon_screen_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The version table of the logon screens and the preparation of their pictures: cover scaling
 // of marked pictures, DCT scaling of JPEGs and their scan limit, sizes too large to hold, and the
 // quality search under a byte limit.
+#include "logon_screen/logon_screen_kind.h"
+#include "logon_screen/logon_screen_picture.h"
 #include "picture/conversion_error.h"
 #include "picture/cover_resampler.h"
 #include "picture/jpeg_encoder.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
-#include "wallpaper/logon_screen_kind.h"
-#include "wallpaper/logon_screen_picture.h"
 
 #include <gtest/gtest.h>
 

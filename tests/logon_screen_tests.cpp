@@ -1,6 +1,7 @@
 // Orvanel.exe applying pictures and removing them on the logon screen of the Windows that Wine
 // reports: the settings in the 64-bit view, the pictures in the real System32 and the common
 // application-data folder, and removal giving back the state found before.
+#include "logon_screen/logon_screen_kind.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/windows_version.h"
@@ -12,7 +13,6 @@
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 #include "support/window_watcher.h"
-#include "wallpaper/logon_screen_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 
 #include "forms/application.h"
 #include "forms/drop_target.h"
+#include "logon_screen/logon_screen.h"
 #include "platform/ansi_path.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
 #include "ui/form_look.h"
 #include "ui/help_file.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
-#include "wallpaper/logon_screen.h"
 
 #include <shellapi.h>
 

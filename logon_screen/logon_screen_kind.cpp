@@ -1,5 +1,5 @@
 // The version table of the logon screens.
-#include "wallpaper/logon_screen_kind.h"
+#include "logon_screen/logon_screen_kind.h"
 
 namespace orvanel {
 

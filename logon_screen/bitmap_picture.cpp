@@ -1,6 +1,6 @@
 // A BMP file read whole by the program's file reader, handed to GDI from memory, and read back
 // at 24 bits, top row first.
-#include "wallpaper/bitmap_picture.h"
+#include "logon_screen/bitmap_picture.h"
 
 #include "picture/bmp_file_parts.h"
 #include "platform/file_reading.h"

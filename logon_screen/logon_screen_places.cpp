@@ -1,5 +1,5 @@
 // The table of the logon screens' values and the fixed set of Orvanel's keys, folders and files.
-#include "wallpaper/logon_screen_places.h"
+#include "logon_screen/logon_screen_places.h"
 
 #include "platform/system_folders.h"
 

@@ -1,5 +1,5 @@
 // Preparing the logon screens' pictures: cover scaling and the quality search.
-#include "wallpaper/logon_screen_picture.h"
+#include "logon_screen/logon_screen_picture.h"
 
 #include "picture/cover_resampler.h"
 #include "picture/jpeg_encoder.h"

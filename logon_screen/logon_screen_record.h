@@ -4,9 +4,9 @@
 // the fixed set of places (logon_screen_places.h) by the removal.
 #pragma once
 
+#include "logon_screen/logon_screen_places.h"
 #include "platform/file_bytes.h"
 #include "platform/registry.h"
-#include "wallpaper/logon_screen_places.h"
 
 #include <cstdint>
 #include <optional>

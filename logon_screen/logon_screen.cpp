@@ -1,7 +1,13 @@
 // Applying a picture to the newer logon screens: the pictures, the settings in the 64-bit view,
 // and the record of what was there.
-#include "wallpaper/logon_screen.h"
+#include "logon_screen/logon_screen.h"
 
+#include "logon_screen/bitmap_picture.h"
+#include "logon_screen/logon_screen_kind.h"
+#include "logon_screen/logon_screen_picture.h"
+#include "logon_screen/logon_screen_places.h"
+#include "logon_screen/logon_screen_record.h"
+#include "logon_screen/logon_screen_removal.h"
 #include "picture/conversion_error.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/errors.h"
@@ -11,13 +17,7 @@
 #include "platform/own_folder.h"
 #include "platform/replacing_file.h"
 #include "platform/windows_version.h"
-#include "wallpaper/bitmap_picture.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
-#include "wallpaper/logon_screen_kind.h"
-#include "wallpaper/logon_screen_picture.h"
-#include "wallpaper/logon_screen_places.h"
-#include "wallpaper/logon_screen_record.h"
-#include "wallpaper/logon_screen_removal.h"
 #include "wallpaper/logon_values.h"
 
 #include <windows.h>

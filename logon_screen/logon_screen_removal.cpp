@@ -1,13 +1,13 @@
 // Removal from the record, step by step: values, the OEM background and set-aside pictures,
 // Orvanel's picture, then the keys and folders it created, then the record itself.
-#include "wallpaper/logon_screen_removal.h"
+#include "logon_screen/logon_screen_removal.h"
 
+#include "logon_screen/logon_screen_places.h"
+#include "logon_screen/logon_screen_record.h"
 #include "platform/file_reading.h"
 #include "platform/file_removal.h"
 #include "platform/own_folder.h"
 #include "platform/replacing_file.h"
-#include "wallpaper/logon_screen_places.h"
-#include "wallpaper/logon_screen_record.h"
 
 #include <windows.h>
 

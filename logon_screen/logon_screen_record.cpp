@@ -1,7 +1,7 @@
 // The record of the earlier logon-screen state: one subkey per value, lists of created keys,
 // created folders and set-aside pictures, the replaced OEM background file and its kept-aside
 // original, and the digests of the pictures Orvanel wrote there.
-#include "wallpaper/logon_screen_record.h"
+#include "logon_screen/logon_screen_record.h"
 
 #include "platform/file_reading.h"
 

@@ -3,8 +3,8 @@
 // them from here, so that removal can never reach anything else.
 #pragma once
 
+#include "logon_screen/logon_screen_kind.h"
 #include "platform/registry.h"
-#include "wallpaper/logon_screen_kind.h"
 
 #include <string>
 #include <vector>
