@@ -2,6 +2,8 @@
 // neither of them).
 #include "app/dll_search.h"
 
+#include "platform/system_function.h"
+
 #include <windows.h>
 
 namespace orvanel {
@@ -11,16 +13,13 @@ constexpr DWORD kLoadLibrarySearchSystem32 = 0x00000800; // LOAD_LIBRARY_SEARCH_
 } // namespace
 
 void SearchDllsInTheSystemFolderOnly() {
-    using SetDllDirectoryFunction = BOOL(WINAPI*)(LPCSTR);
-    using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-    const HMODULE kernel32 = ::GetModuleHandleA("kernel32.dll");
     // The empty folder removes the current folder from the search.
-    if (const auto setDllDirectory = reinterpret_cast<SetDllDirectoryFunction>(
-            reinterpret_cast<void*>(::GetProcAddress(kernel32, "SetDllDirectoryA"))))
+    if (const auto setDllDirectory =
+            SystemFunction<BOOL WINAPI(LPCSTR)>("kernel32.dll", "SetDllDirectoryA"))
         setDllDirectory("");
     // Only the system folder for DLLs loaded by name, so not the program's folder either.
-    if (const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-            reinterpret_cast<void*>(::GetProcAddress(kernel32, "SetDefaultDllDirectories"))))
+    if (const auto setDefaultDllDirectories =
+            SystemFunction<BOOL WINAPI(DWORD)>("kernel32.dll", "SetDefaultDllDirectories"))
         setDefaultDllDirectories(kLoadLibrarySearchSystem32);
 }
 

@@ -37,7 +37,7 @@ std::string ExecutablePathToShow() {
 
 void ShowLastResortError(const std::exception& error) {
     const auto* known = dynamic_cast<const Error*>(&error);
-    const std::string kind = known ? known->Kind() : std::string("Exception");
+    const std::string kind = known ? KindName(known->Kind()) : std::string("Exception");
     const void* address = known ? known->Address() : nullptr;
     const std::string text =
         LastResortText(kind, FileNameOf(ExecutablePathToShow()), address, error.what());

@@ -1,6 +1,8 @@
 // Registering a window as a drop target for files from Explorer.
 #include "forms/drop_target.h"
 
+#include "platform/system_function.h"
+
 #include <shellapi.h>
 
 namespace orvanel {
@@ -11,20 +13,15 @@ namespace {
 constexpr UINT kDropMessages[] = {WM_DROPFILES, WM_COPYDATA, 0x0049};
 constexpr DWORD kMessageFilterAllow = 1;
 
-// Windows 7 and later filter per window; Vista per process; older systems not at all.
-using ChangeWindowMessageFilterExFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
-using ChangeWindowMessageFilterFunction = BOOL(WINAPI*)(UINT, DWORD);
-
 } // namespace
 
 void AcceptDroppedFiles(HWND window) {
     ::DragAcceptFiles(window, TRUE);
-    HMODULE user32 = ::GetModuleHandleA("user32.dll");
-    if (!user32) return;
-    const auto perWindow = reinterpret_cast<ChangeWindowMessageFilterExFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(user32, "ChangeWindowMessageFilterEx")));
-    const auto perProcess = reinterpret_cast<ChangeWindowMessageFilterFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(user32, "ChangeWindowMessageFilter")));
+    // Windows 7 and later filter per window; Vista per process; older systems not at all.
+    const auto perWindow = SystemFunction<BOOL WINAPI(HWND, UINT, DWORD, void*)>(
+        "user32.dll", "ChangeWindowMessageFilterEx");
+    const auto perProcess =
+        SystemFunction<BOOL WINAPI(UINT, DWORD)>("user32.dll", "ChangeWindowMessageFilter");
     for (UINT message : kDropMessages) {
         if (perWindow) {
             perWindow(window, message, kMessageFilterAllow, nullptr);

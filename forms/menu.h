@@ -2,6 +2,8 @@
 // shortcut keys that run the items' handlers.
 #pragma once
 
+#include "platform/handles.h"
+
 // windows.h comes first: commctrl.h needs its types.
 #include <windows.h>
 
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace orvanel {
+
+// The image list of a menu bar's pictures, destroyed with it.
+using ImageListDestroyOnExit = ReleasedOnExit<HIMAGELIST, ::ImageList_Destroy>;
 
 // A key combination such as Ctrl+O, F9 or Alt+F4.
 struct Shortcut {

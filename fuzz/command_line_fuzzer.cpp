@@ -2,6 +2,7 @@
 // quoting every parameter again gives the same parameters back.
 #include "app/command_line.h"
 #include "platform/ansi_text.h"
+#include "support/shift_jis.h"
 
 #include <cstdint>
 #include <cstdio>

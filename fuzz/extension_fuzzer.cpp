@@ -1,6 +1,7 @@
 // Fuzzing the extension rule and its character scanning: the extension starts at a "." that
 // begins a character and no ".", "\" or ":" character follows it; a trail byte never counts.
 #include "platform/ansi_text.h"
+#include "support/shift_jis.h"
 
 #include <cstdint>
 #include <cstdio>

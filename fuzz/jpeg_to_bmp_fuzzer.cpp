@@ -6,6 +6,7 @@
 #include "picture/conversion_error.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_to_bmp.h"
+#include "support/byte_copies.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -5,6 +5,7 @@
 #include "picture/conversion_error.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_encoder.h"
+#include "support/byte_copies.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "picture/bmp_file_parts.h"
 #include "platform/file_reading.h"
 #include "platform/handles.h"
-#include "wallpaper/convert_jpeg_to_bitmap.h"
+#include "wallpaper/conversion_errors.h"
 
 #include <windows.h>
 

@@ -8,8 +8,8 @@
 #include "logon_screen/logon_screen_places.h"
 #include "logon_screen/logon_screen_record.h"
 #include "logon_screen/logon_screen_removal.h"
-#include "picture/conversion_error.h"
 #include "picture/jpeg_encoder.h"
+#include "picture/picture_kind.h"
 #include "platform/errors.h"
 #include "platform/file_reading.h"
 #include "platform/file_removal.h"
@@ -17,12 +17,11 @@
 #include "platform/own_folder.h"
 #include "platform/replacing_file.h"
 #include "platform/windows_version.h"
-#include "wallpaper/convert_jpeg_to_bitmap.h"
-#include "wallpaper/logon_values.h"
+#include "wallpaper/conversion_errors.h"
 
 #include <windows.h>
 
-#include <new>
+#include <string>
 
 namespace orvanel {
 
@@ -43,7 +42,7 @@ ScreenSize PrimaryScreen() {
 // picture GDI can read (a JPEG has already been read by the conversion).
 std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
                                                          const std::string& path) {
-    const bool jpeg = IsJpegPath(path);
+    const bool jpeg = PictureKindOf(path) == PictureKind::Jpeg;
     if (kind != LogonScreenKind::OemBackground) {
         if (jpeg) {
             const FileBytes bytes = ReadWholeFile(path);
@@ -63,20 +62,16 @@ std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
     }
     std::optional<EncodedPicture> encoded = EncodeBelowLimit(cover, kOemBackgroundLimit);
     if (!encoded) {
-        throw Error("LogonPictureSizeError", "ログオン画面の画像を 256000 バイト未満にできません");
+        throw Error(ErrorKind::LogonPictureSizeError, "ログオン画面の画像を " +
+                                                          std::to_string(kOemBackgroundLimit) +
+                                                          " バイト未満にできません");
     }
     return std::move(encoded->bytes);
 }
 
 std::optional<std::vector<unsigned char>> PreparePictureOrFail(LogonScreenKind kind,
                                                                const std::string& path) {
-    try {
-        return PreparePicture(kind, path);
-    } catch (const ConversionError& error) {
-        throw ErrorFor(error);
-    } catch (const std::bad_alloc&) {
-        throw OutOfResourcesError();
-    }
+    return WithConversionErrors([&] { return PreparePicture(kind, path); });
 }
 
 // The keys above and at path (under HKEY_LOCAL_MACHINE) that do not exist yet.

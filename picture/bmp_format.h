@@ -1,22 +1,14 @@
 // Layout and bytes of the BMP files the converter writes: sizes, headers, colour tables, rows.
 #pragma once
 
+#include "picture/rgb_colour.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace orvanel {
-
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-};
-
-inline bool operator==(const Rgb& a, const Rgb& b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
 
 // Sizes and offsets of an uncompressed, bottom-up BMP with the plain 40-byte info header.
 struct BmpLayout {

@@ -2,7 +2,7 @@
 // DCT-scaled for the logon picture.
 #pragma once
 
-#include "picture/bmp_format.h"
+#include "picture/rgb_colour.h"
 #include "platform/file_bytes.h"
 
 #include <cstddef>

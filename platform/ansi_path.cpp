@@ -2,7 +2,7 @@
 #include "platform/ansi_path.h"
 
 #include "platform/errors.h"
-#include "platform/system_text.h"
+#include "platform/file_texts.h"
 
 #include <windows.h>
 
@@ -98,8 +98,8 @@ std::string AnsiPath(const std::wstring& path) {
     std::string ansi;
     DWORD failure = 0;
     if (ToAnsiPath(path, ansi, failure)) return ansi;
-    throw Error("FileOpenError", "ファイル \"" + ToAnsiLossy(FullPathOf(path)) + "\". " +
-                                     SystemMessage(failure) + " は開けません");
+    throw Error(ErrorKind::FileOpenError,
+                CannotOpenFullPathText(ToAnsiLossy(FullPathOf(path)), failure));
 }
 
 } // namespace orvanel

@@ -3,10 +3,6 @@
 
 namespace orvanel {
 
-bool IsShiftJisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 std::string::size_type ExtensionStart(const std::string& path, LeadByteTest isLeadByte) {
     std::string::size_type last = std::string::npos;
     ForEachCharacter(path, isLeadByte, [&](std::string::size_type i) {

@@ -8,9 +8,6 @@ namespace orvanel {
 // Whether a byte opens a double-byte character in the code page in use.
 using LeadByteTest = bool (*)(unsigned char);
 
-// Lead bytes of Shift-JIS (code page 932): 0x81-0x9F and 0xE0-0xFC.
-bool IsShiftJisLeadByte(unsigned char byte);
-
 // Bytes of the character that starts at position i: two for a lead byte with a byte after it,
 // else one.
 inline std::string::size_type CharacterSizeAt(const std::string& text, std::string::size_type i,

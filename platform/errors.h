@@ -1,4 +1,4 @@
-// The exception the program raises for every failure: a kind name and the user-facing text.
+// The exception the program raises for every failure: its kind and the user-facing text.
 #pragma once
 
 #include <stdexcept>
@@ -6,17 +6,38 @@
 
 namespace orvanel {
 
+// What failed. The last-resort box names the kind by its name (KindName).
+enum class ErrorKind {
+    FileOpenError,
+    FileCreateError,
+    FileDeleteError,
+    FolderRemoveError,
+    UnsafeFolderError,
+    FolderError,
+    WriteError,
+    OutOfMemoryError,
+    OutOfResourcesError,
+    JpegError,
+    LogonPictureSizeError,
+    RegistryError,
+    AssociationError,
+    SettingsFileError,
+};
+
+// The kind's name, as the last-resort box shows it: "FileOpenError" for FileOpenError.
+std::string KindName(ErrorKind kind);
+
 class Error : public std::runtime_error {
 public:
     // message: ANSI text as the user sees it (before the error box adds its final ".").
-    Error(std::string kind, const std::string& message);
+    Error(ErrorKind kind, const std::string& message);
 
-    const std::string& Kind() const noexcept { return kind_; }
+    ErrorKind Kind() const noexcept { return kind_; }
     // Code address in the module where the error was raised, for the last-resort box.
     const void* Address() const noexcept { return address_; }
 
 private:
-    std::string kind_;
+    ErrorKind kind_;
     const void* address_;
 };
 

@@ -17,7 +17,4 @@ struct FileBytes {
 // Whether both hold the same bytes.
 bool operator==(const FileBytes& left, const FileBytes& right);
 
-// A copy of size bytes from data, in a block of exactly their size.
-FileBytes CopyOfBytes(const unsigned char* data, std::size_t size);
-
 } // namespace orvanel

@@ -6,32 +6,32 @@
 namespace orvanel {
 
 Error FileOpenError(const std::string& path, unsigned long code) {
-    return Error("FileOpenError", CannotOpenText(path, code));
+    return Error(ErrorKind::FileOpenError, CannotOpenText(path, code));
 }
 
 Error FileCreateError(const std::string& path, unsigned long code) {
-    return Error("FileCreateError", CannotCreateText(path, code));
+    return Error(ErrorKind::FileCreateError, CannotCreateText(path, code));
 }
 
 Error FileDeleteError(const std::string& path, unsigned long code) {
-    return Error("FileDeleteError", CannotDeleteText(path, code));
+    return Error(ErrorKind::FileDeleteError, CannotDeleteText(path, code));
 }
 
 Error FolderRemoveError(const std::string& folder, unsigned long code) {
-    return Error("FolderRemoveError", CannotRemoveFolderText(folder, code));
+    return Error(ErrorKind::FolderRemoveError, CannotRemoveFolderText(folder, code));
 }
 
 Error UnsafeFolderError(const std::string& folder, bool notPlain) {
-    return Error("UnsafeFolderError",
+    return Error(ErrorKind::UnsafeFolderError,
                  notPlain ? FolderNotPlainText(folder) : FolderOthersCanChangeText(folder));
 }
 
 Error WriteError() {
-    return Error("WriteError", WriteErrorText());
+    return Error(ErrorKind::WriteError, WriteErrorText());
 }
 
 Error OutOfMemoryError() {
-    return Error("OutOfMemoryError", OutOfMemoryText());
+    return Error(ErrorKind::OutOfMemoryError, OutOfMemoryText());
 }
 
 } // namespace orvanel

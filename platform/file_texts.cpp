@@ -7,12 +7,19 @@
 namespace orvanel {
 
 namespace {
+constexpr char kFile[] = "ファイル";
+constexpr char kCannotOpenEnding[] = " は開けません";
+
+std::string FullPathProblemText(const char* what, const std::string& fullPath, unsigned long code,
+                                const char* ending) {
+    return what + (" \"" + fullPath + "\". ") + SystemMessage(code) + ending;
+}
 std::string ProblemText(const char* what, const std::string& path, unsigned long code,
                         const char* ending) {
-    return what + (" \"" + FullPath(path) + "\". ") + SystemMessage(code) + ending;
+    return FullPathProblemText(what, FullPath(path), code, ending);
 }
 std::string FileProblemText(const std::string& path, unsigned long code, const char* ending) {
-    return ProblemText("ファイル", path, code, ending);
+    return ProblemText(kFile, path, code, ending);
 }
 std::string UnusableFolderText(const std::string& folder, const char* reason) {
     return "フォルダー \"" + FullPath(folder) + "\" は" + reason + "ため使用できません";
@@ -20,7 +27,11 @@ std::string UnusableFolderText(const std::string& folder, const char* reason) {
 } // namespace
 
 std::string CannotOpenText(const std::string& path, unsigned long code) {
-    return FileProblemText(path, code, " は開けません");
+    return FileProblemText(path, code, kCannotOpenEnding);
+}
+
+std::string CannotOpenFullPathText(const std::string& fullPath, unsigned long code) {
+    return FullPathProblemText(kFile, fullPath, code, kCannotOpenEnding);
 }
 
 std::string CannotCreateText(const std::string& path, unsigned long code) {

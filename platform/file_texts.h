@@ -7,6 +7,8 @@ namespace orvanel {
 
 // "ファイル "<full path>". <the system's reason for code> は開けません"
 std::string CannotOpenText(const std::string& path, unsigned long code);
+// The same for a path already made full (one held in UTF-16 and shown in the code page).
+std::string CannotOpenFullPathText(const std::string& fullPath, unsigned long code);
 // "ファイル "<full path>". <the system's reason for code> を作成できません"
 std::string CannotCreateText(const std::string& path, unsigned long code);
 // "ファイル "<full path>". <the system's reason for code> は削除できません"

@@ -1,11 +1,7 @@
 // Move-only owners of Win32 handles, each named for the call that releases it.
 #pragma once
 
-// windows.h comes first: commctrl.h needs its types.
 #include <windows.h>
-
-#include <commctrl.h>
-#include <shellapi.h>
 
 #include <utility>
 
@@ -36,6 +32,16 @@ private:
     Handle handle_ = Traits::Invalid();
 };
 
+// The traits of a handle that is empty when null and handed back by calling Release on it.
+template <typename Handle, auto Release> struct NullEmptyTraits {
+    static Handle Invalid() noexcept { return nullptr; }
+    static bool IsValid(Handle h) noexcept { return h != nullptr; }
+    static void Close(Handle h) noexcept { Release(h); }
+};
+// The owner of such a handle, in one line: ReleasedOnExit<HKEY, ::RegCloseKey>.
+template <typename Handle, auto Release>
+using ReleasedOnExit = UniqueHandle<Handle, NullEmptyTraits<Handle, Release>>;
+
 struct FileHandleTraits {
     static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static bool IsValid(HANDLE h) noexcept { return h != INVALID_HANDLE_VALUE && h != nullptr; }
@@ -52,12 +58,7 @@ struct FindTraits {
 // A search handle from FindFirstFile.
 using FindCloseOnExit = UniqueHandle<HANDLE, FindTraits>;
 
-struct RegKeyTraits {
-    static HKEY Invalid() noexcept { return nullptr; }
-    static bool IsValid(HKEY h) noexcept { return h != nullptr; }
-    static void Close(HKEY h) noexcept { ::RegCloseKey(h); }
-};
-using RegCloseKeyOnExit = UniqueHandle<HKEY, RegKeyTraits>;
+using RegCloseKeyOnExit = ReleasedOnExit<HKEY, ::RegCloseKey>;
 
 struct CryptContextTraits {
     static HCRYPTPROV Invalid() noexcept { return 0; }
@@ -67,14 +68,9 @@ struct CryptContextTraits {
 // A cryptographic provider's context from CryptAcquireContext.
 using CryptReleaseContextOnExit = UniqueHandle<HCRYPTPROV, CryptContextTraits>;
 
-template <typename Object> struct GdiObjectTraits {
-    static Object Invalid() noexcept { return nullptr; }
-    static bool IsValid(Object h) noexcept { return h != nullptr; }
-    static void Close(Object h) noexcept { ::DeleteObject(h); }
-};
 // A bitmap or font the program created, the owner typed for what it holds.
-using DeleteBitmapOnExit = UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
-using DeleteFontOnExit = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
+using DeleteBitmapOnExit = ReleasedOnExit<HBITMAP, ::DeleteObject>;
+using DeleteFontOnExit = ReleasedOnExit<HFONT, ::DeleteObject>;
 
 // Selects an object into a device context, and the object it replaced back at the end, so that
 // the context never holds the object past its use.
@@ -93,27 +89,10 @@ private:
     HGDIOBJ previous_;
 };
 
-struct GlobalMemoryTraits {
-    static HGLOBAL Invalid() noexcept { return nullptr; }
-    static bool IsValid(HGLOBAL h) noexcept { return h != nullptr; }
-    static void Close(HGLOBAL h) noexcept { ::GlobalFree(h); }
-};
-using GlobalFreeOnExit = UniqueHandle<HGLOBAL, GlobalMemoryTraits>;
+using GlobalFreeOnExit = ReleasedOnExit<HGLOBAL, ::GlobalFree>;
 
-struct ImageListTraits {
-    static HIMAGELIST Invalid() noexcept { return nullptr; }
-    static bool IsValid(HIMAGELIST h) noexcept { return h != nullptr; }
-    static void Close(HIMAGELIST h) noexcept { ::ImageList_Destroy(h); }
-};
-using ImageListDestroyOnExit = UniqueHandle<HIMAGELIST, ImageListTraits>;
-
-struct IconTraits {
-    static HICON Invalid() noexcept { return nullptr; }
-    static bool IsValid(HICON h) noexcept { return h != nullptr; }
-    static void Close(HICON h) noexcept { ::DestroyIcon(h); }
-};
 // An icon loaded without LR_SHARED.
-using DestroyIconOnExit = UniqueHandle<HICON, IconTraits>;
+using DestroyIconOnExit = ReleasedOnExit<HICON, ::DestroyIcon>;
 
 // A screen device context from GetDC, handed back with ReleaseDC.
 class ReleaseDCOnExit {
@@ -134,35 +113,12 @@ private:
 };
 
 // A device context from CreateCompatibleDC and the like, freed with DeleteDC.
-struct DeleteDCTraits {
-    static HDC Invalid() noexcept { return nullptr; }
-    static bool IsValid(HDC h) noexcept { return h != nullptr; }
-    static void Close(HDC h) noexcept { ::DeleteDC(h); }
-};
-using DeleteDCOnExit = UniqueHandle<HDC, DeleteDCTraits>;
+using DeleteDCOnExit = ReleasedOnExit<HDC, ::DeleteDC>;
 
-// A drop handle from WM_DROPFILES, handed back to the shell with DragFinish.
-struct DropTraits {
-    static HDROP Invalid() noexcept { return nullptr; }
-    static bool IsValid(HDROP h) noexcept { return h != nullptr; }
-    static void Close(HDROP h) noexcept { ::DragFinish(h); }
-};
-using DragFinishOnExit = UniqueHandle<HDROP, DropTraits>;
-
-struct LocalMemoryTraits {
-    static HLOCAL Invalid() noexcept { return nullptr; }
-    static bool IsValid(HLOCAL h) noexcept { return h != nullptr; }
-    static void Close(HLOCAL h) noexcept { ::LocalFree(h); }
-};
 // Memory the system allocated for the caller with LocalAlloc (security descriptors, SIDs).
-using LocalFreeOnExit = UniqueHandle<HLOCAL, LocalMemoryTraits>;
+using LocalFreeOnExit = ReleasedOnExit<HLOCAL, ::LocalFree>;
 
-struct LibraryTraits {
-    static HMODULE Invalid() noexcept { return nullptr; }
-    static bool IsValid(HMODULE h) noexcept { return h != nullptr; }
-    static void Close(HMODULE h) noexcept { ::FreeLibrary(h); }
-};
 // A DLL loaded with LoadLibrary.
-using FreeLibraryOnExit = UniqueHandle<HMODULE, LibraryTraits>;
+using FreeLibraryOnExit = ReleasedOnExit<HMODULE, ::FreeLibrary>;
 
 } // namespace orvanel

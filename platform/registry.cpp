@@ -5,6 +5,7 @@
 #include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/own_place_security.h"
+#include "platform/system_function.h"
 #include "platform/system_text.h"
 
 #include <algorithm>
@@ -48,9 +49,8 @@ LONG QueryValue(HKEY key, const std::string& name, ValueData& value) {
 // RegDeleteKeyExA where advapi32 has it (XP x64 and later), to delete in a chosen view;
 // RegDeleteKeyA otherwise, where there is only one view.
 LONG DeleteOneKey(HKEY parent, const std::string& name, REGSAM view) {
-    using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
-    static const auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
+    static const auto deleteKeyEx =
+        SystemFunction<LONG WINAPI(HKEY, LPCSTR, REGSAM, DWORD)>("advapi32.dll", "RegDeleteKeyExA");
     if (view != 0 && deleteKeyEx) return deleteKeyEx(parent, name.c_str(), view, 0);
     return ::RegDeleteKeyA(parent, name.c_str());
 }
@@ -117,11 +117,11 @@ std::wstring QueryWideText(HKEY key, const std::string& name) {
 } // namespace
 
 Error WriteFailure(const std::string& name) {
-    return Error(kRegistryError, "'" + name + "' の設定に失敗しました");
+    return Error(ErrorKind::RegistryError, "'" + name + "' の設定に失敗しました");
 }
 
 Error DeleteFailure(const std::string& name) {
-    return Error(kRegistryError, "'" + name + "' の削除に失敗しました");
+    return Error(ErrorKind::RegistryError, "'" + name + "' の削除に失敗しました");
 }
 
 RegistryValue DwordValue(DWORD value) {
@@ -186,9 +186,11 @@ std::string RegistryHandle::ReadString(const std::string& name) const {
     ValueData value;
     const LONG status = QueryValue(current_.Get(), name, value);
     if (status == ERROR_FILE_NOT_FOUND) return {};
-    if (status != ERROR_SUCCESS) throw Error(kRegistryError, "'" + name + "' の取得に失敗しました");
+    if (status != ERROR_SUCCESS)
+        throw Error(ErrorKind::RegistryError, "'" + name + "' の取得に失敗しました");
     if (value.bytes.empty()) return {};
-    if (!IsText(value.type)) throw Error(kRegistryError, "'" + name + "' のデータ型が不正です");
+    if (!IsText(value.type))
+        throw Error(ErrorKind::RegistryError, "'" + name + "' のデータ型が不正です");
     return std::string(value.bytes.begin(),
                        std::find(value.bytes.begin(), value.bytes.end(), '\0'));
 }
@@ -209,7 +211,8 @@ bool RegistryHandle::ReadValue(const std::string& name, RegistryValue& value) co
     ValueData read;
     const LONG status = QueryValue(current_.Get(), name, read);
     if (status == ERROR_FILE_NOT_FOUND) return false;
-    if (status != ERROR_SUCCESS) throw Error(kRegistryError, "'" + name + "' の取得に失敗しました");
+    if (status != ERROR_SUCCESS)
+        throw Error(ErrorKind::RegistryError, "'" + name + "' の取得に失敗しました");
     value.type = read.type;
     value.data.assign(read.bytes.begin(), read.bytes.end());
     return true;

@@ -11,9 +11,6 @@
 
 namespace orvanel {
 
-// Kind of the errors the registry handle raises.
-constexpr char kRegistryError[] = "RegistryError";
-
 // A value of any type: its type and its data as stored.
 struct RegistryValue {
     DWORD type = REG_NONE;

@@ -3,6 +3,7 @@
 #include "platform/system_folders.h"
 
 #include "platform/errors.h"
+#include "platform/system_function.h"
 
 #include <windows.h>
 
@@ -13,9 +14,8 @@ namespace orvanel {
 namespace {
 
 bool RunsUnderWow64() {
-    using IsWow64 = BOOL(WINAPI*)(HANDLE, BOOL*);
-    const auto isWow64 = reinterpret_cast<IsWow64>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    const auto isWow64 =
+        SystemFunction<BOOL WINAPI(HANDLE, BOOL*)>("kernel32.dll", "IsWow64Process");
     BOOL wow64 = FALSE;
     return isWow64 && isWow64(::GetCurrentProcess(), &wow64) && wow64;
 }
@@ -39,7 +39,7 @@ std::string RealSystemFolder() {
 std::string CommonAppDataFolder() {
     char folder[MAX_PATH];
     if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, folder))) {
-        throw Error("FolderError", "共有のアプリケーション データ フォルダーがありません");
+        throw Error(ErrorKind::FolderError, "共有のアプリケーション データ フォルダーがありません");
     }
     std::string path(folder);
     if (!path.empty() && path.back() == '\\') path.pop_back();

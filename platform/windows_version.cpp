@@ -1,16 +1,15 @@
 // The running Windows version from ntdll's RtlGetVersion, found at run time.
 #include "platform/windows_version.h"
 
+#include "platform/system_function.h"
+
 #include <windows.h>
 
 namespace orvanel {
 
 WindowsVersion RunningWindowsVersion() {
-    using GetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
-    const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
-    const auto getVersion = ntdll ? reinterpret_cast<GetVersionFunction>(reinterpret_cast<void*>(
-                                        ::GetProcAddress(ntdll, "RtlGetVersion")))
-                                  : nullptr;
+    const auto getVersion =
+        SystemFunction<LONG WINAPI(OSVERSIONINFOW*)>("ntdll.dll", "RtlGetVersion");
     OSVERSIONINFOW reported{};
     reported.dwOSVersionInfoSize = sizeof reported;
     if (getVersion && getVersion(&reported) == 0) {

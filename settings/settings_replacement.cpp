@@ -41,7 +41,7 @@ bool CopyAll(HANDLE from, HANDLE to) {
 } // namespace
 
 void ThrowCannotWriteSettings(const std::string& path) {
-    throw Error("SettingsFileError", path + " に書き込めません");
+    throw Error(ErrorKind::SettingsFileError, path + " に書き込めません");
 }
 
 SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(path)) {

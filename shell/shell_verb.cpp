@@ -1,6 +1,7 @@
 // Adding, finding and removing the program's Explorer verb in the picture file types.
 #include "shell/shell_verb.h"
 
+#include "picture/picture_kind.h"
 #include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "platform/module_path.h"
@@ -17,9 +18,6 @@ namespace {
 constexpr char kVerbName[] = "Orvanel";
 constexpr char kCommandTail[] = "\\shell\\Orvanel\\command";
 
-// The extensions the verb is added to and removed from.
-constexpr const char* kPictureExtensions[] = {".bmp", ".jpeg", ".jpg"};
-
 // The executable's path for the verb's command. Explorer puts the file's path in place of every
 // "%1" of the command, one in the program's own path too, and reads other "%" sequences as well:
 // a path with "%" is given by its short 8.3 path, and the verb is refused when that has a "%"
@@ -32,8 +30,9 @@ std::string VerbProgramPath() {
         shortPath.find('%') == std::string::npos) {
         return shortPath;
     }
-    throw Error("AssociationError", "プログラムのパス \"" + path +
-                                        "\" に % が含まれるため、ファイルに関連付けできません");
+    throw Error(ErrorKind::AssociationError,
+                "プログラムのパス \"" + path +
+                    "\" に % が含まれるため、ファイルに関連付けできません");
 }
 
 std::string VerbCommandLine() {
@@ -88,11 +87,11 @@ void UnregisterShellVerb(const std::string& ext) {
 
 void ToggleShellVerb() {
     const bool registered = IsShellVerbRegistered(".bmp");
-    for (const char* ext : kPictureExtensions) {
+    for (const PictureExtension& picture : kPictureExtensions) {
         if (registered) {
-            UnregisterShellVerb(ext);
+            UnregisterShellVerb(picture.extension);
         } else {
-            RegisterShellVerb(ext);
+            RegisterShellVerb(picture.extension);
         }
     }
 }

@@ -1,5 +1,6 @@
 // Character-wise scanning of Shift-JIS texts: extensions, last characters, message ends.
 #include "platform/ansi_text.h"
+#include "support/shift_jis.h"
 
 #include <gtest/gtest.h>
 

@@ -247,7 +247,7 @@ TEST_P(BitmapPictureTooLarge, FailsAtOnceWithTheOutOfResourcesError) {
         ReadBitmapPicture(path);
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.Kind(), "OutOfResourcesError");
+        EXPECT_EQ(KindName(error.Kind()), "OutOfResourcesError");
         EXPECT_STREQ(error.what(), "システム リソースが足りません");
     }
     EXPECT_LT(PeakWorkingSet() - peakBefore, SIZE_T{8} << 20);

@@ -1,5 +1,6 @@
 // Splitting the command line: quotes, separators 1..32, empty quote pairs, double-byte paths.
 #include "app/command_line.h"
+#include "support/shift_jis.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "platform/module_path.h"
 #include "platform/system_text.h"
 #include "support/bitmap_obstacle.h"
+#include "support/byte_copies.h"
 #include "support/conversion_failure.h"
 #include "support/immutable_flag.h"
 #include "support/test_files.h"
@@ -314,7 +315,7 @@ TEST_P(RefusedPicture, FailsWithItsTextAndKeepsTheEarlierBitmap) {
     WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
 
     const Error error = FailureOf(folder.File("in.jpg"), folder.File("out.bmp"), 32);
-    EXPECT_EQ(error.Kind(), c.kind);
+    EXPECT_EQ(KindName(error.Kind()), c.kind);
     EXPECT_EQ(error.what(), std::string(c.kind) == "JpegError"
                                 ? JpegErrorText(c.jpegMessageCode)
                                 : std::string("システム リソースが足りません"));
@@ -366,7 +367,7 @@ TEST(UnreadableJpeg, MissingFailsWithTheCannotOpenTextNamingItsFullPath) {
     ScratchFolder folder;
     const CurrentFolder inFolder(folder.Path());
     const Error error = FailureOf("missing.jpg", "out.bmp", 32);
-    EXPECT_EQ(error.Kind(), "FileOpenError");
+    EXPECT_EQ(KindName(error.Kind()), "FileOpenError");
     EXPECT_EQ(error.what(), FileProblemText(FullPath(folder.File("missing.jpg")),
                                             ERROR_FILE_NOT_FOUND, " は開けません"));
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
@@ -380,7 +381,7 @@ TEST(UnreadableJpeg, OpenForWritingElsewhereFailsWithTheCannotOpenText) {
                                                  OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(writer);
     const Error error = FailureOf(folder.File("in.jpg"), folder.File("out.bmp"), 32);
-    EXPECT_EQ(error.Kind(), "FileOpenError");
+    EXPECT_EQ(KindName(error.Kind()), "FileOpenError");
     EXPECT_EQ(error.what(), FileProblemText(FullPath(folder.File("in.jpg")),
                                             ERROR_SHARING_VIOLATION, " は開けません"));
 }
@@ -411,7 +412,7 @@ TEST(JpegTooLargeToHold, FailsWithTheOutOfMemoryTextAndKeepsTheEarlierBitmap) {
     }
     WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
     const Error error = FailureOf(jpeg, folder.File("out.bmp"), 32);
-    EXPECT_EQ(error.Kind(), "OutOfMemoryError");
+    EXPECT_EQ(KindName(error.Kind()), "OutOfMemoryError");
     EXPECT_EQ(error.what(), std::string("メモリストリームの拡大中にメモリが足りなくなりました"));
     EXPECT_EQ(ReadBytes(folder.File("out.bmp")), kEarlierBitmap);
     EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"huge.jpg", "out.bmp"}));
@@ -427,7 +428,7 @@ TEST(ConvertingOntoAFullDisk, FailsWithTheWriteErrorTextAndKeepsTheEarlierBitmap
     WriteBytes(bitmap, kEarlierBitmap);
     // 227 x 149 at 32 bits per pixel: 135 KB, more than the disk holds.
     const Error error = FailureOf(TestImage("testorig.jpg"), bitmap, 32);
-    EXPECT_EQ(error.Kind(), "WriteError");
+    EXPECT_EQ(KindName(error.Kind()), "WriteError");
     EXPECT_EQ(error.what(), std::string("ストリームへの書き込みエラー"));
     EXPECT_EQ(ReadBytes(bitmap), kEarlierBitmap);
     EXPECT_EQ(FilesIn(diskFolder), std::vector<std::string>{"out.bmp"});
@@ -443,7 +444,7 @@ TEST_P(BlockedBitmap, FailsWithTheCannotCreateTextAndKeepsTheEarlierBitmap) {
     {
         const ObstacleInTheWay obstacle(GetParam(), bitmap, folder.Path());
         const Error error = FailureOf(folder.File("in.jpg"), bitmap, 32);
-        EXPECT_EQ(error.Kind(), "FileCreateError");
+        EXPECT_EQ(KindName(error.Kind()), "FileCreateError");
         EXPECT_EQ(error.what(),
                   FileProblemText(FullPath(bitmap), ERROR_ACCESS_DENIED, " を作成できません"));
     }

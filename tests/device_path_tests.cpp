@@ -1,6 +1,7 @@
 // Which paths name a device, a pipe or a mailslot rather than a file (pure, natively too).
 #include "platform/ansi_text.h"
 #include "platform/device_path.h"
+#include "support/shift_jis.h"
 
 #include <gtest/gtest.h>
 

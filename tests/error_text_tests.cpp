@@ -1,6 +1,7 @@
 // The texts of the application's error box and of the last-resort box.
 #include "app/last_resort_text.h"
 #include "platform/error_text.h"
+#include "support/shift_jis.h"
 
 #include <gtest/gtest.h>
 

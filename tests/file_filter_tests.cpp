@@ -1,4 +1,5 @@
 // The open dialog's file-type list in the system's NUL-separated form.
+#include "support/shift_jis.h"
 #include "ui/file_filter.h"
 
 #include <gtest/gtest.h>

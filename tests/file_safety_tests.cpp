@@ -60,11 +60,11 @@ Error ErrorOf(const std::function<void()>& call) {
         return error;
     }
     ADD_FAILURE() << "no error raised";
-    return Error("NoError", "");
+    return Error(ErrorKind::WriteError, "(no error raised)");
 }
 
 void ExpectError(const Error& error, const char* kind, const std::string& text) {
-    EXPECT_EQ(error.Kind(), kind);
+    EXPECT_EQ(KindName(error.Kind()), kind);
     EXPECT_EQ(error.what(), text);
 }
 

@@ -41,7 +41,7 @@ protected:
     }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == kFailingMessage) {
-            throw Error("TestError", "'WallpaperStyle' の設定に失敗しました");
+            throw Error(ErrorKind::RegistryError, "'WallpaperStyle' の設定に失敗しました");
         }
         if (message == WM_APP + 2) handledAfterError = true;
         return DefaultHandling(message, wParam, lParam);
@@ -62,7 +62,7 @@ protected:
         MenuItemDesign failing{"Fail", {}, -1, 0, false, ""};
         failing.shortcut = Shortcut{VK_F9, false, false, false, "F9"};
         menu_.Add(&file, failing).onClick = [] {
-            throw Error("TestError", "'Wallpaper' の設定に失敗しました");
+            throw Error(ErrorKind::RegistryError, "'Wallpaper' の設定に失敗しました");
         };
         menu_.Build(Handle(), nullptr);
         SetMainMenu(menu_);
@@ -77,7 +77,7 @@ private:
 TEST(ApplicationErrorBox, ShowsTheMessageWithItsPeriodUnderTheTitleWithTheErrorIcon) {
     Application::Instance().SetTitle("Orvanel");
     DialogAnswerer answerer("Orvanel");
-    Application::Instance().ShowException(Error("JpegError", "JPEG エラー #53"));
+    Application::Instance().ShowException(Error(ErrorKind::JpegError, "JPEG エラー #53"));
     ASSERT_TRUE(answerer.WaitAnswered());
     EXPECT_EQ(answerer.Text(), "JPEG エラー #53.");
     EXPECT_TRUE(answerer.HadIcon());
@@ -131,7 +131,7 @@ TEST(FormDispatch, AFormsRegistrationsWithTheApplicationEndWithIt) {
     ::PostMessageA(other.Handle(), WM_KEYDOWN, VK_F9, 1);
     EXPECT_TRUE(ProcessMessages());
     DialogAnswerer answerer("Orvanel");
-    Application::Instance().ShowException(Error("TestError", "after"));
+    Application::Instance().ShowException(Error(ErrorKind::RegistryError, "after"));
     ASSERT_TRUE(answerer.WaitAnswered());
     EXPECT_EQ(answerer.Owner(), nullptr);
 }

@@ -80,14 +80,14 @@ TEST_P(PictureTooLargeForABitmap, FailsAtOnceAllocatingNothingLarge) {
     WriteBytes(folder.File("huge.jpg"), WithFrameSize(GradientJpeg(64, 64), c.width, c.height));
     WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
 
-    Error error("None", "");
+    Error error(ErrorKind::WriteError, "(not converted yet)");
     const DWORD start = ::GetTickCount();
     const SIZE_T growth = PeakGrowthDuring([&] {
         error = FailureOf(folder.File("huge.jpg"), folder.File("out.bmp"), c.bitsPerPixel);
     });
     EXPECT_LT(::GetTickCount() - start, 2000u);
-    EXPECT_EQ(error.Kind(), c.kind);
-    if (error.Kind() == "OutOfResourcesError") {
+    EXPECT_EQ(KindName(error.Kind()), c.kind);
+    if (KindName(error.Kind()) == "OutOfResourcesError") {
         EXPECT_STREQ(error.what(), kOutOfResourcesText);
     } else {
         EXPECT_EQ(std::string(error.what()).rfind("JPEG エラー #", 0), 0u) << error.what();
@@ -157,7 +157,7 @@ TEST_P(ScanFloodAtDepth, FailsWithTheJpegErrorLeavingTheEarlierBitmap) {
     WriteBytes(folder.File("flood.jpg"), ScanFlood());
     WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
     const Error error = FailureOf(folder.File("flood.jpg"), folder.File("out.bmp"), GetParam());
-    EXPECT_EQ(error.Kind(), "JpegError");
+    EXPECT_EQ(KindName(error.Kind()), "JpegError");
     EXPECT_STREQ(error.what(), ("JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION)).c_str());
     EXPECT_EQ(ReadBytes(folder.File("out.bmp")), kEarlierBitmap);
     EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"flood.jpg", "out.bmp"}));
@@ -220,7 +220,7 @@ TEST_P(FullDisk, FailsWithTheStreamTextLeavingTheEarlierBitmapAndNoTemporaryFile
     const ULONGLONG freeBefore = TinyDiskFolder::FreeBytes();
 
     const Error error = FailureOf(folder.File("large.jpg"), disk.File("out.bmp"), GetParam());
-    EXPECT_EQ(error.Kind(), "WriteError");
+    EXPECT_EQ(KindName(error.Kind()), "WriteError");
     EXPECT_STREQ(error.what(), kWriteErrorText);
     EXPECT_EQ(ReadBytes(disk.File("out.bmp")), kEarlierBitmap);
     EXPECT_EQ(FilesIn(disk.Path()), std::vector<std::string>{"out.bmp"});

@@ -4,6 +4,7 @@
 #include "picture/bmp_format.h"
 #include "picture/conversion_error.h"
 #include "picture/jpeg_to_bmp.h"
+#include "support/byte_copies.h"
 #include "support/jpeg_making.h"
 
 #include <gtest/gtest.h>

@@ -105,7 +105,7 @@ TEST_P(HostileLogonValues, ReadBackTakesTextAsStoredAndStopsAtOtherTypes) {
         EXPECT_EQ(c.typeError, nullptr) << "no error";
     } catch (const Error& error) {
         ASSERT_NE(c.typeError, nullptr) << error.what();
-        EXPECT_EQ(error.Kind(), "RegistryError");
+        EXPECT_EQ(KindName(error.Kind()), "RegistryError");
         EXPECT_EQ(error.what(), "'" + std::string(c.typeError) + "' のデータ型が不正です");
     }
     EXPECT_EQ(controls.calls, c.calls);

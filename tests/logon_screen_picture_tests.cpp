@@ -6,6 +6,7 @@
 #include "picture/conversion_error.h"
 #include "picture/cover_resampler.h"
 #include "picture/jpeg_encoder.h"
+#include "support/byte_copies.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
 

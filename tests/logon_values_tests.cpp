@@ -1,4 +1,5 @@
 // The logon wallpaper values on the real logon desktop key: writing, reading back, normalising.
+#include "picture/picture_kind.h"
 #include "platform/errors.h"
 #include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
@@ -196,7 +197,7 @@ TEST_F(LogonValuesTest, ReadBackStopsAtAValueOfAnotherType) {
             ReadLogonOptions(controls);
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
-            EXPECT_EQ(error.Kind(), "RegistryError");
+            EXPECT_EQ(KindName(error.Kind()), "RegistryError");
             EXPECT_EQ(error.what(), std::string("'") + c.numberValue + "' のデータ型が不正です");
         }
         EXPECT_EQ(controls.calls, c.calls);
@@ -274,7 +275,7 @@ TEST_F(LogonValuesTest, WithoutAccessTheReadBackFindsNothingAndTheFirstWriteFail
         WriteLogonValues("a.bmp", LogonOptions{0, true, true, "1", "2"});
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.Kind(), "RegistryError");
+        EXPECT_EQ(KindName(error.Kind()), "RegistryError");
         EXPECT_STREQ(error.what(), "'WallpaperStyle' の設定に失敗しました");
     }
     EXPECT_EQ(AllStored(), before);
@@ -282,18 +283,23 @@ TEST_F(LogonValuesTest, WithoutAccessTheReadBackFindsNothingAndTheFirstWriteFail
 
 // ---- Which paths are converted ------------------------------------------------------------------
 
-TEST(IsJpegPath, TakesTheLastExtensionIgnoringCase) {
+TEST(PictureKindOf, TakesTheLastExtensionIgnoringCase) {
     struct Case {
         const char* path;
-        bool jpeg;
+        PictureKind kind;
     };
-    for (const Case& c : {Case{"C:\\Pics\\A.JPG", true}, Case{"C:\\Pics\\A.jpg", true},
-                          Case{"C:\\Pics\\A.jpeg", true}, Case{"a.JpEg", true},
-                          Case{"C:photo.jpg", true}, Case{"C:\\写真\\表.JPG", true},
-                          Case{"C:\\Pics\\A.jpe", false}, Case{"C:\\Pics\\A.png", false},
-                          Case{"C:\\Pics\\A.jpg.bmp", false}, Case{"C:\\Pics.jpg\\A", false},
-                          Case{"C:\\Pics\\A.jpg ", false}, Case{"jpg", false}, Case{"", false}}) {
-        EXPECT_EQ(IsJpegPath(c.path), c.jpeg) << c.path;
+    constexpr PictureKind jpeg = PictureKind::Jpeg;
+    constexpr PictureKind bitmap = PictureKind::Bitmap;
+    constexpr PictureKind none = PictureKind::None;
+    for (const Case& c :
+         {Case{"C:\\Pics\\A.JPG", jpeg}, Case{"C:\\Pics\\A.jpg", jpeg},
+          Case{"C:\\Pics\\A.jpeg", jpeg}, Case{"a.JpEg", jpeg}, Case{"C:photo.jpg", jpeg},
+          Case{"C:\\写真\\表.JPG", jpeg}, Case{"C:\\Pics\\A.jpe", none},
+          Case{"C:\\Pics\\A.png", none}, Case{"C:\\Pics\\A.jpg.bmp", bitmap},
+          Case{"C:\\Pics.jpg\\A", none}, Case{"C:\\Pics\\A.jpg ", none}, Case{"jpg", none},
+          Case{"", none}, Case{"C:\\Pics\\A.BMP", bitmap}, Case{"C:\\写真\\表.bMp", bitmap},
+          Case{"C:\\Pics.bmp\\A", none}, Case{"C:\\Pics\\A.bmp.jpg", jpeg}, Case{"bmp", none}}) {
+        EXPECT_EQ(PictureKindOf(c.path), c.kind) << c.path;
     }
 }
 

@@ -67,7 +67,7 @@ void ExpectRegistryError(const std::function<void()>& action, const std::string&
         action();
         ADD_FAILURE() << "no error, expected: " << message;
     } catch (const Error& error) {
-        EXPECT_EQ(error.Kind(), "RegistryError");
+        EXPECT_EQ(KindName(error.Kind()), "RegistryError");
         EXPECT_STREQ(error.what(), message.c_str());
     }
 }

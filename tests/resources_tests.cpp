@@ -1,4 +1,5 @@
 // The program's resources, loaded from this test executable, which links the same resource object.
+#include "forms/menu.h"
 #include "platform/handles.h"
 #include "platform/module_path.h"
 #include "support/pixel_canvas.h"

@@ -275,7 +275,7 @@ TEST_P(RefusedSettingsWrite, RaisesTheCannotWriteTextAndLosesNothingStored) {
                 WriteSettings(path, kWanted);
                 ADD_FAILURE() << "attempt " << attempt << " wrote the file";
             } catch (const Error& error) {
-                EXPECT_EQ(error.Kind(), "SettingsFileError");
+                EXPECT_EQ(KindName(error.Kind()), "SettingsFileError");
                 EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
             }
         }
@@ -350,7 +350,7 @@ TEST_P(UnwritableSettingsFile, RaisesTheCannotWriteTextAndStaysAsItWas) {
         WriteSettings(path, kWanted);
         ADD_FAILURE() << "wrote the file";
     } catch (const Error& error) {
-        EXPECT_EQ(error.Kind(), "SettingsFileError");
+        EXPECT_EQ(KindName(error.Kind()), "SettingsFileError");
         EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
     }
     EXPECT_EQ(::GetFileAttributesA(path.c_str()), attributes);
@@ -422,7 +422,7 @@ TEST_P(NameTaken, IsRefusedAndLeftAsItWas) {
         WriteSettings(path, kWanted);
         ADD_FAILURE() << "wrote the settings through the taken name";
     } catch (const Error& error) {
-        EXPECT_EQ(error.Kind(), "SettingsFileError");
+        EXPECT_EQ(KindName(error.Kind()), "SettingsFileError");
         EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
     }
     EXPECT_EQ(FileText(path), kStored);

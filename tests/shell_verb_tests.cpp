@@ -120,7 +120,7 @@ void ExpectDefaultValueWriteError(void (*action)(const std::string&), const char
         action(ext);
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.Kind(), "RegistryError");
+        EXPECT_EQ(KindName(error.Kind()), "RegistryError");
         EXPECT_STREQ(error.what(), "'' の設定に失敗しました");
     }
 }

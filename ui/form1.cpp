@@ -4,6 +4,7 @@
 #include "forms/application.h"
 #include "forms/drop_target.h"
 #include "logon_screen/logon_screen.h"
+#include "picture/picture_kind.h"
 #include "platform/ansi_path.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
@@ -80,7 +81,8 @@ void TForm1::ProcessCommandLine() {
 }
 
 void TForm1::SetLogonWallpaper(const std::string& path) {
-    const std::string wallpaper = IsJpegPath(path) ? ConvertJpegToBitmap(path) : path;
+    const std::string wallpaper =
+        PictureKindOf(path) == PictureKind::Jpeg ? ConvertJpegToBitmap(path) : path;
     WriteLogonValues(wallpaper, CurrentLogonOptions());
     SetLogonScreenPicture(path);
 }

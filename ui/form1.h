@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/button_controls.h"
+#include "forms/drop_target.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/status_bar.h"

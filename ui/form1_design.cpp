@@ -1,6 +1,7 @@
 // The main window's design: its controls, menu bar, dialog and hints.
 #include "ui/form1.h"
 
+#include "ui/picture_filter.h"
 #include "ui/resource_ids.h"
 
 namespace orvanel {
@@ -27,9 +28,7 @@ void TForm1::CreateControls() {
     LeftTop1.onClick = [this] { LeftTop1Click(); };
 
     OpenPictureDialog1.SetTitle("壁紙の設定");
-    OpenPictureDialog1.SetFilter(
-        "ビットマップ (*.bmp)|*.bmp|JPEG イメージファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-        "画像ファイル (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg");
+    OpenPictureDialog1.SetFilter(kPictureFilter);
     OpenPictureDialog1.SetFilterIndex(1);
 
     CreateMenu();

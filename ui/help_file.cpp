@@ -5,6 +5,7 @@
 #include "forms/application.h"
 #include "platform/handles.h"
 #include "platform/module_path.h"
+#include "platform/system_function.h"
 
 #include <htmlhelp.h>
 
@@ -14,7 +15,7 @@ namespace orvanel {
 
 namespace {
 
-using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+using HtmlHelpFunction = HWND WINAPI(HWND, LPCSTR, UINT, DWORD_PTR);
 
 const std::string& WinHelpFile() {
     return Application::Instance().HelpFile();
@@ -44,16 +45,15 @@ FreeLibraryOnExit LoadFromSystemFolder(const char* name) {
 }
 
 // HtmlHelpA, loading the viewer when load is true; null when it is not (or cannot be) loaded.
-HtmlHelpFunction HtmlHelp(bool load) {
+HtmlHelpFunction* HtmlHelp(bool load) {
     FreeLibraryOnExit& library = HtmlHelpLibrary();
     if (!library && load) library = LoadFromSystemFolder("hhctrl.ocx");
     if (!library) return nullptr;
-    return reinterpret_cast<HtmlHelpFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(library.Get(), "HtmlHelpA")));
+    return SystemFunction<HtmlHelpFunction>(library.Get(), "HtmlHelpA");
 }
 
 void ShowHtmlHelp(HWND owner, UINT command, DWORD_PTR data) {
-    if (const HtmlHelpFunction htmlHelp = HtmlHelp(true))
+    if (HtmlHelpFunction* const htmlHelp = HtmlHelp(true))
         htmlHelp(owner, HtmlHelpFile().c_str(), command, data);
 }
 
@@ -75,7 +75,7 @@ void ShowHelpContext(HWND owner, int context) {
 
 void CloseHelp(HWND owner) {
     if (WinHelpFileExists()) ::WinHelpA(owner, WinHelpFile().c_str(), HELP_QUIT, 0);
-    if (const HtmlHelpFunction htmlHelp = HtmlHelp(false))
+    if (HtmlHelpFunction* const htmlHelp = HtmlHelp(false))
         htmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
 }
 

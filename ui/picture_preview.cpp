@@ -2,9 +2,8 @@
 #include "ui/picture_preview.h"
 
 #include "picture/jpeg_decoder.h"
-#include "platform/ansi_text.h"
+#include "picture/picture_kind.h"
 #include "platform/file_reading.h"
-#include "platform/system_text.h"
 #include "ui/picture_fit.h"
 
 #include <cstdint>
@@ -55,20 +54,16 @@ DeleteBitmapOnExit LoadBmpFile(const std::string& path) {
         nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
 }
 
-bool HasExtension(const std::string& path, const char* extension) {
-    return ::lstrcmpiA(ExtensionOf(path, IsAnsiLeadByte).c_str(), extension) == 0;
-}
-
 } // namespace
 
 bool PicturePreview::Load(const std::string& path) {
     Clear();
     try {
         DeleteBitmapOnExit bitmap;
-        if (HasExtension(path, ".bmp")) {
-            bitmap = LoadBmpFile(path);
-        } else if (HasExtension(path, ".jpg") || HasExtension(path, ".jpeg")) {
-            bitmap = DecodeJpegFile(path);
+        switch (PictureKindOf(path)) {
+        case PictureKind::Bitmap: bitmap = LoadBmpFile(path); break;
+        case PictureKind::Jpeg: bitmap = DecodeJpegFile(path); break;
+        case PictureKind::None: break;
         }
         BITMAP size = {};
         if (!bitmap || !::GetObjectA(bitmap.Get(), sizeof size, &size)) return false;

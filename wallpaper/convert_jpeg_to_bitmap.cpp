@@ -1,4 +1,4 @@
-// Converting a JPEG into the converted bitmap, and the user's texts for a failed conversion.
+// Converting a JPEG into the converted bitmap.
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include "picture/bmp_format.h"
@@ -7,26 +7,13 @@
 #include "platform/handles.h"
 #include "platform/module_path.h"
 #include "platform/replacing_file.h"
+#include "wallpaper/conversion_errors.h"
 
 #include <windows.h>
 
-#include <new>
 #include <utility>
 
 namespace orvanel {
-
-Error OutOfResourcesError() {
-    return Error("OutOfResourcesError", "システム リソースが足りません");
-}
-
-Error ErrorFor(const ConversionError& error) {
-    switch (error.Failure()) {
-    case ConversionFailure::JpegError:
-        return Error("JpegError", "JPEG エラー #" + std::to_string(error.JpegMessageCode()));
-    case ConversionFailure::BitmapTooLarge: break;
-    }
-    return OutOfResourcesError();
-}
 
 int DisplayColorDepth() {
     const ReleaseDCOnExit screen(nullptr);
@@ -37,13 +24,7 @@ void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bit
                              int bitsPerPixel) {
     FileBytes jpeg = ReadWholeFile(jpegPath);
     ReplacingFile bitmap(bitmapPath);
-    try {
-        WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap);
-    } catch (const ConversionError& error) {
-        throw ErrorFor(error);
-    } catch (const std::bad_alloc&) {
-        throw OutOfResourcesError();
-    }
+    WithConversionErrors([&] { WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap); });
     bitmap.Commit();
 }
 

@@ -1,18 +1,9 @@
 // Converting a JPEG into the converted bitmap: a BMP at the display's colour depth.
 #pragma once
 
-#include "picture/conversion_error.h"
-#include "platform/errors.h"
-
 #include <string>
 
 namespace orvanel {
-
-// The user's error for a conversion that failed: "JPEG エラー #<code>" (JpegError) for the JPEG
-// library's error exit, else "システム リソースが足りません" (OutOfResourcesError).
-Error ErrorFor(const ConversionError& error);
-// "システム リソースが足りません", also for memory that cannot be had while converting.
-Error OutOfResourcesError();
 
 // The display's colour depth: bits per pixel times planes of the screen.
 int DisplayColorDepth();

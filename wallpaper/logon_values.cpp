@@ -1,9 +1,7 @@
 // Writing the logon wallpaper values and reading them back into the option controls.
 #include "wallpaper/logon_values.h"
 
-#include "platform/ansi_text.h"
 #include "platform/registry.h"
-#include "platform/system_text.h"
 
 #include <windows.h>
 
@@ -45,12 +43,6 @@ void ReadLogonOptions(LogonOptionControls& controls) {
         controls.SetOriginX(registry.ReadString("WallpaperOriginX"));
         controls.SetOriginY(registry.ReadString("WallpaperOriginY"));
     }
-}
-
-bool IsJpegPath(const std::string& path) {
-    const std::string extension = ExtensionOf(path, IsAnsiLeadByte);
-    return ::lstrcmpiA(extension.c_str(), ".jpg") == 0 ||
-           ::lstrcmpiA(extension.c_str(), ".jpeg") == 0;
 }
 
 } // namespace orvanel

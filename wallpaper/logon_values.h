@@ -36,7 +36,4 @@ protected:
 // where it happens.
 void ReadLogonOptions(LogonOptionControls& controls);
 
-// Whether the path's extension is ".jpg" or ".jpeg", ignoring case under the user's locale.
-bool IsJpegPath(const std::string& path);
-
 } // namespace orvanel

@@ -14,7 +14,7 @@ Error FailureOf(const std::string& jpegPath, const std::string& bitmapPath, int 
         return error;
     }
     ADD_FAILURE() << "the conversion of " << jpegPath << " succeeded";
-    return Error("None", "");
+    return Error(ErrorKind::WriteError, "(the conversion succeeded)");
 }
 
 } // namespace orvanel::test

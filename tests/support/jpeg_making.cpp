@@ -1,6 +1,7 @@
 // JPEGs made for tests with libjpeg's compressor, their frame headers read and rewritten, and
 // decoded back.
 #include "support/jpeg_making.h"
+#include "support/byte_copies.h"
 
 #include <algorithm>
 #include <cstdlib>

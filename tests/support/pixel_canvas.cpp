@@ -19,7 +19,7 @@ PixelCanvas::PixelCanvas(int width, int height, COLORREF fill)
     if (!dc_ || !bitmap_ || !bits) throw std::runtime_error("cannot make a canvas");
     bits_ = static_cast<const unsigned char*>(bits);
     selection_.emplace(dc_.Get(), bitmap_.Get());
-    const UniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>> brush(::CreateSolidBrush(fill));
+    const ReleasedOnExit<HBRUSH, ::DeleteObject> brush(::CreateSolidBrush(fill));
     RECT all = {0, 0, width, height};
     ::FillRect(dc_.Get(), &all, brush.Get());
 }
