@@ -1,7 +1,7 @@
 // Fuzzing the JPEG-to-BMP conversion: any bytes at any depth, the output checked against the
 // BMP layout byte by byte and, for colour pictures at 16 bits and more, pixel by pixel against
-// libjpeg's own decoding of the same bytes, which must have found no more than 500 scans. The first input byte picks the depth, the rest is
-// the JPEG.
+// libjpeg's own decoding of the same bytes, which must have found no more than 500 scans. The first
+// input byte picks the depth, the rest is the JPEG.
 #include "wallpaper/bmp_format.h"
 #include "wallpaper/conversion_error.h"
 #include "wallpaper/jpeg_decoder.h"
