@@ -1,7 +1,7 @@
 // Fuzzing the JPEG-to-BMP conversion: any bytes at any depth, the output checked against the
 // BMP layout byte by byte and, for colour pictures at 16 bits and more, pixel by pixel against
-// libjpeg's own decoding of the same bytes. The first input byte picks the depth, the rest is
-// the JPEG.
+// libjpeg's own decoding of the same bytes, which must have found no more than 500 scans. The
+// first input byte picks the depth, the rest is the JPEG.
 #include "picture/bmp_format.h"
 #include "picture/conversion_error.h"
 #include "picture/jpeg_decoder.h"
@@ -29,6 +29,9 @@ constexpr int kDepths[] = {1, 4, 8, 16, 24, 32};
 // and for progressive files already when decoding starts) slows the search without reaching new
 // code. Their headers are still read, and the large-picture tests cover their memory.
 constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 12;
+// The decoder refuses a file from its 501st scan on; a small picture of more scans (the
+// regression inputs hold one) must fail, and fast.
+constexpr int kMostScans = 500;
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "conversion check failed: %s\n", what);
@@ -210,7 +213,9 @@ bool ReferenceBgr(const unsigned char* data, std::size_t size, std::vector<unsig
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
+    const int scans = info.input_scan_number;
     jpeg_destroy_decompress(&info);
+    Check(scans <= kMostScans, "a picture of more scans than the limit was converted");
     return true;
 }
 

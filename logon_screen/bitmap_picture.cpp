@@ -3,6 +3,7 @@
 #include "logon_screen/bitmap_picture.h"
 
 #include "picture/bmp_file_parts.h"
+#include "platform/errors.h"
 #include "platform/file_reading.h"
 #include "platform/handles.h"
 #include "wallpaper/conversion_errors.h"
@@ -10,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace orvanel {
@@ -21,7 +23,8 @@ const BITMAPINFO* InfoOf(const std::vector<unsigned char>& info) {
 }
 
 // A DIB section in the file's own depth and colours holding the file's pixels (RLE decoded),
-// as LoadImage with LR_CREATEDIBSECTION makes it; empty when GDI cannot read the pixels.
+// as LoadImage with LR_CREATEDIBSECTION makes it; empty when GDI cannot read the pixels. The
+// file's bytes are freed on return, before the picture's rows are made.
 DeleteBitmapOnExit SectionOf(const BmpFileParts& parts, FileBytes file, HDC screen) {
     void* sectionBits = nullptr;
     DeleteBitmapOnExit section(::CreateDIBSection(screen, InfoOf(parts.sectionInfo), DIB_RGB_COLORS,
@@ -39,6 +42,17 @@ DeleteBitmapOnExit SectionOf(const BmpFileParts& parts, FileBytes file, HDC scre
         return {};
     }
     return section;
+}
+
+// The file's bytes; none when it cannot be opened or read (no such file, a folder, a file another
+// program holds), which names no picture, as when LoadImage could not open it.
+std::optional<FileBytes> BytesOf(const std::string& path) {
+    try {
+        return ReadWholeFile(path);
+    } catch (const Error& error) {
+        if (error.Kind() == ErrorKind::FileOpenError) return std::nullopt;
+        throw;
+    }
 }
 
 // The rows of a 24-bit top-down DIB (blue, green, red, each row padded to 4 bytes) turned in
@@ -69,8 +83,9 @@ RgbImage RgbFromBgrRows(std::vector<unsigned char> rows, std::uint32_t width,
 } // namespace
 
 std::optional<RgbImage> ReadBitmapPicture(const std::string& path) {
-    if (!FileExists(path)) return std::nullopt;
-    FileBytes file = ReadWholeFile(path);
+    std::optional<FileBytes> read = BytesOf(path);
+    if (!read) return std::nullopt;
+    FileBytes file = std::move(*read);
     const BmpFileCheck check = CheckBmpFile(file.data.get(), file.size);
     if (check.verdict == BmpFileVerdict::NotABitmap) return std::nullopt;
     if (check.verdict == BmpFileVerdict::TooLarge) throw OutOfResourcesError();

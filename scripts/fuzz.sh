@@ -9,11 +9,11 @@
 #                                        (default 3600) in one process per core (JOBS=n to change)
 #   scripts/fuzz.sh --build              build only
 #
-# Targets: jpeg_to_bmp, logon_picture, command_line, extension, settings_integer. Corpora grow
-# under build/fuzz<-tag>/corpus/ from run to run; a crash leaves its input in
-# build/fuzz<-tag>/crashes/ and fails the run. Seeds: libjpeg-turbo's test images, small real JPEGs from two Debian packages
-# (downloaded here, never committed), files made here with libjpeg's cjpeg from tiny pictures, and
-# the inputs under tests/regressions/.
+# Targets: jpeg_to_bmp, logon_picture, bmp_picture, command_line, extension, settings_integer.
+# Corpora grow under build/fuzz<-tag>/corpus/ from run to run; a crash leaves its input in
+# build/fuzz<-tag>/crashes/ and fails the run. Seeds: libjpeg-turbo's test images, small real JPEGs
+# from two Debian packages (downloaded here, never committed), files made here with libjpeg's cjpeg
+# from tiny pictures, small BMP files made here, and the inputs under tests/regressions/.
 set -euo pipefail
 
 source "$(dirname "$0")/entry.sh"
@@ -21,7 +21,7 @@ enter_repository
 FUZZ_DIR="$ORVANEL_ROOT/build/fuzz$BUILD_SUFFIX"
 FUZZ_JPEG_PREFIX="$ORVANEL_ROOT/build/deps/libjpeg-turbo-fuzz"
 SEED_DIR="$ORVANEL_ROOT/build/fuzz-seeds"
-TARGETS=(jpeg_to_bmp logon_picture command_line extension settings_integer)
+TARGETS=(jpeg_to_bmp logon_picture bmp_picture command_line extension settings_integer)
 SANITIZE="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 # libjpeg-turbo from Debian's source, instrumented like our code so that the fuzzer sees its
@@ -126,6 +126,35 @@ seed_jpeg_to_bmp() {
         \( -iname '*.jpg' -o -iname '*.jpeg' \) -size -64k -print0 2>/dev/null | sort -z)
 }
 
+# The BMP check's inputs: small files in the layouts GDI reads (core, info and V5 headers,
+# palettes, RLE, bit fields, top-down rows).
+seed_bmp_picture() {
+    python3 - "$1" <<'EOF'
+import struct, sys
+out = sys.argv[1]
+def bmp(name, header, width, height, bits, pixels, compression=0, table=b'', masks=b''):
+    if header == 12:
+        info = struct.pack('<IHHHH', 12, width, height, 1, bits)
+    else:
+        info = struct.pack('<IiiHHIIiiII', header, width, height, 1, bits, compression,
+                           len(pixels), 2835, 2835, 0, 0)
+        info += masks if header > 40 else b''
+        info += b'\0' * (header - len(info))
+        info += masks if header == 40 else b''
+    offset = 14 + len(info) + len(table)
+    with open(f"{out}/seed-{name}", "wb") as f:
+        f.write(b'BM' + struct.pack('<IHHI', offset + len(pixels), 0, 0, offset) + info + table + pixels)
+gray = b''.join(bytes((i, i, i, 0)) for i in range(256))
+bmp("info-24", 40, 3, 2, 24, bytes(range(24)))
+bmp("core-8", 12, 5, 2, 8, bytes(range(16)), table=b''.join(bytes((i, i, i)) for i in range(256)))
+bmp("info-1-top-down", 40, 9, -3, 1, bytes(12), table=b'\0\0\0\0\xff\xff\xff\0')
+bmp("rle8", 40, 6, 3, 8, bytes((3, 7, 0, 3, 1, 2, 3, 0, 0, 0, 2, 4, 1, 0, 0, 0, 1)), 1, gray)
+bmp("rle4", 40, 6, 2, 4, bytes((4, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 1)), 2, gray[:64])
+bmp("v5-16-bitfields", 124, 4, 2, 16, bytes(16), 3, masks=struct.pack('<III', 0xF800, 0x7E0, 0x1F))
+bmp("info-32-bitfields", 40, 2, 2, 32, bytes(16), 3, masks=struct.pack('<III', 0xFF, 0xFF00, 0xFF0000))
+EOF
+}
+
 seed_text() {
     local corpus=$1 target=$2 n=0 line
     local -a lines
@@ -152,6 +181,8 @@ prepare_corpora() {
         mkdir -p "$FUZZ_DIR/corpus/$target"
         if [ "$target" = jpeg_to_bmp ] || [ "$target" = logon_picture ]; then
             seed_jpeg_to_bmp "$FUZZ_DIR/corpus/$target"
+        elif [ "$target" = bmp_picture ]; then
+            seed_bmp_picture "$FUZZ_DIR/corpus/$target"
         else
             seed_text "$FUZZ_DIR/corpus/$target" "$target"
         fi
@@ -217,7 +248,7 @@ if [ "$mode" = long ]; then
     done
 else
     run_target jpeg_to_bmp 30 "$JOBS" || failed=1
-    for target in logon_picture command_line extension settings_integer; do
+    for target in logon_picture bmp_picture command_line extension settings_integer; do
         run_target "$target" 10 "$(( (JOBS + 3) / 4 ))" || failed=1
     done
 fi

@@ -3,6 +3,7 @@
 // to hold fail at once with the out-of-resources error, allocating nothing of their size.
 #include "logon_screen/bitmap_picture.h"
 #include "platform/errors.h"
+#include "platform/handles.h"
 #include "support/bmp_making.h"
 #include "support/test_files.h"
 
@@ -212,10 +213,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(BitmapPicture, NoSuchFileOrAFolderGivesNone) {
+// As when LoadImage could not open the file.
+TEST(BitmapPicture, NoSuchFileAFolderOrAFileHeldOpenGivesNone) {
     ScratchFolder folder;
     EXPECT_FALSE(ReadBitmapPicture(folder.File("missing.bmp")));
     EXPECT_FALSE(ReadBitmapPicture(folder.Path()));
+    const std::string held = folder.File("held.bmp");
+    WriteBytes(held, kGood);
+    {
+        const CloseHandleOnExit file(
+            ::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(ReadBitmapPicture(held));
+    }
+    EXPECT_TRUE(ReadBitmapPicture(held));
 }
 
 struct HugeCase {
