@@ -141,4 +141,12 @@ struct LibraryTraits {
 // A DLL loaded with LoadLibrary.
 using FreeLibraryOnExit = UniqueHandle<HMODULE, LibraryTraits>;
 
+struct EventSourceTraits {
+    static HANDLE Invalid() noexcept { return nullptr; }
+    static bool IsValid(HANDLE h) noexcept { return h != nullptr; }
+    static void Close(HANDLE h) noexcept { ::DeregisterEventSource(h); }
+};
+// An event log source from RegisterEventSource.
+using DeregisterEventSourceOnExit = UniqueHandle<HANDLE, EventSourceTraits>;
+
 } // namespace orvanel
