@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the release: build/dist/Orvanel-<version>.zip (CPack's ZIP generator) and its SHA-256
-# file. The zip's entry times are the last commit's (SOURCE_DATE_EPOCH), so the same commit
+# Builds the release: build/dist/Orvanel-<version>.zip (CPack's ZIP generator), the Windows
+# Installer package build/dist/Orvanel-<version>.msi (wixl, release/build_msi.py) and a SHA-256
+# file for each. The zip's entry times are the last commit's (SOURCE_DATE_EPOCH), so the same commit
 # gives the same bytes wherever and whenever it is built (scripts/check-reproducible.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,5 +21,8 @@ mkdir -p "$dist_dir"
 # A zip entry's date is local time: UTC makes it the same in every time zone.
 (cd "$release_dir" && TZ=UTC cpack -G ZIP -B "$dist_dir" >/dev/null)
 rm -rf "$dist_dir/_CPack_Packages"
-(cd "$dist_dir" && sha256sum --check --quiet Orvanel-*.zip.sha256)
-ls "$dist_dir"/Orvanel-*.zip "$dist_dir"/Orvanel-*.zip.sha256
+msi=$(cd "$release_dir" && ls Orvanel-*.msi)
+cp "$release_dir/$msi" "$dist_dir/$msi"
+(cd "$dist_dir" && sha256sum "$msi" >"$msi.sha256")
+(cd "$dist_dir" && sha256sum --check --quiet Orvanel-*.zip.sha256 "$msi.sha256")
+ls "$dist_dir"/Orvanel-*.zip "$dist_dir"/Orvanel-*.zip.sha256 "$dist_dir/$msi" "$dist_dir/$msi.sha256"
