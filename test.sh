@@ -11,7 +11,7 @@ source scripts/wine-env.sh
 setup_machine
 use_build_tree
 build_product
-scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe"
+scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe" "$PRODUCT_DIR/OrvanelInstaller.dll"
 build_tests
 build_native
 (cd "$NATIVE_DIR" && ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@")

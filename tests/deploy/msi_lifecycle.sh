@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # The package's life on one machine under Wine, in a fresh copy of a booted prefix (32-bit, or
 # 64-bit with the 32-bit package under WOW64): an older version installed silently, the major
-# upgrade to this one, a repair, and the uninstall, after which the registry and the files are
-# as they were before the first install.
-# Usage: msi_lifecycle.sh ARCH WORK_FOLDER ORVANEL_MSI OLDER_MSI ORVANEL_EXE
+# upgrade to this one, a JPEG applied, the Explorer verb and the settings file added, a repair
+# that puts back lost files, an uninstall that cannot delete the settings file and fails before
+# any file goes, and the uninstall that then leaves the registry and the files as they were
+# before the first install.
+# Two things Wine's msi cannot show are left to Windows: it removes the older version at an
+# upgrade without UPGRADINGPRODUCTCODE (MsiConfigureProductEx with REMOVE=ALL alone), so there
+# the custom action gives the machine back at an upgrade too, and the picture is applied after
+# the upgrade; and it rolls no failed uninstall back, so after one the product is installed again
+# before its uninstall.
+# Usage: msi_lifecycle.sh ARCH WORK_FOLDER ORVANEL_MSI OLDER_MSI ORVANEL_EXE PICTURE_JPEG
 set -euo pipefail
-arch=$1 work=$2 msi=$3 older=$4 exe=$5
+arch=$1 work=$2 msi=$3 older=$4 exe=$5 picture=$6
 export WINEARCH=$arch WINEDEBUG=-all LC_ALL=ja_JP.UTF-8
 # No menu entries on the Linux side (Wine's host integration keeps a record of them).
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -31,7 +38,11 @@ if [ ! -f "$base/.orvanel-ready" ]; then
 fi
 WINEPREFIX=$(mktemp -d "$work/$arch-run.XXXXXX")
 export WINEPREFIX
+if [ "$arch" = win64 ]; then program_files="Program Files (x86)"; else program_files="Program Files"; fi
+install_dir="$WINEPREFIX/drive_c/$program_files/Orvanel"
+install_path="C:\\$program_files\\Orvanel"
 cleanup() {
+    chattr -i "$install_dir/Orvanel.INI" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
 }
@@ -70,18 +81,26 @@ snapshot() {
     (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p %s\n' | sort) >"$1.files"
 }
 
-if [ "$arch" = win64 ]; then program_files="Program Files (x86)"; else program_files="Program Files"; fi
-install_dir="$WINEPREFIX/drive_c/$program_files/Orvanel"
-install_path="C:\\$program_files\\Orvanel"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 event_key='HKLM\System\CurrentControlSet\Services\EventLog\Application'
 product=$(property "$msi" ProductCode) older_product=$(property "$older" ProductCode)
 version=$(property "$msi" ProductVersion) older_version=$(property "$older" ProductVersion)
 [ "$product" != "$older_product" ] || fail "both versions have the ProductCode $product"
 
-# The Application log has values of its own on Windows; Wine's key is empty, and Wine's msi
-# would delete an empty parent key with the event source's.
-wine reg add "$event_key" /v MaxSize /t REG_DWORD /d 20971520 /f </dev/null >/dev/null 2>&1
+reg_add() { wine reg add "$@" /f </dev/null >/dev/null 2>&1; }
+# What a Windows machine has and a fresh prefix lacks. The Application log has values of its own
+# (Wine's msi would delete its empty key with the event source's); the logon desktop holds the
+# classic values; the picture extensions name file types that have verbs.
+reg_add "$event_key" /v MaxSize /t REG_DWORD /d 20971520
+logon_key='HKU\.DEFAULT\Control Panel\Desktop'
+reg_add "$logon_key" /v Wallpaper /d ''
+reg_add "$logon_key" /v TileWallpaper /d 0
+reg_add "$logon_key" /v WallpaperStyle /d 0
+for type in .bmp:Paint.Picture .jpg:jpegfile .jpeg:jpegfile; do
+    reg_add "HKCR\\${type%%:*}" /ve /d "${type#*:}"
+    reg_add "HKCR\\${type#*:}\\shell\\open\\command" /ve /d 'mspaint.exe "%1"'
+done
+cp "$picture" "$WINEPREFIX/drive_c/picture.jpg"
 snapshot "$WINEPREFIX/before"
 
 msiexec /i "$(windows_path "$older")" /qn || fail "installing $older_version: exit status $?"
@@ -116,10 +135,31 @@ msiexec /i "$(windows_path "$msi")" REINSTALL=ALL REINSTALLMODE=amus /qn || fail
 cmp -s "$exe" "$install_dir/Orvanel.exe" || fail "the repair did not put Orvanel.exe back"
 [ -s "$install_dir/Orvanel.txt" ] || fail "the repair did not put Orvanel.txt back"
 
+# A JPEG applied by the installed program, the verb as the Option menu adds it, and the settings
+# file as the window leaves it.
+wine "$install_path\\Orvanel.exe" 'C:\picture.jpg' </dev/null >/dev/null 2>&1 || fail "applying a JPEG: exit status $?"
+[ "$(reg_value "$logon_key" Wallpaper)" = "REG_SZ $install_path\\Orvanel.bmp" ] || fail "the JPEG was not applied"
+[ -s "$install_dir/Orvanel.bmp" ] || fail "no Orvanel.bmp"
+for type in Paint.Picture jpegfile; do
+    reg_add "HKCR\\$type\\shell\\Orvanel\\command" /ve /d "\"$install_path\\Orvanel.exe\" \"%1\""
+done
+printf '[Form1]\r\nLeft=290\r\n' >"$install_dir/Orvanel.INI"
+
+# An uninstall that cannot give everything back fails (1603) before the files go.
+chattr +i "$install_dir/Orvanel.INI"
+status=0
+msiexec /x "$product" /qn || status=$?
+chattr -i "$install_dir/Orvanel.INI"
+[ "$status" -eq $((1603 % 256)) ] || fail "an uninstall that cannot delete Orvanel.INI: exit status $status"
+cmp -s "$exe" "$install_dir/Orvanel.exe" || fail "the failed uninstall took Orvanel.exe away"
+[ -e "$install_dir/Orvanel.INI" ] || fail "the failed uninstall deleted Orvanel.INI"
+msiexec /i "$(windows_path "$msi")" /qn || fail "installing again: exit status $?"
+
 msiexec /x "$product" /qn || fail "uninstall: exit status $?"
+[ ! -e "$install_dir" ] || fail "the install folder is still there: $(ls "$install_dir")"
 snapshot "$WINEPREFIX/after"
 diff -u "$WINEPREFIX/before.registry" "$WINEPREFIX/after.registry" >&2 || fail "the registry is not as before"
 diff -u "$WINEPREFIX/before.files" "$WINEPREFIX/after.files" >&2 || fail "the files are not as before"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "msi_lifecycle ($arch): install, upgrade from $older_version, repair and uninstall as expected"
+echo "msi_lifecycle ($arch): install, apply, upgrade from $older_version, repair and uninstall as expected"

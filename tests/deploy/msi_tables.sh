@@ -1,6 +1,7 @@
 #!/bin/sh
 # The package's tables as msiinfo reads them: the upgrade, the Add/Remove Programs properties,
-# the per-machine folder, the files, the event source and the Start-menu shortcut.
+# the per-machine folder, the files, the event source, the Start-menu shortcut and the custom
+# action that gives the machine back at the uninstall.
 # Usage: msi_tables.sh ORVANEL_MSI VERSION WXS
 set -eu
 msi=$1 version=$2 wxs=$3
@@ -62,6 +63,23 @@ msiinfo export "$msi" Registry | tr -d '\r' | cut -f 2- | grep -qxF \
     "2${tab}$event_key${tab}TypesSupported${tab}#1${tab}EventSource" || fail "no TypesSupported"
 msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' '$2 == "ProgramMenuFolder" && $3 == "Orvanel" { print $5 }' |
     grep -qxF '[#OrvanelExe]' || fail "no Start-menu shortcut to Orvanel.exe"
+
+# The custom action: OrvanelInstaller.dll's RestoreMachine, deferred (in the script) without
+# impersonation (1 + 1024 + 2048), its result checked, given the installed executable's path by a
+# property set just before it; both only at a full uninstall, not at an upgrade's removal.
+has Binary "OrvanelInstaller${tab}Binary.OrvanelInstaller"
+has CustomAction "RestoreMachine${tab}3073${tab}OrvanelInstaller${tab}RestoreMachine${tab}"
+has CustomAction "SetRestoreMachineData${tab}51${tab}RestoreMachine${tab}[#OrvanelExe]${tab}"
+condition='REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE'
+for action in SetRestoreMachineData RestoreMachine; do
+    msiinfo export "$msi" InstallExecuteSequence | tr -d '\r' | awk -F '\t' -v a="$action" '$1 == a { print $2 }' |
+        grep -qxF "$condition" || fail "$action does not run at a full uninstall only"
+done
+set_data=$(sequence_of SetRestoreMachineData) restore=$(sequence_of RestoreMachine)
+remove_files=$(sequence_of RemoveFiles)
+[ -n "$restore" ] && [ "$initialize" -lt "$set_data" ] && [ "$set_data" -lt "$restore" ] &&
+    [ "$restore" -lt "$remove_files" ] ||
+    fail "RestoreMachine ($restore, its data $set_data) is not between InstallInitialize ($initialize) and RemoveFiles ($remove_files)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "msi_tables: $msi: every table as expected"
