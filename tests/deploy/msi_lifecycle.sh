@@ -13,10 +13,8 @@
 # Usage: msi_lifecycle.sh ARCH WORK_FOLDER ORVANEL_MSI OLDER_MSI ORVANEL_EXE PICTURE_JPEG
 set -euo pipefail
 arch=$1 work=$2 msi=$3 older=$4 exe=$5 picture=$6
-export WINEARCH=$arch WINEDEBUG=-all LC_ALL=ja_JP.UTF-8
-# No menu entries on the Linux side (Wine's host integration keeps a record of them).
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY
+# shellcheck source=tests/deploy/wine_prefix.sh
+source "$(dirname "$0")/wine_prefix.sh"
 
 failures=0
 fail() {
@@ -24,32 +22,11 @@ fail() {
     failures=$((failures + 1))
 }
 
-# A booted prefix on Wine's null display driver, made once per build tree.
-base="$work/base-$arch"
-if [ ! -f "$base/.orvanel-ready" ]; then
-    rm -rf "$base"
-    mkdir -p "$base"
-    WINEPREFIX=$base wineboot -i </dev/null >/dev/null 2>&1
-    WINEPREFIX=$base wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
-    # Windows Installer's cache folder, which every Windows has and keeps.
-    mkdir -p "$base/drive_c/windows/Installer"
-    WINEPREFIX=$base wineserver -w
-    touch "$base/.orvanel-ready"
-fi
-WINEPREFIX=$(mktemp -d "$work/$arch-run.XXXXXX")
-export WINEPREFIX
+fresh_prefix "$arch" "$work"
 if [ "$arch" = win64 ]; then program_files="Program Files (x86)"; else program_files="Program Files"; fi
 install_dir="$WINEPREFIX/drive_c/$program_files/Orvanel"
 install_path="C:\\$program_files\\Orvanel"
-cleanup() {
-    chattr -i "$install_dir/Orvanel.INI" 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
-cp -a "$base/." "$WINEPREFIX/"
-(wineserver -p </dev/null >/dev/null 2>&1 &)
-sleep 0.3
+clean_prefix_extra() { chattr -i "$install_dir/Orvanel.INI" 2>/dev/null || true; }
 
 windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 msiexec() { wine msiexec "$@" </dev/null >/dev/null 2>&1; }
