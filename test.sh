@@ -7,7 +7,7 @@ enter_repository
 # The formatting of the sources and the scripts' shellcheck findings, before anything builds.
 scripts/check-style.sh
 build_product
-scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe"
+scripts/check-imports.sh "$PRODUCT_DIR/Orvanel.exe" "$PRODUCT_DIR/OrvanelInstaller.dll"
 build_tests
 build_native
 (cd "$NATIVE_DIR" && ctest --output-on-failure --timeout 120 -j"$(nproc)" "$@")

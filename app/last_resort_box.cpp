@@ -2,6 +2,8 @@
 #include "app/last_resort_box.h"
 
 #include "app/last_resort_text.h"
+#include "forms/application.h"
+#include "forms/error_box.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
 #include "platform/errors.h"
@@ -41,8 +43,8 @@ void ShowLastResortError(const std::exception& error) {
     const void* address = known ? known->Address() : nullptr;
     const std::string text =
         LastResortText(kind, FileNameOf(ExecutablePathToShow()), address, error.what());
-    ::MessageBoxA(nullptr, text.c_str(), "アプリケーション エラー",
-                  MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ShowErrorBox(nullptr, text, "アプリケーション エラー", MB_OK | MB_ICONERROR | MB_TASKMODAL,
+                 Application::Instance().Title());
 }
 
 } // namespace orvanel

@@ -5,7 +5,8 @@
 
 namespace orvanel {
 
-// Task-modal box captioned "アプリケーション エラー", owned by no window.
+// Task-modal box captioned "アプリケーション エラー", owned by no window; on a window station no
+// one sees, its report under the application's title (forms/error_box.h).
 void ShowLastResortError(const std::exception& error);
 
 } // namespace orvanel

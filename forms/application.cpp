@@ -1,6 +1,7 @@
 // The application object.
 #include "forms/application.h"
 
+#include "forms/error_box.h"
 #include "forms/form.h"
 #include "platform/error_text.h"
 #include "platform/system_text.h"
@@ -89,7 +90,7 @@ void Application::ShowException(const std::exception& error) {
     HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
     if (owner && !::IsWindowVisible(owner)) owner = nullptr;
     const std::string text = ErrorBoxText(error.what(), IsAnsiLeadByte);
-    ::MessageBoxA(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    ShowErrorBox(owner, text, title_, MB_OK | MB_ICONERROR, title_);
 }
 
 } // namespace orvanel

@@ -21,7 +21,9 @@ public:
     void Initialize(HINSTANCE instance, int showCommand);
     HINSTANCE Module() const { return module_; }
 
+    // The title captions the error box and names the event source of its reports (error_box.h).
     void SetTitle(const std::string& title) { title_ = title; }
+    const std::string& Title() const { return title_; }
     void SetHelpFile(const std::string& helpFile) { helpFile_ = helpFile; }
     const std::string& HelpFile() const { return helpFile_; }
 
@@ -46,7 +48,8 @@ public:
     // Runs program code for the message loop, its window procedures and hooks: an error ends
     // the work in the application's error box and the program goes on. False after an error.
     bool Guarded(const std::function<void()>& work) noexcept;
-    // The application's error box for an error that no handler caught.
+    // The application's error box for an error that no handler caught (on a window station no
+    // one sees, its report).
     void ShowException(const std::exception& error);
 
 private:

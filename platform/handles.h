@@ -121,4 +121,12 @@ using LocalFreeOnExit = ReleasedOnExit<HLOCAL, ::LocalFree>;
 // A DLL loaded with LoadLibrary.
 using FreeLibraryOnExit = ReleasedOnExit<HMODULE, ::FreeLibrary>;
 
+struct EventSourceTraits {
+    static HANDLE Invalid() noexcept { return nullptr; }
+    static bool IsValid(HANDLE h) noexcept { return h != nullptr; }
+    static void Close(HANDLE h) noexcept { ::DeregisterEventSource(h); }
+};
+// An event log source from RegisterEventSource.
+using DeregisterEventSourceOnExit = UniqueHandle<HANDLE, EventSourceTraits>;
+
 } // namespace orvanel

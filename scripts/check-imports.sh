@@ -20,10 +20,10 @@ readonly OLDEST_IE=0x0500    # Internet Explorer 5.0x, as Windows 2000 ships it
 readonly OLDEST_MAJOR=5 OLDEST_MINOR=0
 # The DLLs a Windows 2000 SP4 installation has in its system folder that such a program links to.
 readonly SYSTEM_DLLS=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll \
-mpr.dll msimg32.dll msvcrt.dll ntdll.dll ole32.dll oleaut32.dll rpcrt4.dll shell32.dll \
+mpr.dll msi.dll msimg32.dll msvcrt.dll ntdll.dll ole32.dll oleaut32.dll rpcrt4.dll shell32.dll \
 shlwapi.dll user32.dll version.dll winmm.dll winspool.drv ws2_32.dll wsock32.dll "
 readonly HEADERS="winsock2.h windows.h commctrl.h commdlg.h shellapi.h shlobj.h shlwapi.h
-    mmsystem.h imm.h tlhelp32.h winternl.h sddl.h aclapi.h"
+    mmsystem.h imm.h tlhelp32.h winternl.h sddl.h aclapi.h msi.h msiquery.h"
 
 die() {
     echo "check-imports: $*" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Proves that the release is reproducible: two fresh clones of the last commit, in folders of
 # different names and depths, each built with ./release.sh one after the other, must give a
-# byte-identical Orvanel.exe and zip. Each clone builds its own libjpeg-turbo from the Debian
+# byte-identical Orvanel.exe, zip and Windows Installer package. Each clone builds its own libjpeg-turbo from the Debian
 # source that this working copy has already unpacked (so nothing is downloaded).
 set -euo pipefail
 ORVANEL_ROOT=${ORVANEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -23,7 +23,8 @@ done
 
 status=0
 first=${clones[0]} second=${clones[1]}
-for file in build/release/Orvanel.exe build/dist/Orvanel-*.zip build/dist/Orvanel-*.zip.sha256; do
+for file in build/release/Orvanel.exe build/dist/Orvanel-*.zip build/dist/Orvanel-*.zip.sha256 \
+    build/dist/Orvanel-*.msi build/dist/Orvanel-*.msi.sha256; do
     a=$(cd "$first" && ls $file) b=$(cd "$second" && ls $file)
     if [ "$a" != "$b" ] || ! cmp -s "$first/$a" "$second/$b"; then
         echo "check-reproducible: $file differs between the two builds" >&2

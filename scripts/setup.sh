@@ -9,7 +9,8 @@ as_root() {
 # The Debian packages that the build, the tests and the scripts use.
 packages=(cmake make nasm g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 wine64 xvfb xauth
     fonts-ipafont-gothic fonts-wine locales googletest dpkg-dev clang libclang-rt-14-dev
-    libjpeg62-turbo-dev imagemagick python3 fp-utils xdotool time clang-format shellcheck)
+    libjpeg62-turbo-dev imagemagick python3 fp-utils xdotool time clang-format shellcheck wixl msitools
+    faketime osslsigncode openssl)
 
 missing_packages() {
     local p

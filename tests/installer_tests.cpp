@@ -1,0 +1,242 @@
+// The package's custom action in this process: what RestoreMachine gives back, what it does when
+// nothing is there or a step fails, and what the action tells Windows Installer.
+#include "installer/custom_action.h"
+#include "installer/restore_machine.h"
+#include "platform/errors.h"
+#include "shell/shell_verb.h"
+#include "support/immutable_flag.h"
+#include "support/import_hook.h"
+#include "support/registry_snapshot.h"
+#include "support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <msiquery.h>
+#include <shlwapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace orvanel;
+using namespace orvanel::test;
+
+namespace {
+
+constexpr char kBitmapType[] = "OrvanelInstallerTest.Bitmap";
+constexpr char kJpegType[] = "OrvanelInstallerTest.Jpeg";
+
+std::string Logon(const std::string& name) {
+    return StringValue(HKEY_USERS, kLogonDesktopKey, name);
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A machine with Orvanel applied: the logon values, the verb on both picture types, and the
+// converted bitmap and settings file beside an Orvanel.exe in a scratch folder.
+class InstalledOrvanel : public testing::Test {
+protected:
+    InstalledOrvanel() {
+        for (const char* ext : {".bmp", ".jpeg", ".jpg"}) {
+            extensions_.push_back(std::make_unique<RegistrySnapshot>(HKEY_CLASSES_ROOT, ext));
+            SetStringValue(HKEY_CLASSES_ROOT, ext, "",
+                           std::string(ext) == ".bmp" ? kBitmapType : kJpegType);
+        }
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", "0");
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperStyle", "2");
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginX", "10");
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginY", "20");
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", bitmap);
+        ToggleShellVerb();
+        WriteBytes(bitmap, {'B', 'M'});
+        WriteBytes(settings, {'[', 'F', ']'});
+    }
+    ~InstalledOrvanel() override {
+        for (const char* type : {kBitmapType, kJpegType})
+            ::SHDeleteKeyA(HKEY_CLASSES_ROOT, type);
+    }
+
+    bool AnyVerb() const {
+        return IsShellVerbRegistered(".bmp") || IsShellVerbRegistered(".jpeg") ||
+               IsShellVerbRegistered(".jpg");
+    }
+
+    RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
+    std::vector<std::unique_ptr<RegistrySnapshot>> extensions_;
+    ScratchFolder folder_;
+
+public:
+    const std::string exe = folder_.File("Orvanel.exe");
+    const std::string bitmap = folder_.File("Orvanel.bmp");
+    const std::string settings = folder_.File("Orvanel.INI");
+};
+
+} // namespace
+
+TEST_F(InstalledOrvanel, RestoringRemovesTheWallpaperAsF9DoesTheVerbAndTheFiles) {
+    ASSERT_TRUE(AnyVerb());
+    std::vector<std::string> reports;
+    RestoreMachine(exe, [&](const std::string& text) { reports.push_back(text); });
+    EXPECT_TRUE(reports.empty());
+    // F9 keeps the options read back: tiled off, stretched, the position given.
+    EXPECT_EQ(Logon("Wallpaper"), "");
+    EXPECT_EQ(Logon("TileWallpaper"), "0");
+    EXPECT_EQ(Logon("WallpaperStyle"), "2");
+    EXPECT_EQ(Logon("WallpaperOriginX"), "10");
+    EXPECT_EQ(Logon("WallpaperOriginY"), "20");
+    EXPECT_FALSE(AnyVerb());
+    EXPECT_FALSE(Exists(bitmap));
+    EXPECT_FALSE(Exists(settings));
+}
+
+TEST_F(InstalledOrvanel, RestoringAMachineWithNothingLeftIsNoFailure) {
+    RestoreMachine(exe, [](const std::string&) {});
+    // A second time: no verb, no files, an empty wallpaper.
+    std::vector<std::string> reports;
+    RestoreMachine(exe, [&](const std::string& text) { reports.push_back(text); });
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(Logon("Wallpaper"), "");
+    EXPECT_FALSE(AnyVerb());
+    EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{});
+}
+
+// As in the window, a logon value that cannot be read is told and the removal goes on.
+TEST_F(InstalledOrvanel, ALogonValueOfAnotherTypeIsReportedAndTheRemovalGoesOn) {
+    const DWORD zero = 0;
+    SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &zero, sizeof zero);
+    std::vector<std::string> reports;
+    RestoreMachine(exe, [&](const std::string& text) { reports.push_back(text); });
+    EXPECT_EQ(reports, std::vector<std::string>{"'TileWallpaper' のデータ型が不正です"});
+    EXPECT_EQ(Logon("Wallpaper"), "");
+    EXPECT_EQ(Logon("TileWallpaper"), "1") << "no display method selected";
+    EXPECT_FALSE(Exists(settings));
+}
+
+// A file that cannot go stops the removal there with its reason; what came before it is done.
+TEST_F(InstalledOrvanel, AFileThatCannotBeDeletedFailsTheRestoring) {
+    const ImmutableFlag stuck(settings);
+    try {
+        RestoreMachine(exe, [](const std::string&) {});
+        FAIL() << "no failure";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Kind(), ErrorKind::FileDeleteError);
+        const std::string text = error.what();
+        EXPECT_EQ(text.rfind("ファイル \"" + settings + "\". ", 0), 0u) << text;
+        const std::string ending = " は削除できません";
+        ASSERT_GT(text.size(), ending.size());
+        EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+    }
+    EXPECT_EQ(Logon("Wallpaper"), "");
+    EXPECT_FALSE(AnyVerb());
+    EXPECT_FALSE(Exists(bitmap));
+    EXPECT_TRUE(Exists(settings));
+}
+
+namespace {
+
+// Windows Installer's side of the action, through the import hooks.
+struct InstallerCalls {
+    std::string customActionData;
+    std::vector<std::string> messages; // "<kind>|<template>|<field 1>"
+    int openRecords = 0;
+};
+InstallerCalls installer;
+const MSIHANDLE kInstall = 0x51;
+struct FakeRecord {
+    std::string fields[2];
+};
+
+UINT WINAPI GetProperty(MSIHANDLE install, LPCSTR name, LPSTR value, DWORD* size) {
+    if (install != kInstall || std::string(name) != "CustomActionData") return ERROR_INVALID_HANDLE;
+    const std::string& data = installer.customActionData;
+    if (*size <= data.size()) {
+        *size = static_cast<DWORD>(data.size());
+        return ERROR_MORE_DATA;
+    }
+    lstrcpyA(value, data.c_str());
+    *size = static_cast<DWORD>(data.size());
+    return ERROR_SUCCESS;
+}
+MSIHANDLE WINAPI CreateRecord(UINT) {
+    ++installer.openRecords;
+    return reinterpret_cast<MSIHANDLE>(new FakeRecord);
+}
+UINT WINAPI SetRecordString(MSIHANDLE record, UINT field, LPCSTR text) {
+    reinterpret_cast<FakeRecord*>(record)->fields[field] = text;
+    return ERROR_SUCCESS;
+}
+int WINAPI ProcessMessage(MSIHANDLE install, INSTALLMESSAGE kind, MSIHANDLE record) {
+    const auto* fields = reinterpret_cast<FakeRecord*>(record)->fields;
+    installer.messages.push_back((install == kInstall ? std::to_string(kind) : "?") + "|" +
+                                 fields[0] + "|" + fields[1]);
+    return IDOK;
+}
+UINT WINAPI CloseRecord(MSIHANDLE record) {
+    --installer.openRecords;
+    delete reinterpret_cast<FakeRecord*>(record);
+    return ERROR_SUCCESS;
+}
+
+class TheCustomAction : public InstalledOrvanel {
+protected:
+    TheCustomAction() {
+        installer = InstallerCalls{};
+        installer.customActionData = exe;
+    }
+    ImportHook getProperty_{"msi.dll", "MsiGetPropertyA", reinterpret_cast<void*>(&GetProperty)};
+    ImportHook createRecord_{"msi.dll", "MsiCreateRecord", reinterpret_cast<void*>(&CreateRecord)};
+    ImportHook setString_{"msi.dll", "MsiRecordSetStringA",
+                          reinterpret_cast<void*>(&SetRecordString)};
+    ImportHook processMessage_{"msi.dll", "MsiProcessMessage",
+                               reinterpret_cast<void*>(&ProcessMessage)};
+    ImportHook closeHandle_{"msi.dll", "MsiCloseHandle", reinterpret_cast<void*>(&CloseRecord)};
+};
+
+const std::string kErrorKind = std::to_string(INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR);
+const std::string kInfoKind = std::to_string(INSTALLMESSAGE_INFO);
+
+} // namespace
+
+TEST_F(TheCustomAction, SucceedsOnceTheMachineIsRestored) {
+    EXPECT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_TRUE(installer.messages.empty());
+    EXPECT_FALSE(Exists(settings));
+    EXPECT_EQ(Logon("Wallpaper"), "");
+}
+
+TEST_F(TheCustomAction, LogsWhatTheRemovalReportsAndSucceeds) {
+    const DWORD zero = 0;
+    SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &zero, sizeof zero);
+    EXPECT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(installer.messages,
+              std::vector<std::string>{kInfoKind + "|Orvanel: [1]|'TileWallpaper' "
+                                                   "のデータ型が不正です"});
+    EXPECT_EQ(installer.openRecords, 0);
+}
+
+// A failure ends in the installer's error message and a failed action, which rolls the
+// uninstall back; no exception leaves the action.
+TEST_F(TheCustomAction, FailsTheUninstallWithTheReasonInTheLog) {
+    const ImmutableFlag stuck(settings);
+    EXPECT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    ASSERT_EQ(installer.messages.size(), 1u);
+    const std::string expected = kErrorKind + "|Orvanel: [1]|ファイル \"" + settings + "\". ";
+    EXPECT_EQ(installer.messages[0].rfind(expected, 0), 0u) << installer.messages[0];
+    EXPECT_EQ(installer.openRecords, 0);
+}
+
+TEST_F(TheCustomAction, WithoutTheExecutablesPathItFailsAndTouchesNothing) {
+    installer.customActionData.clear();
+    EXPECT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    EXPECT_EQ(installer.messages,
+              std::vector<std::string>{kErrorKind +
+                                       "|Orvanel: [1]|RestoreMachine was given no path of "
+                                       "Orvanel.exe"});
+    EXPECT_TRUE(Exists(settings));
+    EXPECT_TRUE(AnyVerb());
+    EXPECT_EQ(Logon("Wallpaper"), bitmap);
+}
