@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A fresh Wine prefix for one test script: a copy of a booted prefix on Wine's null display
 # driver (made once per build tree and architecture), with its own server, removed at the end.
 # Sourced; fresh_prefix ARCH WORK_FOLDER exports WINEPREFIX and sets the trap that removes it.
