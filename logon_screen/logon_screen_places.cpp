@@ -94,9 +94,8 @@ std::string OemBackgroundPath() {
 }
 
 bool IsCreatableFolder(const std::string& folder) {
-    // System32\oobe is part of every Windows 7 and later.
-    return SameText(folder, OwnFolder()) || (IsAtOrAbove(folder, OemBackgroundFolder()) &&
-                                             IsBelow(folder, RealSystemFolder() + "\\oobe"));
+    return SameText(folder, OwnFolder()) ||
+           (IsAtOrAbove(folder, OemBackgroundFolder()) && IsBelow(folder, RealSystemFolder()));
 }
 
 std::string KeptAsidePath(const std::string& fileName) {

@@ -34,7 +34,7 @@ std::string OwnPicturePath();
 std::string OemBackgroundFolder();
 std::string OemBackgroundPath();
 // Whether folder is one Orvanel may create: its own folder, the OEM background folder and the
-// folder between that and System32\oobe.
+// folders between that and System32.
 bool IsCreatableFolder(const std::string& folder);
 // Where an original file of the OEM background folder is kept while Orvanel's picture is there.
 std::string KeptAsidePath(const std::string& fileName);

@@ -3,6 +3,7 @@
 // SetFileInformationByHandle where Windows has it. Both are looked up at run time.
 #include "platform/plain_files.h"
 
+#include "platform/system_folders.h"
 #include "platform/system_function.h"
 
 #include <algorithm>
@@ -147,7 +148,11 @@ bool ChecksFor(HANDLE object, const std::string& path, PlainKind kind) {
     if (!folderHandle || !IsPlainObject(folderHandle.Get(), PlainKind::Folder)) return false;
     if (!FinalPathFunction()) return true;
     if (!IsNamedIn(object, folderHandle.Get(), path, name)) return false;
-    if (IsVolumeTop(folder)) return true;
+    // The real system folder is the system's own: under WOW64 its name, Sysnative, is a view of
+    // System32 that no final path shows.
+    if (IsVolumeTop(folder) || ::lstrcmpiA(folder.c_str(), RealSystemFolder().c_str()) == 0) {
+        return true;
+    }
     std::string above;
     std::string folderName;
     if (!SplitPath(folder, above, folderName)) return false;

@@ -149,6 +149,7 @@ TEST_F(LogonScreen, RemovalGivesBackTheEarlierStateByteForByte) {
         EXPECT_FALSE(KeyExists(kRecordKey));
         if (!earlierState) {
             EXPECT_FALSE(Exists(OemFolder()));
+            EXPECT_FALSE(Exists(OemFolder() + "\\..\\..")) << "the oobe folder Orvanel made";
         }
     }
 }
