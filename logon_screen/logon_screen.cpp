@@ -51,13 +51,14 @@ Rgb LogonBackgroundColour() {
     }
 }
 
-// The picture as it is read for the logon screens; none when the path names no picture GDI can
-// read (a JPEG has already been read by the conversion).
+// The chosen picture as the logon screens take it: a JPEG's bytes, or a BMP's pixels.
 struct ChosenPicture {
     std::optional<FileBytes> jpeg;
     RgbImage bitmap;
 };
 
+// The picture at path; none when it names no picture GDI can read (a JPEG has already been read
+// by the conversion).
 std::optional<ChosenPicture> ReadChosenPicture(const std::string& path) {
     ChosenPicture chosen;
     if (PictureKindOf(path) == PictureKind::Jpeg) {
