@@ -33,7 +33,7 @@ void RemoveLogonWallpaper(const std::function<void(const std::string&)>& report)
         report(error.what());
     }
     WriteLogonValues("", controls.options);
-    SetLogonScreenPicture("");
+    SetLogonScreenPicture("", controls.options);
 }
 
 void RemoveShellVerb() {

@@ -15,6 +15,7 @@
 #include "platform/file_removal.h"
 #include "platform/folders.h"
 #include "platform/own_folder.h"
+#include "platform/registry.h"
 #include "platform/replacing_file.h"
 #include "platform/windows_version.h"
 #include "wallpaper/conversion_errors.h"
@@ -28,6 +29,7 @@ namespace orvanel {
 namespace {
 
 constexpr char kOemBackgroundName[] = "backgroundDefault.jpg";
+constexpr char kLogonColoursKey[] = "\\.DEFAULT\\Control Panel\\Colors";
 
 RegistryHandle MachineKeys() {
     return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
@@ -38,29 +40,60 @@ ScreenSize PrimaryScreen() {
                       static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYSCREEN))};
 }
 
-// The picture's bytes as the kind's logon screen takes them; none when the path names no
-// picture GDI can read (a JPEG has already been read by the conversion).
-std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
-                                                         const std::string& path) {
-    const bool jpeg = PictureKindOf(path) == PictureKind::Jpeg;
+// The logon desktop's background colour; black when it is not set or cannot be read.
+Rgb LogonBackgroundColour() {
+    try {
+        RegistryHandle users(HKEY_USERS);
+        if (!users.OpenKey(kLogonColoursKey, false)) return Rgb{};
+        return BackgroundColourOf(users.ReadString("Background"));
+    } catch (const Error&) {
+        return Rgb{};
+    }
+}
+
+// The chosen picture as the logon screens take it: a JPEG's bytes, or a BMP's pixels.
+struct ChosenPicture {
+    std::optional<FileBytes> jpeg;
+    RgbImage bitmap;
+};
+
+// The picture at path; none when it names no picture GDI can read (a JPEG has already been read
+// by the conversion).
+std::optional<ChosenPicture> ReadChosenPicture(const std::string& path) {
+    ChosenPicture chosen;
+    if (PictureKindOf(path) == PictureKind::Jpeg) {
+        chosen.jpeg = ReadWholeFile(path);
+        return chosen;
+    }
+    std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
+    if (!bitmap) return std::nullopt;
+    chosen.bitmap = std::move(*bitmap);
+    return chosen;
+}
+
+RgbImage CanvasOf(ChosenPicture chosen, const CanvasLayout& layout) {
+    if (chosen.jpeg) return CanvasFromJpeg(std::move(*chosen.jpeg), PrimaryScreen(), layout);
+    return CanvasFromImage(chosen.bitmap, PrimaryScreen(), layout);
+}
+
+// The picture's bytes as the kind's logon screen takes them, laid out by the options; none when
+// the path names no picture.
+std::optional<std::vector<unsigned char>>
+PreparePicture(LogonScreenKind kind, const std::string& path, const LogonOptions& options) {
+    std::optional<ChosenPicture> chosen = ReadChosenPicture(path);
+    if (!chosen) return std::nullopt;
+    const CanvasLayout layout = CanvasLayoutOf(options, LogonBackgroundColour());
     if (kind != LogonScreenKind::OemBackground) {
-        if (jpeg) {
-            const FileBytes bytes = ReadWholeFile(path);
-            return std::vector<unsigned char>(bytes.begin(), bytes.end());
+        // The lock screen covers the screen itself: a covering picture goes as it is.
+        if (layout.fill == CanvasFill::Cover) {
+            if (chosen->jpeg)
+                return std::vector<unsigned char>(chosen->jpeg->begin(), chosen->jpeg->end());
+            return EncodeJpeg(chosen->bitmap, kLockScreenQuality);
         }
-        const std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
-        if (!bitmap) return std::nullopt;
-        return EncodeJpeg(*bitmap, kLockScreenQuality);
+        return EncodeJpeg(CanvasOf(std::move(*chosen), layout), kLockScreenQuality);
     }
-    RgbImage cover;
-    if (jpeg) {
-        cover = CoverFromJpeg(ReadWholeFile(path), PrimaryScreen());
-    } else {
-        const std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
-        if (!bitmap) return std::nullopt;
-        cover = CoverFromImage(*bitmap, PrimaryScreen());
-    }
-    std::optional<EncodedPicture> encoded = EncodeBelowLimit(cover, kOemBackgroundLimit);
+    std::optional<EncodedPicture> encoded =
+        EncodeOemBackground(CanvasOf(std::move(*chosen), layout), kOemBackgroundLimit);
     if (!encoded) {
         throw Error(ErrorKind::LogonPictureSizeError, "ログオン画面の画像を " +
                                                           std::to_string(kOemBackgroundLimit) +
@@ -69,9 +102,9 @@ std::optional<std::vector<unsigned char>> PreparePicture(LogonScreenKind kind,
     return std::move(encoded->bytes);
 }
 
-std::optional<std::vector<unsigned char>> PreparePictureOrFail(LogonScreenKind kind,
-                                                               const std::string& path) {
-    return WithConversionErrors([&] { return PreparePicture(kind, path); });
+std::optional<std::vector<unsigned char>>
+PreparePictureOrFail(LogonScreenKind kind, const std::string& path, const LogonOptions& options) {
+    return WithConversionErrors([&] { return PreparePicture(kind, path, options); });
 }
 
 // The keys above and at path (under HKEY_LOCAL_MACHINE) that do not exist yet.
@@ -179,12 +212,13 @@ void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
 
 } // namespace
 
-void SetLogonScreenPicture(const std::string& path) {
+void SetLogonScreenPicture(const std::string& path, const LogonOptions& options) {
     const LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
     // Orvanel never writes anything for these logon screens, so it never takes anything off.
     if (kind == LogonScreenKind::ClassicOnly) return;
     if (!path.empty()) {
-        const std::optional<std::vector<unsigned char>> picture = PreparePictureOrFail(kind, path);
+        const std::optional<std::vector<unsigned char>> picture =
+            PreparePictureOrFail(kind, path, options);
         if (picture) {
             Apply(kind, *picture);
             return;

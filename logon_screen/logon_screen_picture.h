@@ -1,30 +1,52 @@
 // The pictures the newer logon screens show, prepared from the chosen picture.
 #pragma once
 
+#include "picture/canvas_composer.h"
 #include "picture/jpeg_decoder.h"
+#include "picture/rgb_colour.h"
 #include "picture/rgb_image.h"
+#include "wallpaper/logon_values.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orvanel {
 
 // Windows 7 refuses an OEM logon background of this many bytes or more.
 constexpr std::size_t kOemBackgroundLimit = 256000;
-// The quality a bitmap is encoded at for the lock screen.
+// The quality a picture is encoded at for the lock screen.
 constexpr int kLockScreenQuality = 95;
+// The lowest quality the Windows 7 picture is saved at while a smaller canvas can still be had.
+constexpr int kOemBackgroundLeastQuality = 70;
 
 struct ScreenSize {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
 
+// The logon desktop's background colour from its "R G B" text (three numbers from 0 to 255);
+// black for any other text.
+Rgb BackgroundColourOf(const std::string& text);
+
+// The canvas layout the options give, as the classic logon desktop shows them: tiled whenever
+// "TileWallpaper" is written "1" (even when stretched, as the classic desktop tiles then),
+// else covering when stretched, else placed at its own size. The origin, when the position is
+// given, is the origin texts as whole integers (a sign allowed), each 0 when it is no integer
+// of 32 bits; a covering picture takes none.
+CanvasLayout CanvasLayoutOf(const LogonOptions& options, Rgb background);
+
 // The picture scaled to cover the screen (aspect ratio kept, centred, cropped). A JPEG is
 // decoded with libjpeg's DCT scaling at the smallest scale that still covers the screen.
 RgbImage CoverFromJpeg(FileBytes jpeg, ScreenSize screen);
 RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen);
+
+// The picture laid out on a canvas of the screen's size: covering as above, or tiled or placed
+// (a JPEG decoded at its own size).
+RgbImage CanvasFromJpeg(FileBytes jpeg, ScreenSize screen, const CanvasLayout& layout);
+RgbImage CanvasFromImage(const RgbImage& picture, ScreenSize screen, const CanvasLayout& layout);
 
 struct EncodedPicture {
     std::vector<unsigned char> bytes;
@@ -34,5 +56,11 @@ struct EncodedPicture {
 // The picture as a baseline JPEG at the highest quality that stays below limit bytes; none when
 // even the lowest quality does not.
 std::optional<EncodedPicture> EncodeBelowLimit(const RgbImage& picture, std::size_t limit);
+
+// The canvas for Windows 7 below limit bytes: at its own size when that fits at
+// kOemBackgroundLeastQuality or better, else scaled down in eighths of its width (LogonUI
+// stretches it to the screen) until it does, never below a quarter of the width, where the
+// highest quality that fits is taken. None when nothing fits.
+std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::size_t limit);
 
 } // namespace orvanel

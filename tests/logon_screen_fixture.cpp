@@ -65,6 +65,18 @@ bool Exists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void SetClassicLayout(const ClassicLayout& layout) {
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", layout.tiled ? "1" : "0");
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperStyle", layout.stretched ? "2" : "0");
+    if (layout.origin) {
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginX", layout.origin->first);
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginY", layout.origin->second);
+    } else {
+        DeleteRawValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginX");
+        DeleteRawValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginY");
+    }
+}
+
 void LogonScreen::Clean() {
     for (const char* key : {kRecordKey, kOemBackgroundKey, kPolicyKey, kCspKey}) {
         DeleteTree(key);

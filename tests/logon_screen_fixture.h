@@ -27,6 +27,9 @@ constexpr char kRecordKey[] = "SOFTWARE\\Orvanel";
 // Where the policy that hides the sign-in picture lives; Orvanel never touches it.
 constexpr char kSystemPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\System";
 
+// The logon desktop's colours, where its background colour is.
+constexpr char kLogonColoursKey[] = ".DEFAULT\\Control Panel\\Colors";
+
 bool UnderWow64();
 
 using Value = RawValue;
@@ -50,6 +53,17 @@ std::string OemPicture();
 
 bool Exists(const std::string& path);
 
+// The logon desktop's layout values as the window writes them: "TileWallpaper", "WallpaperStyle"
+// and, when given, the origin; the program run on the command line takes them from there.
+struct ClassicLayout {
+    bool tiled;
+    bool stretched;
+    std::optional<std::pair<std::string, std::string>> origin;
+};
+inline const ClassicLayout kStretched{false, true, std::nullopt};
+
+void SetClassicLayout(const ClassicLayout& layout);
+
 class LogonScreen : public testing::Test {
 protected:
     LogonScreen() { Clean(); }
@@ -63,6 +77,7 @@ protected:
 
     LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
     RegistrySnapshot logonKey{HKEY_USERS, kLogonDesktopKey};
+    RegistrySnapshot coloursKey{HKEY_USERS, kLogonColoursKey};
     ScratchFolder folder;
 };
 

@@ -1,8 +1,10 @@
-// The version table of the logon screens and the preparation of their pictures: cover scaling
-// of marked pictures, DCT scaling of JPEGs and their scan limit, sizes too large to hold, and the
-// quality search under a byte limit.
+// The version table of the logon screens and the preparation of their pictures: the layout the
+// options give, the canvas of a tiled or placed picture, cover scaling of marked pictures, DCT
+// scaling of JPEGs and their scan limit, sizes too large to hold, the quality search under a
+// byte limit and the smaller canvas of a large screen.
 #include "logon_screen/logon_screen_kind.h"
 #include "logon_screen/logon_screen_picture.h"
+#include "picture/canvas_composer.h"
 #include "picture/conversion_error.h"
 #include "picture/cover_resampler.h"
 #include "picture/jpeg_encoder.h"
@@ -47,6 +49,186 @@ TEST(LogonScreenKind, FollowsTheVersionTable) {
         EXPECT_EQ(LogonScreenKindFor(c.version), c.kind)
             << c.version.major << "." << c.version.minor << "." << c.version.build;
     }
+}
+
+TEST(CanvasLayoutOfOptions, FollowsTheClassicValuesAndTheOriginTexts) {
+    struct Case {
+        LogonOptions options;
+        CanvasFill fill;
+        std::optional<std::pair<std::int64_t, std::int64_t>> origin;
+    };
+    const Case cases[] = {
+        {{0, false, false, "5", "6"}, CanvasFill::Placed, std::nullopt},
+        {{0, false, true, "5", "6"}, CanvasFill::Placed, std::pair{5, 6}},
+        {{0, true, true, "5", "6"}, CanvasFill::Cover, std::nullopt}, // a cover takes no origin
+        {{1, false, false, "5", "6"}, CanvasFill::Tiled, std::nullopt},
+        {{1, true, true, "-7", "+8"}, CanvasFill::Tiled, std::pair{-7, 8}}, // tiling wins
+        {{-1, false, true, "12", "0"}, CanvasFill::Tiled, std::pair{12, 0}},
+        {{-1, true, false, "0", "0"}, CanvasFill::Tiled, std::nullopt},
+        // What is no whole integer of 32 bits counts as 0.
+        {{0, false, true, "abc", "10px"}, CanvasFill::Placed, std::pair{0, 0}},
+        {{0, false, true, "", " 4"}, CanvasFill::Placed, std::pair{0, 0}},
+        {{0, false, true, "-", "+"}, CanvasFill::Placed, std::pair{0, 0}},
+        {{0, false, true, "2147483647", "-2147483648"},
+         CanvasFill::Placed,
+         std::pair{2147483647LL, -2147483648LL}},
+        {{0, false, true, "2147483648", "99999999999999999999999"},
+         CanvasFill::Placed,
+         std::pair{0, 0}},
+    };
+    const Rgb background{1, 2, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.options.displayMethod) + " " +
+                     std::to_string(c.options.stretch) + " " + c.options.originX + "," +
+                     c.options.originY);
+        const CanvasLayout layout = CanvasLayoutOf(c.options, background);
+        EXPECT_EQ(layout.fill, c.fill);
+        EXPECT_EQ(layout.background, background);
+        ASSERT_EQ(layout.origin.has_value(), c.origin.has_value());
+        if (c.origin) {
+            EXPECT_EQ(layout.origin->x, c.origin->first);
+            EXPECT_EQ(layout.origin->y, c.origin->second);
+        }
+    }
+}
+
+TEST(BackgroundColour, IsThreeNumbersUpTo255OrBlack) {
+    struct Case {
+        const char* text;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {"58 110 165", {58, 110, 165}}, {"0 0 0", {0, 0, 0}},   {"255 255 255", {255, 255, 255}},
+        {" 1  2 3 ", {1, 2, 3}},        {"256 0 0", {0, 0, 0}}, {"1 2", {0, 0, 0}},
+        {"1 2 3 4", {0, 0, 0}},         {"a b c", {0, 0, 0}},   {"", {0, 0, 0}},
+        {"-1 2 3", {0, 0, 0}},          {"+1 2 3", {0, 0, 0}},  {"1,2,3", {0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BackgroundColourOf(c.text), c.colour) << c.text;
+}
+
+// A picture whose every pixel tells where it sits: red its column, green its row.
+RgbImage CoordinatePicture(std::uint32_t width, std::uint32_t height) {
+    RgbImage picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(std::size_t{width} * height * 3);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            unsigned char* pixel = picture.Row(y) + x * 3;
+            pixel[0] = static_cast<unsigned char>(x);
+            pixel[1] = static_cast<unsigned char>(y);
+            pixel[2] = 200;
+        }
+    }
+    return picture;
+}
+
+// Every canvas pixel: the picture's pixel at where(x, y) when it gives one, else the background.
+template <typename Where>
+void ExpectCanvas(const RgbImage& canvas, std::uint32_t width, std::uint32_t height, Rgb background,
+                  Where where) {
+    ASSERT_EQ(canvas.width, width);
+    ASSERT_EQ(canvas.height, height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* pixel = canvas.Row(y) + x * 3;
+            const std::optional<std::pair<std::int64_t, std::int64_t>> from = where(x, y);
+            const Rgb expected = from ? Rgb{static_cast<std::uint8_t>(from->first),
+                                            static_cast<std::uint8_t>(from->second), 200}
+                                      : background;
+            ASSERT_EQ((Rgb{pixel[0], pixel[1], pixel[2]}), expected) << x << "," << y;
+        }
+    }
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>>
+Inside(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
+    return std::pair{x, y};
+}
+
+TEST(Canvas, APlacedPictureSitsAtItsOwnSizeCentredOrAtTheOriginOnTheBackground) {
+    const Rgb background{58, 110, 165};
+    struct Case {
+        std::uint32_t width, height, canvasWidth, canvasHeight;
+        std::optional<CanvasOrigin> origin;
+        std::int64_t left, top; // where the picture's top-left pixel lands
+    };
+    const Case cases[] = {
+        {10, 6, 30, 20, std::nullopt, 10, 7},
+        {11, 7, 30, 20, std::nullopt, 9, 6}, // an odd difference: the extra pixel right, below
+        {10, 6, 30, 20, CanvasOrigin{3, 2}, 3, 2},
+        {10, 6, 30, 20, CanvasOrigin{-4, 17}, -4, 17}, // cropped on the left and at the bottom
+        {10, 6, 30, 20, CanvasOrigin{40, 0}, 40, 0},   // beyond the canvas: background only
+        {40, 30, 20, 10, std::nullopt, -10, -10},      // larger than the canvas: cropped
+        {41, 31, 20, 10, std::nullopt, -10, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.left) + "," + std::to_string(c.top));
+        const RgbImage canvas = CanvasFromImage(
+            CoordinatePicture(c.width, c.height), ScreenSize{c.canvasWidth, c.canvasHeight},
+            CanvasLayout{CanvasFill::Placed, c.origin, background});
+        ExpectCanvas(canvas, c.canvasWidth, c.canvasHeight, background,
+                     [&](std::int64_t x, std::int64_t y) {
+                         return Inside(x - c.left, y - c.top, c.width, c.height);
+                     });
+    }
+}
+
+TEST(Canvas, ATiledPictureRepeatsWithItsPeriodFromTheOrigin) {
+    struct Case {
+        std::uint32_t width, height, canvasWidth, canvasHeight;
+        std::optional<CanvasOrigin> origin;
+    };
+    const Case cases[] = {
+        {7, 5, 30, 20, std::nullopt},          {7, 5, 30, 20, CanvasOrigin{3, 2}},
+        {7, 5, 30, 20, CanvasOrigin{-3, -12}}, {7, 5, 30, 20, CanvasOrigin{100, 2147483647}},
+        {40, 30, 20, 10, CanvasOrigin{5, 4}},  {1, 1, 8, 8, std::nullopt},
+        {30, 20, 30, 20, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const CanvasOrigin origin = c.origin.value_or(CanvasOrigin{});
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " from " +
+                     std::to_string(origin.x) + "," + std::to_string(origin.y));
+        const RgbImage canvas = CanvasFromImage(CoordinatePicture(c.width, c.height),
+                                                ScreenSize{c.canvasWidth, c.canvasHeight},
+                                                CanvasLayout{CanvasFill::Tiled, c.origin, {}});
+        const auto wrap = [](std::int64_t at, std::int64_t period) {
+            return ((at % period) + period) % period;
+        };
+        ExpectCanvas(canvas, c.canvasWidth, c.canvasHeight, Rgb{},
+                     [&](std::int64_t x, std::int64_t y) {
+                         return std::optional(
+                             std::pair{wrap(x - origin.x, c.width), wrap(y - origin.y, c.height)});
+                     });
+    }
+}
+
+TEST(Canvas, AJpegPlacedIsDecodedAtItsOwnSize) {
+    const std::vector<unsigned char> jpeg = EncodeJpeg(MarkedPicture(60), 95);
+    const RgbImage canvas =
+        CanvasFromJpeg(CopyOfBytes(jpeg.data(), jpeg.size()), ScreenSize{400, 300},
+                       CanvasLayout{CanvasFill::Placed, std::nullopt, Rgb{0, 0, 255}});
+    ASSERT_EQ(canvas.width, 400u);
+    ASSERT_EQ(canvas.height, 300u);
+    // The 120 x 60 picture's red square (30 x 30 at 45,15) lands at 185,135 on the canvas.
+    const auto at = [&](std::uint32_t x, std::uint32_t y) { return canvas.Row(y) + x * 3; };
+    EXPECT_GT(at(200, 150)[0], 180);
+    EXPECT_LT(at(200, 150)[1], 80);
+    for (const auto& [x, y] : {std::pair{139u, 149u}, {261u, 149u}, {200u, 119u}, {200u, 181u}}) {
+        EXPECT_EQ((Rgb{at(x, y)[0], at(x, y)[1], at(x, y)[2]}), (Rgb{0, 0, 255})) << x << "," << y;
+    }
+}
+
+TEST(Canvas, ACoveringLayoutIsTheCoverResamplersAlone) {
+    EXPECT_THROW(CanvasComposer(4, 4, 8, 8, CanvasLayout{CanvasFill::Cover, std::nullopt, {}}),
+                 std::invalid_argument);
+    const RgbImage marked = MarkedPicture(600);
+    const RgbImage canvas = CanvasFromImage(marked, ScreenSize{400, 300},
+                                            CanvasLayout{CanvasFill::Cover, std::nullopt, {}});
+    EXPECT_EQ(canvas.pixels, CoverFromImage(marked, ScreenSize{400, 300}).pixels);
 }
 
 TEST(CoverScale, IsTheSmallestEighthThatStillCoversTheScreen) {
@@ -174,6 +356,52 @@ TEST(QualitySearch, APictureThatFitsAtAnyQualityGetsQuality100) {
 
 TEST(QualitySearch, NoneWhenEvenTheLowestQualityIsTooLarge) {
     EXPECT_FALSE(EncodeBelowLimit(NoisePicture(640, 480), 2000));
+}
+
+TEST(OemBackgroundPicture, AScreenSizedPictureThatFitsAtQuality70KeepsItsSize) {
+    const RgbImage picture = NoisePicture(640, 360);
+    const std::optional<EncodedPicture> encoded = EncodeOemBackground(picture, 256000);
+    ASSERT_TRUE(encoded);
+    EXPECT_GE(encoded->quality, 70);
+    EXPECT_EQ(encoded->bytes, EncodeBelowLimit(picture, 256000)->bytes);
+}
+
+// Detailed on a 3840 x 2160 screen: at the screen's size it fits only at quality 3, so the canvas
+// shrinks in eighths of the width until it fits at 70 or better.
+TEST(OemBackgroundPicture, ADetailedPictureOnA4KScreenIsMadeSmallerToKeepQuality70) {
+    const RgbImage canvas = NoisePicture(3840, 2160);
+    const std::size_t limit = 256000;
+    ASSERT_LT(EncodeBelowLimit(canvas, limit)->quality, 70) << "not detailed enough to test";
+    const std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, limit);
+    ASSERT_TRUE(encoded);
+    EXPECT_LT(encoded->bytes.size(), limit);
+    EXPECT_GE(encoded->quality, 70);
+    EXPECT_TRUE(IsBaselineJpeg(encoded->bytes));
+    const JpegDecoder decoded(CopyOfBytes(encoded->bytes.data(), encoded->bytes.size()));
+    const std::uint32_t width = decoded.Width();
+    EXPECT_LT(width, 3840u);
+    EXPECT_GE(width, 3840u / 4) << "never below a quarter of the screen's width";
+    ASSERT_EQ(width % 480, 0u) << "a step of an eighth of the width: " << width;
+    EXPECT_EQ(decoded.Height(), 2160u * (width / 480) / 8);
+    // The highest quality at this size, and the step above does not fit at 70.
+    if (encoded->quality < 100) {
+        const RgbImage shown = CoverFromImage(canvas, ScreenSize{width, decoded.Height()});
+        EXPECT_GE(EncodeJpeg(shown, encoded->quality + 1).size(), limit);
+    }
+    const std::uint32_t larger = width + 480;
+    const RgbImage above = CoverFromImage(canvas, ScreenSize{larger, 2160u * (larger / 480) / 8});
+    EXPECT_GE(EncodeJpeg(above, 70).size(), limit) << "a larger step would have fitted";
+}
+
+TEST(OemBackgroundPicture, AtAQuarterOfTheWidthTheHighestQualityThatFitsIsTaken) {
+    const RgbImage canvas = NoisePicture(1280, 720);
+    const std::size_t limit = 5000; // too small for quality 70 even at 320 x 180
+    const std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, limit);
+    ASSERT_TRUE(encoded);
+    EXPECT_LT(encoded->quality, 70);
+    EXPECT_EQ(encoded->bytes,
+              EncodeBelowLimit(CoverFromImage(canvas, ScreenSize{320, 180}), limit)->bytes);
+    EXPECT_FALSE(EncodeOemBackground(canvas, 300)) << "nothing fits";
 }
 
 TEST(JpegEncoding, IsBaselineWithTheGivenSize) {

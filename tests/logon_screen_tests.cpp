@@ -48,6 +48,7 @@ TEST_F(LogonScreen, AJpegReachesTheRunningWindowsLogonScreenBesidesTheClassicVal
     const std::string photo = folder.File("photo.jpg");
     std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
     SetValue(kSystemPolicyKey, "DisableLogonBackgroundImage", Dword(1));
+    SetClassicLayout(kStretched);
     Run(photo);
     EXPECT_NE(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "<absent>");
     EXPECT_EQ(ValuesOf(kSystemPolicyKey), (Values{{"DisableLogonBackgroundImage", Dword(1)}}))
@@ -95,6 +96,7 @@ TEST_F(LogonScreen, TheWindows7PictureCoversTheScreenAndStaysUnderTheLimit) {
     if (kind != LogonScreenKind::OemBackground) GTEST_SKIP() << "Windows 7 only";
     ASSERT_EQ(::GetSystemMetrics(SM_CXSCREEN) * 3, ::GetSystemMetrics(SM_CYSCREEN) * 4)
         << "the marks are laid out for a 4:3 screen";
+    SetClassicLayout(kStretched);
     // A large JPEG (decoded at a reduced scale) and a bitmap (read through GDI).
     const std::string jpeg = folder.File("marked.jpg");
     WriteBytes(jpeg, EncodeJpeg(MarkedPicture(1800), 95));
@@ -124,6 +126,7 @@ TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAJpegOfQuality95) {
     const RgbImage marked = MarkedPicture(120);
     const std::string bitmap = folder.File("marked.bmp");
     WriteBytes(bitmap, BmpFileOf(marked));
+    SetClassicLayout(kStretched);
     Run(bitmap);
     EXPECT_EQ(ReadBytes(OwnPicture()), EncodeJpeg(marked, 95));
     for (const auto& [key, values] : SettingsOf(kind, OwnPicture()))

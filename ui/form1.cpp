@@ -83,8 +83,9 @@ void TForm1::ProcessCommandLine() {
 void TForm1::SetLogonWallpaper(const std::string& path) {
     const std::string wallpaper =
         PictureKindOf(path) == PictureKind::Jpeg ? ConvertJpegToBitmap(path) : path;
-    WriteLogonValues(wallpaper, CurrentLogonOptions());
-    SetLogonScreenPicture(path);
+    const LogonOptions options = CurrentLogonOptions();
+    WriteLogonValues(wallpaper, options);
+    SetLogonScreenPicture(path, options);
 }
 
 LogonOptions TForm1::CurrentLogonOptions() const {

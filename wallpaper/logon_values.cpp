@@ -22,7 +22,7 @@ RegistryHandle OpenLogonDesktopKey() {
 void WriteLogonValues(const std::string& wallpaper, const LogonOptions& options) {
     RegistryHandle registry = OpenLogonDesktopKey();
     registry.WriteString("WallpaperStyle", options.stretch ? "2" : "0");
-    registry.WriteString("TileWallpaper", options.displayMethod != 0 ? "1" : "0");
+    registry.WriteString("TileWallpaper", TilesPicture(options) ? "1" : "0");
     registry.WriteString("Wallpaper", wallpaper);
     if (options.positionGiven) {
         registry.WriteString("WallpaperOriginX", options.originX);

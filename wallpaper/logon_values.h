@@ -14,6 +14,12 @@ struct LogonOptions {
     std::string originY;
 };
 
+// Whether the options tile the picture, as "TileWallpaper" is written "1": any display method
+// but centred.
+inline bool TilesPicture(const LogonOptions& options) {
+    return options.displayMethod != 0;
+}
+
 // Writes "WallpaperStyle", "TileWallpaper", "Wallpaper" (wallpaper as given) and the origin
 // values, or deletes the origin values, in this order. A failed write ends it there.
 void WriteLogonValues(const std::string& wallpaper, const LogonOptions& options);
