@@ -31,10 +31,6 @@ namespace {
 constexpr char kOemBackgroundName[] = "backgroundDefault.jpg";
 constexpr char kLogonColoursKey[] = "\\.DEFAULT\\Control Panel\\Colors";
 
-RegistryHandle MachineKeys() {
-    return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
-}
-
 ScreenSize PrimaryScreen() {
     return ScreenSize{static_cast<std::uint32_t>(::GetSystemMetrics(SM_CXSCREEN)),
                       static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYSCREEN))};

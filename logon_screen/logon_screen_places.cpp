@@ -43,6 +43,10 @@ bool IsAtOrAbove(const std::string& ancestor, const std::string& descendant) {
 
 } // namespace
 
+RegistryHandle MachineKeys() {
+    return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
+}
+
 std::vector<MachineValue> LogonScreenValues(LogonScreenKind kind, const std::string& picture) {
     switch (kind) {
     case LogonScreenKind::OemBackground:

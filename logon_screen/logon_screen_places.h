@@ -19,6 +19,10 @@ struct MachineValue {
     RegistryValue written;
 };
 
+// The machine keys in the 64-bit view, where 64-bit LogonUI reads them also from this 32-bit
+// program.
+RegistryHandle MachineKeys();
+
 // The values the kind's logon screen reads, as Orvanel writes them for the picture at picture.
 std::vector<MachineValue> LogonScreenValues(LogonScreenKind kind, const std::string& picture);
 // The values of every kind that has any: a record made before an upgrade in place names them.

@@ -19,10 +19,6 @@ constexpr char kRecordKey[] = "\\SOFTWARE\\Orvanel\\LogonScreen";
 constexpr char kEntryPrefix[] = "Value";
 constexpr char kWrittenPictures[] = "WrittenPicture";
 
-RegistryHandle MachineKeys() {
-    return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
-}
-
 // The number after prefix in name ("Value12" gives 12); none when name is not prefix+digits.
 std::optional<unsigned long> IndexIn(const std::string& name, const std::string& prefix) {
     if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||

@@ -17,10 +17,6 @@ namespace orvanel {
 
 namespace {
 
-RegistryHandle MachineKeys() {
-    return RegistryHandle(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY);
-}
-
 void RestoreValue(LogonScreenRecord& record, const MachineValue& value) {
     const std::optional<RecordedValue> recorded = record.FindValue(value);
     RegistryHandle target = MachineKeys();

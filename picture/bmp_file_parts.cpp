@@ -1,6 +1,8 @@
 // Finding a BMP file's picture in its bytes, every size checked in 64 bits.
 #include "picture/bmp_file_parts.h"
 
+#include "picture/bmp_format.h"
+
 #include <algorithm>
 
 namespace orvanel {
@@ -70,25 +72,13 @@ bool ReadHeader(const unsigned char* bytes, std::size_t size, Header& header) {
     return true;
 }
 
-bool IsKnownDepth(std::uint32_t bitsPerPixel) {
-    switch (bitsPerPixel) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32: return true;
-    default: return false;
-    }
-}
-
 bool IsRle(std::uint32_t compression) {
     return compression == kRle8 || compression == kRle4;
 }
 
 bool IsReadableLayout(const Header& header) {
     if (header.width <= 0 || header.height == 0 || header.planes != 1) return false;
-    if (!IsKnownDepth(header.bitsPerPixel)) return false;
+    if (!IsSupportedBitsPerPixel(static_cast<int>(header.bitsPerPixel))) return false;
     switch (header.compression) {
     case kRgb: return true;
     case kBitFields: return header.bitsPerPixel == 16 || header.bitsPerPixel == 32;
