@@ -1,8 +1,9 @@
-// Times the Windows 7 logon picture's preparation of a photo for a given screen against the
-// classic conversion of the same photo into a 32-bit bitmap, alternated in one process.
-// Usage: logon_screen_bench PHOTO WIDTH HEIGHT ROUNDS
+// Times the conversion of a photo into a bitmap with the Windows 7 logon picture taken from the
+// same decoding (the canvas covering a given screen, then the picture below 256,000 bytes)
+// against the conversion alone, alternated in one process.
+// Usage: logon_screen_bench PHOTO WIDTH HEIGHT DEPTH ROUNDS
 #include "logon_screen/logon_screen_picture.h"
-#include "platform/file_reading.h"
+#include "picture/laid_out_canvas.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include <algorithm>
@@ -23,58 +24,71 @@ double SecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
+struct Spread {
+    double min, median, max;
+};
+
+Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return Spread{values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2,
+                  values.back()};
+}
+
+void PrintRow(const char* label, const Spread& spread) {
+    std::printf("%-44s %7.3f %7.3f %7.3f s\n", label, spread.min, spread.median, spread.max);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: logon_screen_bench PHOTO WIDTH HEIGHT ROUNDS\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: logon_screen_bench PHOTO WIDTH HEIGHT DEPTH ROUNDS\n");
         return 2;
     }
     const std::string photo = argv[1];
     const ScreenSize screen{static_cast<std::uint32_t>(std::atoi(argv[2])),
                             static_cast<std::uint32_t>(std::atoi(argv[3]))};
-    const int rounds = std::atoi(argv[4]);
-    std::vector<double> classic, preparation, cover, search;
+    const int depth = std::atoi(argv[4]);
+    const int rounds = std::atoi(argv[5]);
+    std::vector<double> alone, shared, ratios, search;
     std::size_t size = 0;
     int quality = 0;
     try {
         for (int round = 0; round <= rounds; ++round) {
-            const double classicTime =
-                SecondsOf([&] { ConvertJpegToBitmapFile(photo, "bench-classic.bmp", 32); });
-            double coverTime = 0;
+            const double aloneTime =
+                SecondsOf([&] { ConvertJpegToBitmapFile(photo, "bench-alone.bmp", depth); });
             double searchTime = 0;
-            const double preparationTime = SecondsOf([&] {
-                RgbImage covered;
-                coverTime =
-                    SecondsOf([&] { covered = CoverFromJpeg(ReadWholeFile(photo), screen); });
+            const double sharedTime = SecondsOf([&] {
+                LaidOutCanvas canvas(screen.width, screen.height,
+                                     CanvasLayout{CanvasFill::Cover, std::nullopt, {}});
+                JpegSharing sharing;
+                sharing.rows = &canvas;
+                ConvertJpegToBitmapFile(photo, "bench-shared.bmp", depth, sharing);
                 searchTime = SecondsOf([&] {
-                    const auto encoded = EncodeBelowLimit(covered, kOemBackgroundLimit);
+                    const auto encoded = EncodeOemBackground(canvas.Take(), kOemBackgroundLimit);
                     size = encoded ? encoded->bytes.size() : 0;
                     quality = encoded ? encoded->quality : 0;
                 });
             });
             if (round == 0) continue; // warm-up: file cache
-            classic.push_back(classicTime);
-            preparation.push_back(preparationTime);
-            cover.push_back(coverTime);
+            alone.push_back(aloneTime);
+            shared.push_back(sharedTime);
+            ratios.push_back(sharedTime / aloneTime);
             search.push_back(searchTime);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "failed: %s\n", error.what());
         return 1;
     }
-    std::printf("%d rounds, medians; screen %ux%u; picture %zu bytes at quality %d\n", rounds,
-                screen.width, screen.height, size, quality);
-    std::printf("classic conversion (32-bit BMP)     %8.3f s\n", Median(classic));
-    std::printf("Windows 7 preparation               %8.3f s   ratio %.2f\n", Median(preparation),
-                Median(preparation) / Median(classic));
-    std::printf("  read, DCT-scaled decode, cover    %8.3f s\n", Median(cover));
-    std::printf("  quality search and encoding       %8.3f s\n", Median(search));
+    std::printf("%d rounds at %d bits; screen %ux%u; picture %zu bytes at quality %d\n", rounds,
+                depth, screen.width, screen.height, size, quality);
+    std::printf("%-44s %7s %7s %7s\n", "", "min", "median", "max");
+    PrintRow("conversion alone", SpreadOf(alone));
+    PrintRow("conversion with the Windows 7 picture", SpreadOf(shared));
+    PrintRow("  of which the quality search and encoding", SpreadOf(search));
+    const Spread ratio = SpreadOf(ratios);
+    std::printf("%-44s %7.3f %7.3f %7.3f\n", "ratio, round by round", ratio.min, ratio.median,
+                ratio.max);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The machine as it was before Orvanel, for the package's uninstall.
 #include "installer/restore_machine.h"
 
-#include "logon_screen/logon_screen.h"
+#include "logon_screen/logon_wallpaper.h"
 #include "picture/picture_kind.h"
 #include "platform/errors.h"
 #include "platform/file_removal.h"
@@ -32,8 +32,7 @@ void RemoveLogonWallpaper(const std::function<void(const std::string&)>& report)
     } catch (const Error& error) {
         report(error.what());
     }
-    WriteLogonValues("", controls.options);
-    SetLogonScreenPicture("", controls.options);
+    ApplyLogonWallpaper("", controls.options);
 }
 
 void RemoveShellVerb() {

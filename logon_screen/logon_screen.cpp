@@ -3,8 +3,6 @@
 #include "logon_screen/logon_screen.h"
 
 #include "logon_screen/bitmap_picture.h"
-#include "logon_screen/logon_screen_kind.h"
-#include "logon_screen/logon_screen_picture.h"
 #include "logon_screen/logon_screen_places.h"
 #include "logon_screen/logon_screen_record.h"
 #include "logon_screen/logon_screen_removal.h"
@@ -22,6 +20,7 @@
 
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace orvanel {
@@ -45,62 +44,6 @@ Rgb LogonBackgroundColour() {
     } catch (const Error&) {
         return Rgb{};
     }
-}
-
-// The chosen picture as the logon screens take it: a JPEG's bytes, or a BMP's pixels.
-struct ChosenPicture {
-    std::optional<FileBytes> jpeg;
-    RgbImage bitmap;
-};
-
-// The picture at path; none when it names no picture GDI can read (a JPEG has already been read
-// by the conversion).
-std::optional<ChosenPicture> ReadChosenPicture(const std::string& path) {
-    ChosenPicture chosen;
-    if (PictureKindOf(path) == PictureKind::Jpeg) {
-        chosen.jpeg = ReadWholeFile(path);
-        return chosen;
-    }
-    std::optional<RgbImage> bitmap = ReadBitmapPicture(path);
-    if (!bitmap) return std::nullopt;
-    chosen.bitmap = std::move(*bitmap);
-    return chosen;
-}
-
-RgbImage CanvasOf(ChosenPicture chosen, const CanvasLayout& layout) {
-    if (chosen.jpeg) return CanvasFromJpeg(std::move(*chosen.jpeg), PrimaryScreen(), layout);
-    return CanvasFromImage(chosen.bitmap, PrimaryScreen(), layout);
-}
-
-// The picture's bytes as the kind's logon screen takes them, laid out by the options; none when
-// the path names no picture.
-std::optional<std::vector<unsigned char>>
-PreparePicture(LogonScreenKind kind, const std::string& path, const LogonOptions& options) {
-    std::optional<ChosenPicture> chosen = ReadChosenPicture(path);
-    if (!chosen) return std::nullopt;
-    const CanvasLayout layout = CanvasLayoutOf(options, LogonBackgroundColour());
-    if (kind != LogonScreenKind::OemBackground) {
-        // The lock screen covers the screen itself: a covering picture goes as it is.
-        if (layout.fill == CanvasFill::Cover) {
-            if (chosen->jpeg)
-                return std::vector<unsigned char>(chosen->jpeg->begin(), chosen->jpeg->end());
-            return EncodeJpeg(chosen->bitmap, kLockScreenQuality);
-        }
-        return EncodeJpeg(CanvasOf(std::move(*chosen), layout), kLockScreenQuality);
-    }
-    std::optional<EncodedPicture> encoded =
-        EncodeOemBackground(CanvasOf(std::move(*chosen), layout), kOemBackgroundLimit);
-    if (!encoded) {
-        throw Error(ErrorKind::LogonPictureSizeError, "ログオン画面の画像を " +
-                                                          std::to_string(kOemBackgroundLimit) +
-                                                          " バイト未満にできません");
-    }
-    return std::move(encoded->bytes);
-}
-
-std::optional<std::vector<unsigned char>>
-PreparePictureOrFail(LogonScreenKind kind, const std::string& path, const LogonOptions& options) {
-    return WithConversionErrors([&] { return PreparePicture(kind, path, options); });
 }
 
 // The keys above and at path (under HKEY_LOCAL_MACHINE) that do not exist yet.
@@ -169,7 +112,7 @@ void KeepOemBackgroundAside(LogonScreenRecord& record) {
     record.SetText(kReplacedFile, path);
 }
 
-void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
+void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_t size) {
     const std::string ownFolder = OwnFolder();
     const std::string ownPicture = OwnPicturePath();
     const std::vector<MachineValue> values = LogonScreenValues(kind, ownPicture);
@@ -194,11 +137,13 @@ void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
         CreateFolders(OemBackgroundFolder());
         SetAsideResolutionPictures(record);
         KeepOemBackgroundAside(record);
-        record.AddWrittenPicture(PictureDigest(picture.data(), picture.size()));
+        record.AddWrittenPicture(PictureDigest(picture, size));
     }
     // The pictures are in place before any setting names them.
-    ReplaceFileAtomically(ownPicture, picture);
-    if (kind == LogonScreenKind::OemBackground) ReplaceFileAtomically(OemBackgroundPath(), picture);
+    ReplaceFileAtomically(ownPicture, picture, size);
+    if (kind == LogonScreenKind::OemBackground) {
+        ReplaceFileAtomically(OemBackgroundPath(), picture, size);
+    }
     for (const MachineValue& value : values) {
         RegistryHandle key = MachineKeys();
         key.OpenKey("\\" + value.key, true);
@@ -208,15 +153,56 @@ void Apply(LogonScreenKind kind, const std::vector<unsigned char>& picture) {
 
 } // namespace
 
-void SetLogonScreenPicture(const std::string& path, const LogonOptions& options) {
-    const LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
+LogonScreenUpdate::LogonScreenUpdate(const std::string& path, const LogonOptions& options)
+    : kind_(LogonScreenKindFor(RunningWindowsVersion())), path_(path), screen_(PrimaryScreen()) {
+    if (kind_ == LogonScreenKind::ClassicOnly || path.empty()) return;
+    layout_ = CanvasLayoutOf(options, LogonBackgroundColour());
+    if (PictureKindOf(path) != PictureKind::Jpeg) return;
+    if (kind_ != LogonScreenKind::OemBackground && layout_.fill == CanvasFill::Cover) {
+        sharing_.bytes = &jpeg_;
+    } else {
+        canvas_.emplace(screen_.width, screen_.height, layout_);
+        sharing_.rows = &*canvas_;
+    }
+}
+
+std::vector<unsigned char> LogonScreenUpdate::EncodedCanvas(const RgbImage& canvas) const {
+    if (kind_ != LogonScreenKind::OemBackground) return EncodeJpeg(canvas, kLockScreenQuality);
+    std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, kOemBackgroundLimit);
+    if (!encoded) {
+        throw Error(ErrorKind::LogonPictureSizeError, "ログオン画面の画像を " +
+                                                          std::to_string(kOemBackgroundLimit) +
+                                                          " バイト未満にできません");
+    }
+    return std::move(encoded->bytes);
+}
+
+// The picture's bytes as the logon screen takes them; none when the path names no picture.
+std::optional<std::vector<unsigned char>> LogonScreenUpdate::PreparePicture() {
+    if (canvas_) return EncodedCanvas(canvas_->Take());
+    std::optional<RgbImage> bitmap = ReadBitmapPicture(path_);
+    if (!bitmap) return std::nullopt;
+    // The lock screen covers the screen itself.
+    if (kind_ != LogonScreenKind::OemBackground && layout_.fill == CanvasFill::Cover) {
+        return EncodeJpeg(*bitmap, kLockScreenQuality);
+    }
+    return EncodedCanvas(LaidOutCanvasOf(*bitmap, screen_.width, screen_.height, layout_));
+}
+
+void LogonScreenUpdate::Apply() {
     // Orvanel never writes anything for these logon screens, so it never takes anything off.
-    if (kind == LogonScreenKind::ClassicOnly) return;
-    if (!path.empty()) {
+    if (kind_ == LogonScreenKind::ClassicOnly) return;
+    if (sharing_.bytes) {
+        // A covering JPEG goes as it is.
+        if (!jpeg_.data) throw std::logic_error("the JPEG was not converted");
+        ApplyPicture(kind_, jpeg_.begin(), jpeg_.size);
+        return;
+    }
+    if (!path_.empty()) {
         const std::optional<std::vector<unsigned char>> picture =
-            PreparePictureOrFail(kind, path, options);
+            WithConversionErrors([&] { return PreparePicture(); });
         if (picture) {
-            Apply(kind, *picture);
+            ApplyPicture(kind_, picture->data(), picture->size());
             return;
         }
     }

@@ -37,16 +37,6 @@ std::int64_t OriginOf(const std::string& text) {
         .value_or(0);
 }
 
-// The canvas of a tiled or placed picture, from its rows in order.
-template <typename ReadRow>
-RgbImage ComposedCanvas(std::uint32_t width, std::uint32_t height, ScreenSize screen,
-                        const CanvasLayout& layout, ReadRow readRow) {
-    CanvasComposer composer(width, height, screen.width, screen.height, layout);
-    for (std::uint32_t y = 0; y < height; ++y)
-        composer.AddRow(readRow(y));
-    return composer.Take();
-}
-
 // The highest quality from lowest up that stays below limit bytes; none when lowest does not.
 std::optional<EncodedPicture> EncodeBelowLimitFrom(const RgbImage& picture, std::size_t limit,
                                                    int lowest) {
@@ -105,48 +95,12 @@ CanvasLayout CanvasLayoutOf(const LogonOptions& options, Rgb background) {
     return layout;
 }
 
-RgbImage CoverFromJpeg(FileBytes jpeg, ScreenSize screen) {
-    JpegDecoder decoder(std::move(jpeg));
-    decoder.StartScaled(static_cast<unsigned>(
-        CoverScaleInEighths(decoder.Width(), decoder.Height(), screen.width, screen.height)));
-    CoverResampler resampler(decoder.OutputWidth(), decoder.OutputHeight(), screen.width,
-                             screen.height);
-    std::vector<unsigned char> row(std::size_t{decoder.OutputWidth()} * 3);
-    unsigned char* const rows[] = {row.data()};
-    for (std::uint32_t y = 0; y < decoder.OutputHeight(); ++y) {
-        decoder.ReadRows(rows, 1);
-        resampler.AddRow(row.data());
-    }
-    decoder.Finish();
-    return resampler.Take();
-}
-
 RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen) {
-    CoverResampler resampler(picture.width, picture.height, screen.width, screen.height);
+    CoverResampler resampler(picture.width, picture.height, PixelOrder::Rgb, screen.width,
+                             screen.height);
     for (std::uint32_t y = 0; y < picture.height; ++y)
         resampler.AddRow(picture.Row(y));
     return resampler.Take();
-}
-
-RgbImage CanvasFromJpeg(FileBytes jpeg, ScreenSize screen, const CanvasLayout& layout) {
-    if (layout.fill == CanvasFill::Cover) return CoverFromJpeg(std::move(jpeg), screen);
-    JpegDecoder decoder(std::move(jpeg));
-    decoder.StartScaled(8);
-    std::vector<unsigned char> row(std::size_t{decoder.OutputWidth()} * 3);
-    unsigned char* const rows[] = {row.data()};
-    RgbImage canvas = ComposedCanvas(decoder.OutputWidth(), decoder.OutputHeight(), screen, layout,
-                                     [&](std::uint32_t) {
-                                         decoder.ReadRows(rows, 1);
-                                         return row.data();
-                                     });
-    decoder.Finish();
-    return canvas;
-}
-
-RgbImage CanvasFromImage(const RgbImage& picture, ScreenSize screen, const CanvasLayout& layout) {
-    if (layout.fill == CanvasFill::Cover) return CoverFromImage(picture, screen);
-    return ComposedCanvas(picture.width, picture.height, screen, layout,
-                          [&](std::uint32_t y) { return picture.Row(y); });
 }
 
 std::optional<EncodedPicture> EncodeBelowLimit(const RgbImage& picture, std::size_t limit) {

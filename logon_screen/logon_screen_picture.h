@@ -2,7 +2,6 @@
 #pragma once
 
 #include "picture/canvas_composer.h"
-#include "picture/jpeg_decoder.h"
 #include "picture/rgb_colour.h"
 #include "picture/rgb_image.h"
 #include "wallpaper/logon_values.h"
@@ -38,15 +37,8 @@ Rgb BackgroundColourOf(const std::string& text);
 // of 32 bits; a covering picture takes none.
 CanvasLayout CanvasLayoutOf(const LogonOptions& options, Rgb background);
 
-// The picture scaled to cover the screen (aspect ratio kept, centred, cropped). A JPEG is
-// decoded with libjpeg's DCT scaling at the smallest scale that still covers the screen.
-RgbImage CoverFromJpeg(FileBytes jpeg, ScreenSize screen);
+// The picture scaled to cover the screen (aspect ratio kept, centred, cropped).
 RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen);
-
-// The picture laid out on a canvas of the screen's size: covering as above, or tiled or placed
-// (a JPEG decoded at its own size).
-RgbImage CanvasFromJpeg(FileBytes jpeg, ScreenSize screen, const CanvasLayout& layout);
-RgbImage CanvasFromImage(const RgbImage& picture, ScreenSize screen, const CanvasLayout& layout);
 
 struct EncodedPicture {
     std::vector<unsigned char> bytes;

@@ -27,9 +27,10 @@ std::int64_t PlacedStart(std::optional<std::int64_t> origin, std::uint32_t pictu
 }
 
 CanvasComposer::CanvasComposer(std::uint32_t pictureWidth, std::uint32_t pictureHeight,
-                               std::uint32_t canvasWidth, std::uint32_t canvasHeight,
-                               const CanvasLayout& layout)
-    : pictureWidth_(pictureWidth), pictureHeight_(pictureHeight), fill_(layout.fill) {
+                               PixelOrder order, std::uint32_t canvasWidth,
+                               std::uint32_t canvasHeight, const CanvasLayout& layout)
+    : pictureWidth_(pictureWidth), pictureHeight_(pictureHeight), order_(order),
+      fill_(layout.fill) {
     if (fill_ == CanvasFill::Cover) throw std::invalid_argument("a covering layout");
     if (pictureWidth == 0 || pictureHeight == 0 || canvasWidth == 0 || canvasHeight == 0) {
         throw std::invalid_argument("empty picture or canvas");
@@ -59,37 +60,42 @@ CanvasComposer::CanvasComposer(std::uint32_t pictureWidth, std::uint32_t picture
     }
 }
 
-void CanvasComposer::CopyAcross(const unsigned char* rgb, unsigned char* canvasRow) const {
+// Tiled: the tile's column under the canvas's first column, then whole runs of the tile.
+void CanvasComposer::CopyAcross(const unsigned char* row, unsigned char* canvasRow) const {
     const std::int64_t canvasWidth = canvas_.width;
-    if (fill_ == CanvasFill::Placed) {
-        const std::int64_t from = std::max<std::int64_t>(0, start_.x);
-        const std::int64_t to = std::min<std::int64_t>(canvasWidth, start_.x + pictureWidth_);
-        if (from < to) {
-            std::memcpy(canvasRow + from * 3, rgb + (from - start_.x) * 3,
-                        static_cast<std::size_t>(to - from) * 3);
-        }
-        return;
-    }
-    // Tiled: the tile's column under the canvas's first column, then whole runs of the tile.
+    const std::size_t pixelBytes = BytesPerPixel(order_);
     std::int64_t column = (pictureWidth_ - start_.x) % pictureWidth_;
     for (std::int64_t x = 0; x < canvasWidth;) {
         const std::int64_t run = std::min<std::int64_t>(pictureWidth_ - column, canvasWidth - x);
-        std::memcpy(canvasRow + x * 3, rgb + column * 3, static_cast<std::size_t>(run) * 3);
+        CopyAsRgb(row + static_cast<std::size_t>(column) * pixelBytes, order_,
+                  static_cast<std::size_t>(run), canvasRow + x * 3);
         x += run;
         column = 0;
     }
 }
 
-void CanvasComposer::AddRow(const unsigned char* rgb) {
-    const std::int64_t row = rowsAdded_++;
+void CanvasComposer::AddRow(const unsigned char* row) {
+    const std::int64_t at = rowsAdded_++;
+    const std::int64_t canvasWidth = canvas_.width;
     const std::int64_t canvasHeight = canvas_.height;
     if (fill_ == CanvasFill::Placed) {
-        const std::int64_t y = start_.y + row;
-        if (y >= 0 && y < canvasHeight) CopyAcross(rgb, canvas_.Row(static_cast<std::uint32_t>(y)));
+        const std::int64_t y = start_.y + at;
+        const std::int64_t from = std::max<std::int64_t>(0, start_.x);
+        const std::int64_t to = std::min<std::int64_t>(canvasWidth, start_.x + pictureWidth_);
+        if (y < 0 || y >= canvasHeight || from >= to) return;
+        CopyAsRgb(row + static_cast<std::size_t>(from - start_.x) * BytesPerPixel(order_), order_,
+                  static_cast<std::size_t>(to - from),
+                  canvas_.Row(static_cast<std::uint32_t>(y)) + from * 3);
         return;
     }
-    for (std::int64_t y = (start_.y + row) % pictureHeight_; y < canvasHeight; y += pictureHeight_)
-        CopyAcross(rgb, canvas_.Row(static_cast<std::uint32_t>(y)));
+    // The row's first place on the canvas is made from it, the places below copied from there.
+    const std::int64_t first = (start_.y + at) % pictureHeight_;
+    if (first >= canvasHeight) return;
+    const unsigned char* made = canvas_.Row(static_cast<std::uint32_t>(first));
+    CopyAcross(row, canvas_.Row(static_cast<std::uint32_t>(first)));
+    for (std::int64_t y = first + pictureHeight_; y < canvasHeight; y += pictureHeight_)
+        std::memcpy(canvas_.Row(static_cast<std::uint32_t>(y)), made,
+                    std::size_t{canvas_.width} * 3);
 }
 
 RgbImage CanvasComposer::Take() {

@@ -2,6 +2,7 @@
 // its own size on a background colour, or scaled to cover the canvas.
 #pragma once
 
+#include "picture/pixel_order.h"
 #include "picture/rgb_colour.h"
 #include "picture/rgb_image.h"
 
@@ -38,20 +39,21 @@ class CanvasComposer {
 public:
     // Raises std::bad_alloc when the canvas could not be held in one block, and
     // std::invalid_argument for a covering layout.
-    CanvasComposer(std::uint32_t pictureWidth, std::uint32_t pictureHeight,
+    CanvasComposer(std::uint32_t pictureWidth, std::uint32_t pictureHeight, PixelOrder order,
                    std::uint32_t canvasWidth, std::uint32_t canvasHeight,
                    const CanvasLayout& layout);
 
-    // The next picture row: pictureWidth pixels of red, green, blue.
-    void AddRow(const unsigned char* rgb);
+    // The next picture row: pictureWidth pixels in the order given.
+    void AddRow(const unsigned char* row);
     // The finished canvas, once every picture row has been added.
     RgbImage Take();
 
 private:
-    void CopyAcross(const unsigned char* rgb, unsigned char* canvasRow) const;
+    void CopyAcross(const unsigned char* row, unsigned char* canvasRow) const;
 
     std::uint32_t pictureWidth_;
     std::uint32_t pictureHeight_;
+    PixelOrder order_;
     CanvasFill fill_;
     CanvasOrigin start_; // Tiled: the phase in [0, picture side); Placed: the picture's top-left
     std::uint32_t rowsAdded_ = 0;

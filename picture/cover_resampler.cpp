@@ -13,6 +13,7 @@ namespace orvanel {
 namespace {
 
 using Span = CoverResampler::Span;
+using Column = CoverResampler::Column;
 
 // The spans of count screen pixels over a source of sourceLength pixels, scale screen pixels per
 // source pixel, the crop centred.
@@ -36,25 +37,58 @@ std::vector<Span> SpansOf(std::uint32_t sourceLength, std::uint32_t count, doubl
     return spans;
 }
 
+std::vector<Column> ColumnsOf(const std::vector<Span>& spans) {
+    std::vector<Column> columns;
+    columns.reserve(spans.size());
+    for (const Span& span : spans) {
+        columns.push_back(Column{span.first, static_cast<std::uint32_t>(span.weights.size()),
+                                 span.weights.front(), span.weights.back()});
+    }
+    return columns;
+}
+
+// Averages a source row across into red, green, blue sums of each screen column. The pixels
+// wholly under a column are added up as integers: a column spans at most as many pixels as the
+// source has per screen pixel along either side, so a sum of 2^32 / 255 pixels would take a
+// picture of more than 2^48 pixels.
+template <PixelOrder kOrder>
+void AverageAcross(const std::vector<Column>& columns, float innerWeight, const unsigned char* row,
+                   float* across) {
+    constexpr std::size_t kStep = BytesPerPixel(kOrder);
+    constexpr std::size_t kRed = RedAt(kOrder);
+    for (const Column& column : columns) {
+        const unsigned char* pixel = row + std::size_t{column.first} * kStep;
+        float sum[3];
+        for (int c = 0; c < 3; ++c)
+            sum[c] = column.firstWeight * pixel[c];
+        if (column.count > 1) {
+            std::uint32_t inner[3] = {};
+            pixel += kStep;
+            for (std::uint32_t i = 2; i < column.count; ++i, pixel += kStep) {
+                inner[0] += pixel[0];
+                inner[1] += pixel[1];
+                inner[2] += pixel[2];
+            }
+            for (int c = 0; c < 3; ++c)
+                sum[c] += innerWeight * static_cast<float>(inner[c]) + column.lastWeight * pixel[c];
+        }
+        across[0] = sum[kRed];
+        across[1] = sum[1];
+        across[2] = sum[2 - kRed];
+        across += 3;
+    }
+}
+
 unsigned char ToByte(float value) {
     return static_cast<unsigned char>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
 } // namespace
 
-int CoverScaleInEighths(std::uint32_t width, std::uint32_t height, std::uint32_t screenWidth,
-                        std::uint32_t screenHeight) {
-    for (int eighths = 1; eighths < 8; ++eighths) {
-        if (std::uint64_t{width} * eighths >= std::uint64_t{screenWidth} * 8 &&
-            std::uint64_t{height} * eighths >= std::uint64_t{screenHeight} * 8) {
-            return eighths;
-        }
-    }
-    return 8;
-}
-
 CoverResampler::CoverResampler(std::uint32_t sourceWidth, std::uint32_t sourceHeight,
-                               std::uint32_t screenWidth, std::uint32_t screenHeight) {
+                               PixelOrder order, std::uint32_t screenWidth,
+                               std::uint32_t screenHeight)
+    : order_(order) {
     if (sourceWidth == 0 || sourceHeight == 0 || screenWidth == 0 || screenHeight == 0) {
         throw std::invalid_argument("empty picture or screen");
     }
@@ -66,28 +100,41 @@ CoverResampler::CoverResampler(std::uint32_t sourceWidth, std::uint32_t sourceHe
     }
     const double scale = std::max(static_cast<double>(screenWidth) / sourceWidth,
                                   static_cast<double>(screenHeight) / sourceHeight);
-    columns_ = SpansOf(sourceWidth, screenWidth, scale);
+    columns_ = ColumnsOf(SpansOf(sourceWidth, screenWidth, scale));
+    innerWeight_ = static_cast<float>(scale);
     rows_ = SpansOf(sourceHeight, screenHeight, scale);
     const std::uint64_t resultBytes = screenPixels * 3;
     result_.width = screenWidth;
     result_.height = screenHeight;
     result_.pixels.assign(static_cast<std::size_t>(resultBytes), 0);
+    sum_.resize(static_cast<std::size_t>(resultBytes / screenHeight));
 }
 
-void CoverResampler::AddRow(const unsigned char* rgb) {
+void CoverResampler::AddRow(const unsigned char* row) {
     const std::uint32_t sourceRow = sourceRowsAdded_++;
     if (pending_.empty()) firstPendingRow_ = sourceRow;
-    std::vector<float> across(columns_.size() * 3);
-    for (std::size_t x = 0; x < columns_.size(); ++x) {
-        const Span& span = columns_[x];
-        float sum[3] = {};
-        const unsigned char* pixel = rgb + std::size_t{span.first} * 3;
-        for (const float weight : span.weights) {
-            for (int c = 0; c < 3; ++c)
-                sum[c] += weight * pixel[c];
-            pixel += 3;
-        }
-        std::copy(sum, sum + 3, across.begin() + x * 3);
+    // Rows above the first screen row's span or below the last one's are never needed.
+    if (rowsDone_ == rows_.size() || sourceRow < rows_[rowsDone_].first) {
+        firstPendingRow_ = sourceRow + 1;
+        return;
+    }
+    std::vector<float> across;
+    if (spare_.empty()) {
+        across.resize(columns_.size() * 3);
+    } else {
+        across = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    switch (order_) {
+    case PixelOrder::Rgb:
+        AverageAcross<PixelOrder::Rgb>(columns_, innerWeight_, row, across.data());
+        break;
+    case PixelOrder::Bgr:
+        AverageAcross<PixelOrder::Bgr>(columns_, innerWeight_, row, across.data());
+        break;
+    case PixelOrder::Bgrx:
+        AverageAcross<PixelOrder::Bgrx>(columns_, innerWeight_, row, across.data());
+        break;
     }
     pending_.push_back(std::move(across));
     EmitRowsEndingBefore(sourceRow + 1);
@@ -97,31 +144,27 @@ void CoverResampler::EmitRowsEndingBefore(std::uint32_t sourceRow) {
     while (rowsDone_ < rows_.size()) {
         const Span& span = rows_[rowsDone_];
         if (span.first + span.weights.size() > sourceRow) break;
-        unsigned char* out = result_.Row(rowsDone_);
-        const std::size_t bytes = std::size_t{result_.width} * 3;
-        std::vector<float> sum(bytes, 0.0f);
+        std::fill(sum_.begin(), sum_.end(), 0.0f);
         for (std::size_t i = 0; i < span.weights.size(); ++i) {
-            const std::vector<float>& across = pending_[span.first + i - firstPendingRow_];
-            for (std::size_t b = 0; b < bytes; ++b)
-                sum[b] += span.weights[i] * across[b];
+            const float weight = span.weights[i];
+            const float* across = pending_[span.first + i - firstPendingRow_].data();
+            for (std::size_t b = 0; b < sum_.size(); ++b)
+                sum_[b] += weight * across[b];
         }
-        for (std::size_t b = 0; b < bytes; ++b)
-            out[b] = ToByte(sum[b]);
+        unsigned char* out = result_.Row(rowsDone_);
+        for (std::size_t b = 0; b < sum_.size(); ++b)
+            out[b] = ToByte(sum_[b]);
         ++rowsDone_;
         // Source rows above the next screen row's span are no longer needed.
-        const std::uint32_t keepFrom =
-            rowsDone_ < rows_.size() ? rows_[rowsDone_].first : sourceRow;
-        while (!pending_.empty() && firstPendingRow_ < keepFrom) {
-            pending_.pop_front();
-            ++firstPendingRow_;
-        }
+        DropRowsBefore(rowsDone_ < rows_.size() ? rows_[rowsDone_].first : sourceRow);
     }
-    // Rows above the first screen row's span are never needed.
-    if (rowsDone_ < rows_.size()) {
-        while (!pending_.empty() && firstPendingRow_ < rows_[rowsDone_].first) {
-            pending_.pop_front();
-            ++firstPendingRow_;
-        }
+}
+
+void CoverResampler::DropRowsBefore(std::uint32_t sourceRow) {
+    while (!pending_.empty() && firstPendingRow_ < sourceRow) {
+        spare_.push_back(std::move(pending_.front()));
+        pending_.pop_front();
+        ++firstPendingRow_;
     }
 }
 

@@ -161,31 +161,12 @@ void JpegDecoder::Start(DecodedPixels colourPixels) {
         decompress.quantize_colors = TRUE;
         decompress.two_pass_quantize = TRUE;
     } else {
-        decompress.out_color_space = colourPixels == DecodedPixels::Bgrx  ? JCS_EXT_BGRX
-                                     : colourPixels == DecodedPixels::Rgb ? JCS_RGB
-                                                                          : JCS_EXT_BGR;
+        decompress.out_color_space =
+            colourPixels == DecodedPixels::Bgrx ? JCS_EXT_BGRX : JCS_EXT_BGR;
         decompress.quantize_colors = FALSE;
     }
     decompress.desired_number_of_colors = kQuantizedColors;
     decompress.dither_mode = JDITHER_FS;
-    Begin();
-}
-
-void JpegDecoder::StartScaled(unsigned eighths) {
-    if (eighths < 1 || eighths > 8) throw std::invalid_argument("scale out of 1 to 8 eighths");
-    jpeg_decompress_struct& decompress = session_->decompress;
-    decompress.scale_num = eighths;
-    decompress.scale_denom = 8;
-    decompress.dct_method = JDCT_ISLOW;
-    decompress.do_fancy_upsampling = TRUE;
-    decompress.do_block_smoothing = TRUE;
-    decompress.out_color_space = JCS_RGB;
-    decompress.quantize_colors = FALSE;
-    Begin();
-}
-
-void JpegDecoder::Begin() {
-    jpeg_decompress_struct& decompress = session_->decompress;
     Run(*session_, [](Session& s) { jpeg_start_decompress(&s.decompress); });
     if (jpeg_input_complete(&decompress)) ReleaseInput(*session_);
 
@@ -199,21 +180,10 @@ void JpegDecoder::Begin() {
     }
 }
 
-std::uint32_t JpegDecoder::OutputWidth() const {
-    return session_->decompress.output_width;
-}
-std::uint32_t JpegDecoder::OutputHeight() const {
-    return session_->decompress.output_height;
-}
-
 DecodedPixels JpegDecoder::Pixels() const {
     const jpeg_decompress_struct& decompress = session_->decompress;
     if (decompress.quantize_colors) return DecodedPixels::Indexed;
-    switch (decompress.out_color_space) {
-    case JCS_EXT_BGRX: return DecodedPixels::Bgrx;
-    case JCS_RGB: return DecodedPixels::Rgb;
-    default: return DecodedPixels::Bgr;
-    }
+    return decompress.out_color_space == JCS_EXT_BGRX ? DecodedPixels::Bgrx : DecodedPixels::Bgr;
 }
 
 std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count) {
@@ -236,37 +206,39 @@ std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count)
 
 void JpegDecoder::ReadBgrRows(unsigned char* const* rows, std::size_t count) {
     const DecodedPixels pixels = Pixels();
-    if (pixels == DecodedPixels::Bgrx || pixels == DecodedPixels::Rgb) {
+    if (pixels == DecodedPixels::Bgrx)
         throw std::logic_error("rows not in blue, green, red or indices");
-    }
     std::size_t done = 0;
     if (pixels == DecodedPixels::Bgr) {
         while (done < count)
             done += ReadRows(rows + done, count - done);
         return;
     }
-    const std::size_t width = OutputWidth();
+    const std::size_t width = Width();
     indices_.resize(width * kIndexedRowsPerRead);
     unsigned char* indexRows[kIndexedRowsPerRead];
     for (std::size_t i = 0; i < kIndexedRowsPerRead; ++i)
         indexRows[i] = indices_.data() + i * width;
     while (done < count) {
         const std::size_t read = ReadRows(indexRows, std::min(kIndexedRowsPerRead, count - done));
-        for (std::size_t i = 0; i < read; ++i) {
-            unsigned char* out = rows[done + i];
-            for (std::size_t x = 0; x < width; ++x, out += 3) {
-                const Rgb& colour = palette_[indexRows[i][x]];
-                out[0] = colour.blue;
-                out[1] = colour.green;
-                out[2] = colour.red;
-            }
-        }
+        for (std::size_t i = 0; i < read; ++i)
+            IndicesToBgr(indexRows[i], width, palette_, rows[done + i]);
         done += read;
     }
 }
 
 void JpegDecoder::Finish() {
     Run(*session_, [](Session& s) { jpeg_finish_decompress(&s.decompress); });
+}
+
+void IndicesToBgr(const unsigned char* indices, std::size_t count, const std::vector<Rgb>& palette,
+                  unsigned char* bgr) {
+    for (std::size_t x = 0; x < count; ++x, bgr += 3) {
+        const Rgb& colour = palette[indices[x]];
+        bgr[0] = colour.blue;
+        bgr[1] = colour.green;
+        bgr[2] = colour.red;
+    }
 }
 
 } // namespace orvanel

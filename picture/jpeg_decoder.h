@@ -1,5 +1,4 @@
-// Decoding a JPEG held in memory with libjpeg: at full size with the converter's settings, or
-// DCT-scaled for the logon picture.
+// Decoding a JPEG held in memory with libjpeg, at full size with the converter's settings.
 #pragma once
 
 #include "picture/rgb_colour.h"
@@ -16,8 +15,7 @@ namespace orvanel {
 enum class DecodedPixels {
     Bgr,     // 3 bytes per pixel: blue, green, red
     Bgrx,    // 4 bytes per pixel: blue, green, red, 0xFF
-    Rgb,     // 3 bytes per pixel: red, green, blue
-    Indexed, // 1 byte per pixel: an index into Palette()
+    Indexed, // 1 byte per pixel: an index into a palette
 };
 
 // One picture's decoding. Every libjpeg failure (its error exit) is thrown as a ConversionError
@@ -37,25 +35,17 @@ public:
     // Starts decoding at full size: float inverse DCT, fancy upsampling, block smoothing. A
     // grayscale picture always comes out through 236 gray levels (one-pass quantization); a
     // colour picture comes out as colourPixels says, Indexed through 236 colours (two-pass).
-    // Both quantizations use Floyd-Steinberg dithering. The bytes are freed here when decoding
-    // has taken them all in (as for progressive files).
+    // Both quantizations use Floyd-Steinberg dithering. The decoder lets go of the bytes when
+    // decoding has taken them all in (as for progressive files).
     void Start(DecodedPixels colourPixels);
-    // Starts decoding at eighths/8 of the size (libjpeg's DCT scaling, 1 to 8) into Rgb rows of
-    // OutputWidth() pixels: integer inverse DCT, fancy upsampling, block smoothing, any picture
-    // in colour.
-    void StartScaled(unsigned eighths);
-    // The size of the rows decoding gives, once started.
-    std::uint32_t OutputWidth() const;
-    std::uint32_t OutputHeight() const;
     DecodedPixels Pixels() const;
     // The colours behind the indices when Pixels() is Indexed; empty otherwise.
     const std::vector<Rgb>& Palette() const { return palette_; }
     // Decodes at least one and at most count of the next rows into rows[0], rows[1], ... (each
-    // OutputWidth() pixels as Pixels() says); returns how many. Call only while rows remain.
+    // Width() pixels as Pixels() says); returns how many. Call only while rows remain.
     std::size_t ReadRows(unsigned char* const* rows, std::size_t count);
     // Decodes exactly the next count rows into rows[0], rows[1], ... as blue, green, red
-    // triplets: Bgr rows as they come, Indexed ones expanded through Palette(). Not for Bgrx or
-    // Rgb.
+    // triplets: Bgr rows as they come, Indexed ones expanded through Palette(). Not for Bgrx.
     void ReadBgrRows(unsigned char* const* rows, std::size_t count);
     // Ends decoding once every row has been read.
     void Finish();
@@ -64,12 +54,13 @@ public:
     struct Session;
 
 private:
-    // Starts the decoder set up by Start or StartScaled, and takes the palette.
-    void Begin();
-
     std::unique_ptr<Session> session_;
     std::vector<Rgb> palette_;
     std::vector<unsigned char> indices_; // Indexed rows on their way to ReadBgrRows' rows
 };
+
+// Expands count palette indices into blue, green, red triplets at bgr.
+void IndicesToBgr(const unsigned char* indices, std::size_t count, const std::vector<Rgb>& palette,
+                  unsigned char* bgr);
 
 } // namespace orvanel

@@ -112,20 +112,51 @@ private:
     std::vector<unsigned char> mapped_;
 };
 
+// Hands the decoded rows on to a row sink, palette indices expanded to their colours.
+class RowsHandedOn {
+public:
+    RowsHandedOn(PictureRowSink* rows, const JpegDecoder& decoder, int bitsPerPixel)
+        : rows_(rows), width_(decoder.Width()), palette_(decoder.Palette()) {
+        if (!rows_) return;
+        if (bitsPerPixel <= 8) expanded_.resize(std::size_t{width_} * 3);
+        rows_->Begin(decoder.Width(), decoder.Height(),
+                     decoder.Pixels() == DecodedPixels::Bgrx ? PixelOrder::Bgrx : PixelOrder::Bgr);
+    }
+
+    // The next decoded row: as it was decoded, or indices when the file is 8 bits or fewer.
+    void HandOn(const unsigned char* row) {
+        if (!rows_) return;
+        if (expanded_.empty()) {
+            rows_->AddRow(row);
+            return;
+        }
+        IndicesToBgr(row, width_, palette_, expanded_.data());
+        rows_->AddRow(expanded_.data());
+    }
+
+private:
+    PictureRowSink* rows_;
+    std::uint32_t width_;
+    const std::vector<Rgb>& palette_;
+    std::vector<unsigned char> expanded_;
+};
+
 std::vector<Rgb> ColorTable(const JpegDecoder& decoder, int bitsPerPixel) {
     if (bitsPerPixel == 8) return decoder.Palette();
     if (bitsPerPixel < 8) return FixedColorTable(bitsPerPixel);
     return {};
 }
 
-void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, std::vector<unsigned char*> rows,
-                 std::vector<unsigned char>& scratch) {
+void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, RowsHandedOn& handedOn,
+                 std::vector<unsigned char*> rows, std::vector<unsigned char>& scratch) {
     std::size_t done = 0;
     if (packer.DecodesInPlace()) {
         while (done < rows.size())
             done += decoder.ReadRows(&rows[done], rows.size() - done);
-        for (unsigned char* row : rows)
+        for (unsigned char* row : rows) {
             packer.FinishInPlace(row);
+            handedOn.HandOn(row);
+        }
         return;
     }
     const std::size_t rowBytes = packer.ScratchRowBytes();
@@ -139,15 +170,17 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, std::vector<unsigned c
         } else {
             read = decoder.ReadRows(scratchRows, read);
         }
-        for (std::size_t i = 0; i < read; ++i)
+        for (std::size_t i = 0; i < read; ++i) {
             packer.Pack(scratchRows[i], rows[done + i]);
+            handedOn.HandOn(scratchRows[i]);
+        }
         done += read;
     }
 }
 
 } // namespace
 
-void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink) {
+void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink, PictureRowSink* rows) {
     if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
     JpegDecoder decoder(std::move(jpeg));
     const auto layout = PlanBmp(decoder.Width(), decoder.Height(), bitsPerPixel);
@@ -155,6 +188,7 @@ void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink) {
 
     decoder.Start(ColourPixelsFor(bitsPerPixel));
     RowPacker packer(decoder, *layout);
+    RowsHandedOn handedOn(rows, decoder, bitsPerPixel);
     BottomUpBatches batches(*layout, sink);
     std::vector<unsigned char> scratch(
         packer.DecodesInPlace() ? 0 : kScratchRows * packer.ScratchRowBytes());
@@ -164,7 +198,7 @@ void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink) {
         BmpHeaderBytes(*layout, ColorTable(decoder, bitsPerPixel));
     sink.WriteAt(0, header.data(), header.size());
     while (!batches.Done()) {
-        DecodeBatch(decoder, packer, batches.BatchRows(), scratch);
+        DecodeBatch(decoder, packer, handedOn, batches.BatchRows(), scratch);
         batches.WriteBatch();
     }
     decoder.Finish();

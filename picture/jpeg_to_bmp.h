@@ -3,6 +3,7 @@
 
 #include "picture/conversion_error.h"
 #include "picture/jpeg_decoder.h"
+#include "picture/picture_row_sink.h"
 #include "platform/byte_sink.h"
 
 namespace orvanel {
@@ -10,8 +11,11 @@ namespace orvanel {
 // Decodes the JPEG and writes it as a BMP of bitsPerPixel 1, 4, 8, 16, 24 or 32 to sink (Begin
 // once the picture has started decoding, then every byte once, the headers first): below 16
 // bits through the decoder's palette (at 8 bits its 236 colours; at 4 and 1 bits each of them
-// mapped to the nearest fixed colour). Throws ConversionError when the JPEG library fails or the
-// bitmap does not fit the format (then before Begin), std::bad_alloc, and whatever sink throws.
-void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink);
+// mapped to the nearest fixed colour). rows, when given, takes the same decoded rows as well, in
+// blue, green, red (Bgrx at 32 bits; below 16 bits the palette's colours), before any byte is
+// written. Throws ConversionError when the JPEG library fails or the bitmap does not fit the
+// format (then before Begin), std::bad_alloc, and whatever sink or rows throw.
+void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
+                    PictureRowSink* rows = nullptr);
 
 } // namespace orvanel

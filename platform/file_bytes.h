@@ -1,4 +1,5 @@
-// A whole file's bytes held in one block of exactly their size, without clearing it first.
+// A whole file's bytes held in one block of exactly their size, without clearing it first; a copy
+// shares the block, which is freed with the last holder.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 namespace orvanel {
 
 struct FileBytes {
-    std::unique_ptr<unsigned char[]> data;
+    std::shared_ptr<unsigned char[]> data;
     std::size_t size = 0;
 
     const unsigned char* begin() const { return data.get(); }

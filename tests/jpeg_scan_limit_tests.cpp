@@ -1,11 +1,11 @@
 // The decoder's limit of 500 scans, on every road a JPEG is decoded: the conversion at each
-// depth and the logon picture's DCT-scaled decoding (whose limit at 500 scans the logon
-// picture's suite checks). The files repeat a progressive picture's
-// last refinement scan, which makes libjpeg walk every coefficient again for each copy.
-#include "logon_screen/logon_screen_picture.h"
+// depth, alone and with the logon picture's canvas taking its rows. The files repeat a
+// progressive picture's last refinement scan, which makes libjpeg walk every coefficient again
+// for each copy.
 #include "picture/conversion_error.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_to_bmp.h"
+#include "picture/laid_out_canvas.h"
 #include "support/byte_copies.h"
 #include "support/jpeg_making.h"
 
@@ -122,8 +122,10 @@ TEST(ScanLimit, AFloodOfScansStopsAtTheLimitOnEveryRoad) {
     MemorySink sink;
     expectRefused([&] { WriteJpegAsBmp(BytesOf(flood), 32, sink); });
     expectRefused([&] { WriteJpegAsBmp(BytesOf(flood), 8, sink); });
-    expectRefused([&] { CoverFromJpeg(BytesOf(flood), ScreenSize{1024, 768}); });
-    expectRefused([&] { CoverFromJpeg(BytesOf(flood), ScreenSize{64, 48}); });
+    for (const CanvasFill fill : {CanvasFill::Cover, CanvasFill::Placed}) {
+        LaidOutCanvas canvas(64, 48, CanvasLayout{fill, std::nullopt, {}});
+        expectRefused([&] { WriteJpegAsBmp(BytesOf(flood), 16, sink, &canvas); });
+    }
     EXPECT_EQ(refusals, 4);
     EXPECT_TRUE(sink.bytes.empty());
 }

@@ -1,13 +1,13 @@
 // The version table of the logon screens and the preparation of their pictures: the layout the
-// options give, the canvas of a tiled or placed picture, cover scaling of marked pictures, DCT
-// scaling of JPEGs and their scan limit, sizes too large to hold, the quality search under a
-// byte limit and the smaller canvas of a large screen.
+// options give, the canvas of a tiled or placed picture, cover scaling of marked pictures, sizes
+// too large to hold, the quality search under a byte limit and the smaller canvas of a large
+// screen.
 #include "logon_screen/logon_screen_kind.h"
 #include "logon_screen/logon_screen_picture.h"
 #include "picture/canvas_composer.h"
-#include "picture/conversion_error.h"
 #include "picture/cover_resampler.h"
 #include "picture/jpeg_encoder.h"
+#include "picture/laid_out_canvas.h"
 #include "support/byte_copies.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
@@ -16,8 +16,6 @@
 
 #include <cstdlib>
 #include <new>
-
-#include <jerror.h>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -167,9 +165,9 @@ TEST(Canvas, APlacedPictureSitsAtItsOwnSizeCentredOrAtTheOriginOnTheBackground) 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
                      std::to_string(c.left) + "," + std::to_string(c.top));
-        const RgbImage canvas = CanvasFromImage(
-            CoordinatePicture(c.width, c.height), ScreenSize{c.canvasWidth, c.canvasHeight},
-            CanvasLayout{CanvasFill::Placed, c.origin, background});
+        const RgbImage canvas =
+            LaidOutCanvasOf(CoordinatePicture(c.width, c.height), c.canvasWidth, c.canvasHeight,
+                            CanvasLayout{CanvasFill::Placed, c.origin, background});
         ExpectCanvas(canvas, c.canvasWidth, c.canvasHeight, background,
                      [&](std::int64_t x, std::int64_t y) {
                          return Inside(x - c.left, y - c.top, c.width, c.height);
@@ -192,9 +190,9 @@ TEST(Canvas, ATiledPictureRepeatsWithItsPeriodFromTheOrigin) {
         const CanvasOrigin origin = c.origin.value_or(CanvasOrigin{});
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " from " +
                      std::to_string(origin.x) + "," + std::to_string(origin.y));
-        const RgbImage canvas = CanvasFromImage(CoordinatePicture(c.width, c.height),
-                                                ScreenSize{c.canvasWidth, c.canvasHeight},
-                                                CanvasLayout{CanvasFill::Tiled, c.origin, {}});
+        const RgbImage canvas =
+            LaidOutCanvasOf(CoordinatePicture(c.width, c.height), c.canvasWidth, c.canvasHeight,
+                            CanvasLayout{CanvasFill::Tiled, c.origin, {}});
         const auto wrap = [](std::int64_t at, std::int64_t period) {
             return ((at % period) + period) % period;
         };
@@ -206,46 +204,14 @@ TEST(Canvas, ATiledPictureRepeatsWithItsPeriodFromTheOrigin) {
     }
 }
 
-TEST(Canvas, AJpegPlacedIsDecodedAtItsOwnSize) {
-    const std::vector<unsigned char> jpeg = EncodeJpeg(MarkedPicture(60), 95);
-    const RgbImage canvas =
-        CanvasFromJpeg(CopyOfBytes(jpeg.data(), jpeg.size()), ScreenSize{400, 300},
-                       CanvasLayout{CanvasFill::Placed, std::nullopt, Rgb{0, 0, 255}});
-    ASSERT_EQ(canvas.width, 400u);
-    ASSERT_EQ(canvas.height, 300u);
-    // The 120 x 60 picture's red square (30 x 30 at 45,15) lands at 185,135 on the canvas.
-    const auto at = [&](std::uint32_t x, std::uint32_t y) { return canvas.Row(y) + x * 3; };
-    EXPECT_GT(at(200, 150)[0], 180);
-    EXPECT_LT(at(200, 150)[1], 80);
-    for (const auto& [x, y] : {std::pair{139u, 149u}, {261u, 149u}, {200u, 119u}, {200u, 181u}}) {
-        EXPECT_EQ((Rgb{at(x, y)[0], at(x, y)[1], at(x, y)[2]}), (Rgb{0, 0, 255})) << x << "," << y;
-    }
-}
-
 TEST(Canvas, ACoveringLayoutIsTheCoverResamplersAlone) {
-    EXPECT_THROW(CanvasComposer(4, 4, 8, 8, CanvasLayout{CanvasFill::Cover, std::nullopt, {}}),
+    EXPECT_THROW(CanvasComposer(4, 4, PixelOrder::Rgb, 8, 8,
+                                CanvasLayout{CanvasFill::Cover, std::nullopt, {}}),
                  std::invalid_argument);
     const RgbImage marked = MarkedPicture(600);
-    const RgbImage canvas = CanvasFromImage(marked, ScreenSize{400, 300},
-                                            CanvasLayout{CanvasFill::Cover, std::nullopt, {}});
+    const RgbImage canvas =
+        LaidOutCanvasOf(marked, 400, 300, CanvasLayout{CanvasFill::Cover, std::nullopt, {}});
     EXPECT_EQ(canvas.pixels, CoverFromImage(marked, ScreenSize{400, 300}).pixels);
-}
-
-TEST(CoverScale, IsTheSmallestEighthThatStillCoversTheScreen) {
-    struct Case {
-        std::uint32_t width, height, screenWidth, screenHeight;
-        int eighths;
-    };
-    const Case cases[] = {
-        {5640, 3172, 1920, 1080, 3}, // 2115 x 1190; 2/8 would give 1410 x 793
-        {1920, 1080, 1920, 1080, 8}, {1000, 500, 1920, 1080, 8}, {8000, 8000, 1000, 1000, 1},
-        {1600, 800, 400, 300, 3}, // the height decides: 2/8 gives 200 rows
-        {1024, 768, 512, 384, 4}, // exactly half
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CoverScaleInEighths(c.width, c.height, c.screenWidth, c.screenHeight), c.eighths)
-            << c.width << "x" << c.height << " on " << c.screenWidth << "x" << c.screenHeight;
-    }
 }
 
 TEST(CoverPicture, ABitmapCoversTheScreenCentredAndCropped) {
@@ -257,36 +223,9 @@ TEST(CoverPicture, ABitmapCoversTheScreenCentredAndCropped) {
     }
 }
 
-TEST(CoverPicture, AJpegIsDecodedScaledDownThenAveraged) {
-    const std::vector<unsigned char> jpeg = EncodeJpeg(MarkedPicture(900), 95);
-    const RgbImage cover =
-        CoverFromJpeg(CopyOfBytes(jpeg.data(), jpeg.size()), ScreenSize{400, 300});
-    ASSERT_EQ(cover.width, 400u);
-    ASSERT_EQ(cover.height, 300u);
-    ExpectCoveredAsMarked(cover, 24, 2);
-}
-
-// The 500th scan is decoded like any other; the 501st fails with libjpeg's code for an invalid
-// progression, as in the conversion.
-TEST(CoverPicture, AJpegOf500ScansIsDecodedAndOneOf501Refused) {
-    const Bytes progressive = ProgressiveGradientJpeg(64, 48);
-    const Bytes scans500 = WithRefinementScanRepeated(progressive, 500);
-    const RgbImage cover =
-        CoverFromJpeg(CopyOfBytes(scans500.data(), scans500.size()), ScreenSize{16, 12});
-    EXPECT_EQ(cover.width, 16u);
-    const Bytes scans501 = WithRefinementScanRepeated(progressive, 501);
-    try {
-        CoverFromJpeg(CopyOfBytes(scans501.data(), scans501.size()), ScreenSize{16, 12});
-        ADD_FAILURE() << "501 scans decoded";
-    } catch (const ConversionError& error) {
-        EXPECT_EQ(error.Failure(), ConversionFailure::JpegError);
-        EXPECT_EQ(error.JpegMessageCode(), JERR_BAD_PROGRESSION);
-    }
-}
-
 // A screen whose picture no process could hold is refused before anything of its size exists.
 TEST(CoverPicture, AScreenTooLargeToHoldIsRefusedBeforeAnythingIsAllocated) {
-    EXPECT_THROW(CoverResampler(1, 1, 0xFFFFFFFF, 0xFFFFFFFF), std::bad_alloc);
+    EXPECT_THROW(CoverResampler(1, 1, PixelOrder::Rgb, 0xFFFFFFFF, 0xFFFFFFFF), std::bad_alloc);
 }
 
 TEST(CoverPicture, AverageOfTheAreaKeepsAFinePatternsMeanColour) {

@@ -3,14 +3,12 @@
 
 #include "forms/application.h"
 #include "forms/drop_target.h"
-#include "logon_screen/logon_screen.h"
-#include "picture/picture_kind.h"
+#include "logon_screen/logon_wallpaper.h"
 #include "platform/ansi_path.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
 #include "ui/form_look.h"
 #include "ui/help_file.h"
-#include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include <shellapi.h>
 
@@ -81,11 +79,7 @@ void TForm1::ProcessCommandLine() {
 }
 
 void TForm1::SetLogonWallpaper(const std::string& path) {
-    const std::string wallpaper =
-        PictureKindOf(path) == PictureKind::Jpeg ? ConvertJpegToBitmap(path) : path;
-    const LogonOptions options = CurrentLogonOptions();
-    WriteLogonValues(wallpaper, options);
-    SetLogonScreenPicture(path, options);
+    ApplyLogonWallpaper(path, CurrentLogonOptions());
 }
 
 LogonOptions TForm1::CurrentLogonOptions() const {

@@ -21,16 +21,19 @@ int DisplayColorDepth() {
 }
 
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
-                             int bitsPerPixel) {
+                             int bitsPerPixel, const JpegSharing& sharing) {
     FileBytes jpeg = ReadWholeFile(jpegPath);
+    if (sharing.bytes) *sharing.bytes = jpeg;
     ReplacingFile bitmap(bitmapPath);
-    WithConversionErrors([&] { WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap); });
+    WithConversionErrors(
+        [&] { WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap, sharing.rows); });
     bitmap.Commit();
 }
 
-std::string ConvertJpegToBitmap(const std::string& jpegPath) {
+std::string ConvertJpegToBitmap(const std::string& jpegPath, const JpegSharing& sharing) {
     const std::string bitmapPath = CompanionFile(".bmp");
-    ConvertJpegToBitmapFile(jpegPath, bitmapPath, SupportedBitsPerPixelFor(DisplayColorDepth()));
+    ConvertJpegToBitmapFile(jpegPath, bitmapPath, SupportedBitsPerPixelFor(DisplayColorDepth()),
+                            sharing);
     return bitmapPath;
 }
 

@@ -1,6 +1,9 @@
 // Converting a JPEG into the converted bitmap: a BMP at the display's colour depth.
 #pragma once
 
+#include "picture/picture_row_sink.h"
+#include "platform/file_bytes.h"
+
 #include <string>
 
 namespace orvanel {
@@ -8,15 +11,21 @@ namespace orvanel {
 // The display's colour depth: bits per pixel times planes of the screen.
 int DisplayColorDepth();
 
+// What else takes the JPEG while it is converted, so that it is read and decoded once.
+struct JpegSharing {
+    PictureRowSink* rows = nullptr; // its decoded rows (jpeg_to_bmp.h)
+    FileBytes* bytes = nullptr;     // its file's bytes as read
+};
+
 // Converts the JPEG at jpegPath into a BMP of bitsPerPixel (1, 4, 8, 16, 24 or 32) at
 // bitmapPath. The new file replaces an earlier one only once it is complete: on any failure the
 // earlier file stays as it was. Failures are orvanel::Error: FileOpenError, OutOfMemoryError,
 // JpegError, OutOfResourcesError, FileCreateError, WriteError.
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
-                             int bitsPerPixel);
+                             int bitsPerPixel, const JpegSharing& sharing = {});
 
 // Converts the JPEG into the converted bitmap beside the executable at the display's depth and
 // returns that bitmap's path.
-std::string ConvertJpegToBitmap(const std::string& jpegPath);
+std::string ConvertJpegToBitmap(const std::string& jpegPath, const JpegSharing& sharing = {});
 
 } // namespace orvanel

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace orvanel::test {
 
@@ -170,14 +171,17 @@ Frame FrameOf(const Bytes& jpeg) {
 
 RgbImage DecodedRgb(const Bytes& jpeg) {
     JpegDecoder decoder(CopyOfBytes(jpeg.data(), jpeg.size()));
-    decoder.StartScaled(8);
+    decoder.Start(DecodedPixels::Bgr);
     RgbImage picture;
-    picture.width = decoder.OutputWidth();
-    picture.height = decoder.OutputHeight();
+    picture.width = decoder.Width();
+    picture.height = decoder.Height();
     picture.pixels.resize(std::size_t{picture.width} * picture.height * 3);
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         unsigned char* const row[] = {picture.Row(y)};
-        decoder.ReadRows(row, 1);
+        decoder.ReadBgrRows(row, 1);
+        for (unsigned char* pixel = row[0]; pixel < row[0] + std::size_t{picture.width} * 3;
+             pixel += 3)
+            std::swap(pixel[0], pixel[2]);
     }
     decoder.Finish();
     return picture;

@@ -52,7 +52,7 @@ struct Frame {
 };
 Frame FrameOf(const Bytes& jpeg);
 
-// The JPEG decoded at its full size in red, green, blue, as the logon picture decodes it.
+// The JPEG decoded at its full size in red, green, blue, as the conversion decodes it for 24 bits.
 RgbImage DecodedRgb(const Bytes& jpeg);
 
 } // namespace orvanel::test

@@ -1,0 +1,19 @@
+// Applying a chosen picture to the classic logon desktop and the newer logon screens.
+#include "logon_screen/logon_wallpaper.h"
+
+#include "logon_screen/logon_screen.h"
+#include "picture/picture_kind.h"
+#include "wallpaper/convert_jpeg_to_bitmap.h"
+
+namespace orvanel {
+
+void ApplyLogonWallpaper(const std::string& path, const LogonOptions& options) {
+    LogonScreenUpdate logonScreen(path, options);
+    const std::string wallpaper = PictureKindOf(path) == PictureKind::Jpeg
+                                      ? ConvertJpegToBitmap(path, logonScreen.Sharing())
+                                      : path;
+    WriteLogonValues(wallpaper, options);
+    logonScreen.Apply();
+}
+
+} // namespace orvanel

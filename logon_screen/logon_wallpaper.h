@@ -1,0 +1,16 @@
+// The whole apply of a chosen picture: the classic logon desktop and the newer logon screens.
+#pragma once
+
+#include "wallpaper/logon_values.h"
+
+#include <string>
+
+namespace orvanel {
+
+// Makes the picture at path the logon wallpaper, laid out by options: a JPEG converted into the
+// converted bitmap, the classic logon values naming it, then the logon screen of the running
+// Windows (logon_screen.h), all from one reading and one decoding of a JPEG. An empty path
+// takes the wallpaper off both.
+void ApplyLogonWallpaper(const std::string& path, const LogonOptions& options);
+
+} // namespace orvanel

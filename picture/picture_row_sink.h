@@ -1,0 +1,19 @@
+// Where a picture's rows go as they are decoded or read, besides the file being made of them.
+#pragma once
+
+#include "picture/pixel_order.h"
+
+#include <cstdint>
+
+namespace orvanel {
+
+class PictureRowSink {
+public:
+    virtual ~PictureRowSink() = default;
+    // Called once, before the first row, with the picture's size and its rows' pixel order.
+    virtual void Begin(std::uint32_t width, std::uint32_t height, PixelOrder order) = 0;
+    // The next row, top first: width pixels in the order Begin named.
+    virtual void AddRow(const unsigned char* row) = 0;
+};
+
+} // namespace orvanel
