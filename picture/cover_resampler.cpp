@@ -1,5 +1,5 @@
-// Cover scaling by area averaging, separable: each source row is first averaged across, then
-// the rows under each screen row are averaged down.
+// Cover scaling by area averaging, separable and in integers: each source row is first averaged
+// across, then the rows under each screen row are averaged down.
 #include "picture/cover_resampler.h"
 
 #include <algorithm>
@@ -12,8 +12,17 @@ namespace orvanel {
 
 namespace {
 
-using Span = CoverResampler::Span;
 using Column = CoverResampler::Column;
+using Row = CoverResampler::Row;
+
+constexpr double kColumnUnit = 1 << 24;
+constexpr std::uint32_t kRowUnit = 1 << 12;
+
+// The source pixels one screen pixel spans along one axis, with their weights (summing to 1).
+struct Span {
+    std::uint32_t first = 0;
+    std::vector<double> weights;
+};
 
 // The spans of count screen pixels over a source of sourceLength pixels, scale screen pixels per
 // source pixel, the crop centred.
@@ -31,10 +40,14 @@ std::vector<Span> SpansOf(std::uint32_t sourceLength, std::uint32_t count, doubl
         span.first = first;
         for (std::uint32_t s = first; s < std::max(end, first + 1); ++s) {
             const double overlap = std::min<double>(to, s + 1) - std::max<double>(from, s);
-            span.weights.push_back(static_cast<float>(std::max(0.0, overlap) * scale));
+            span.weights.push_back(std::max(0.0, overlap) * scale);
         }
     }
     return spans;
+}
+
+std::uint32_t InColumnUnits(double weight) {
+    return static_cast<std::uint32_t>(std::lround(weight * kColumnUnit));
 }
 
 std::vector<Column> ColumnsOf(const std::vector<Span>& spans) {
@@ -42,23 +55,47 @@ std::vector<Column> ColumnsOf(const std::vector<Span>& spans) {
     columns.reserve(spans.size());
     for (const Span& span : spans) {
         columns.push_back(Column{span.first, static_cast<std::uint32_t>(span.weights.size()),
-                                 span.weights.front(), span.weights.back()});
+                                 InColumnUnits(span.weights.front()),
+                                 InColumnUnits(span.weights.back())});
     }
     return columns;
 }
 
-// Averages a source row across into red, green, blue sums of each screen column. The pixels
-// wholly under a column are added up as integers: a column spans at most as many pixels as the
-// source has per screen pixel along either side, so a sum of 2^32 / 255 pixels would take a
-// picture of more than 2^48 pixels.
+// Each weight rounded where the running total rounds, so that they sum to the unit exactly.
+std::vector<Row> RowsOf(const std::vector<Span>& spans) {
+    std::vector<Row> rows;
+    rows.reserve(spans.size());
+    for (const Span& span : spans) {
+        double total = 0;
+        for (const double weight : span.weights)
+            total += weight;
+        Row row{span.first, {}};
+        double running = 0;
+        std::uint32_t given = 0;
+        for (const double weight : span.weights) {
+            running += weight;
+            const auto upTo = static_cast<std::uint32_t>(std::lround(running / total * kRowUnit));
+            row.weights.push_back(upTo - given);
+            given = upTo;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Averages a source row across into each screen column's red, green and blue, in units of
+// 1/256. The weights under a column sum to 2^24 within half a unit a pixel, so a colour's sum
+// stays below 255 * 2^24 + 2^16 * 255, and fits 32 bits, for columns of fewer than 2^17 pixels:
+// a column spans at most as many pixels as the source has per screen pixel along either side,
+// so a longer one would take a picture of more than 2^34 pixels.
 template <PixelOrder kOrder>
-void AverageAcross(const std::vector<Column>& columns, float innerWeight, const unsigned char* row,
-                   float* across) {
+void AverageAcross(const std::vector<Column>& columns, std::uint32_t innerWeight,
+                   const unsigned char* row, std::uint32_t* across) {
     constexpr std::size_t kStep = BytesPerPixel(kOrder);
     constexpr std::size_t kRed = RedAt(kOrder);
     for (const Column& column : columns) {
         const unsigned char* pixel = row + std::size_t{column.first} * kStep;
-        float sum[3];
+        std::uint32_t sum[3];
         for (int c = 0; c < 3; ++c)
             sum[c] = column.firstWeight * pixel[c];
         if (column.count > 1) {
@@ -70,17 +107,14 @@ void AverageAcross(const std::vector<Column>& columns, float innerWeight, const 
                 inner[2] += pixel[2];
             }
             for (int c = 0; c < 3; ++c)
-                sum[c] += innerWeight * static_cast<float>(inner[c]) + column.lastWeight * pixel[c];
+                sum[c] += innerWeight * inner[c] + column.lastWeight * pixel[c];
         }
-        across[0] = sum[kRed];
-        across[1] = sum[1];
-        across[2] = sum[2 - kRed];
+        // 2^24 for 1 down to 256 for 1, rounded.
+        across[0] = ((sum[kRed] >> 15) + 1) >> 1;
+        across[1] = ((sum[1] >> 15) + 1) >> 1;
+        across[2] = ((sum[2 - kRed] >> 15) + 1) >> 1;
         across += 3;
     }
-}
-
-unsigned char ToByte(float value) {
-    return static_cast<unsigned char>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
 } // namespace
@@ -101,13 +135,14 @@ CoverResampler::CoverResampler(std::uint32_t sourceWidth, std::uint32_t sourceHe
     const double scale = std::max(static_cast<double>(screenWidth) / sourceWidth,
                                   static_cast<double>(screenHeight) / sourceHeight);
     columns_ = ColumnsOf(SpansOf(sourceWidth, screenWidth, scale));
-    innerWeight_ = static_cast<float>(scale);
-    rows_ = SpansOf(sourceHeight, screenHeight, scale);
+    // Only a picture made smaller has pixels wholly under a screen pixel.
+    innerWeight_ = InColumnUnits(std::min(scale, 1.0));
+    rows_ = RowsOf(SpansOf(sourceHeight, screenHeight, scale));
     const std::uint64_t resultBytes = screenPixels * 3;
     result_.width = screenWidth;
     result_.height = screenHeight;
     result_.pixels.assign(static_cast<std::size_t>(resultBytes), 0);
-    sum_.resize(static_cast<std::size_t>(resultBytes / screenHeight));
+    sum_.resize(std::size_t{screenWidth} * 3);
 }
 
 void CoverResampler::AddRow(const unsigned char* row) {
@@ -118,9 +153,9 @@ void CoverResampler::AddRow(const unsigned char* row) {
         firstPendingRow_ = sourceRow + 1;
         return;
     }
-    std::vector<float> across;
+    std::vector<std::uint32_t> across;
     if (spare_.empty()) {
-        across.resize(columns_.size() * 3);
+        across.resize(sum_.size());
     } else {
         across = std::move(spare_.back());
         spare_.pop_back();
@@ -142,18 +177,21 @@ void CoverResampler::AddRow(const unsigned char* row) {
 
 void CoverResampler::EmitRowsEndingBefore(std::uint32_t sourceRow) {
     while (rowsDone_ < rows_.size()) {
-        const Span& span = rows_[rowsDone_];
+        const Row& span = rows_[rowsDone_];
         if (span.first + span.weights.size() > sourceRow) break;
-        std::fill(sum_.begin(), sum_.end(), 0.0f);
+        // A colour of at most 65,535 times weights summing to 2^12 stays below 2^28.
+        std::fill(sum_.begin(), sum_.end(), 0);
         for (std::size_t i = 0; i < span.weights.size(); ++i) {
-            const float weight = span.weights[i];
-            const float* across = pending_[span.first + i - firstPendingRow_].data();
+            const std::uint32_t weight = span.weights[i];
+            const std::uint32_t* across = pending_[span.first + i - firstPendingRow_].data();
             for (std::size_t b = 0; b < sum_.size(); ++b)
                 sum_[b] += weight * across[b];
         }
+        // 2^20 for 1, rounded.
         unsigned char* out = result_.Row(rowsDone_);
         for (std::size_t b = 0; b < sum_.size(); ++b)
-            out[b] = ToByte(sum_[b]);
+            out[b] = static_cast<unsigned char>(
+                std::min<std::uint32_t>(255, (sum_[b] + (1 << 19)) >> 20));
         ++rowsDone_;
         // Source rows above the next screen row's span are no longer needed.
         DropRowsBefore(rowsDone_ < rows_.size() ? rows_[rowsDone_].first : sourceRow);

@@ -23,19 +23,20 @@ public:
     // The finished picture, once every source row has been added.
     RgbImage Take();
 
-    // The source pixels one screen pixel spans along one axis, with their weights (summing
-    // to 1).
-    struct Span {
-        std::uint32_t first = 0;
-        std::vector<float> weights;
-    };
-    // A screen column's span as the rows are averaged across: every pixel between the first
-    // and the last lies wholly under the screen pixel, so they share one weight.
+    // A screen column's span as a row is averaged across, in weights of 2^24 for 1: every pixel
+    // between the first and the last lies wholly under the screen pixel, so they share one
+    // weight.
     struct Column {
         std::uint32_t first = 0;
         std::uint32_t count = 0;
-        float firstWeight = 0;
-        float lastWeight = 0;
+        std::uint32_t firstWeight = 0;
+        std::uint32_t lastWeight = 0;
+    };
+    // A screen row's span as the rows averaged across are averaged down, in weights of 2^12
+    // that sum to 2^12 exactly.
+    struct Row {
+        std::uint32_t first = 0;
+        std::vector<std::uint32_t> weights;
     };
 
 private:
@@ -44,16 +45,16 @@ private:
 
     PixelOrder order_;
     std::vector<Column> columns_;
-    float innerWeight_ = 0; // the weight of a source pixel wholly under a screen pixel
-    std::vector<Span> rows_;
+    std::uint32_t innerWeight_ = 0; // a source pixel's wholly under a screen pixel, of 2^24
+    std::vector<Row> rows_;
     std::uint32_t sourceRowsAdded_ = 0;
     std::uint32_t rowsDone_ = 0;
-    // Source rows averaged across that a screen row still needs, oldest first, and rows no
-    // longer needed, kept for reuse.
-    std::deque<std::vector<float>> pending_;
-    std::vector<std::vector<float>> spare_;
+    // Source rows averaged across (each colour in units of 1/256) that a screen row still
+    // needs, oldest first, and rows no longer needed, kept for reuse.
+    std::deque<std::vector<std::uint32_t>> pending_;
+    std::vector<std::vector<std::uint32_t>> spare_;
     std::uint32_t firstPendingRow_ = 0;
-    std::vector<float> sum_; // a screen row being averaged down
+    std::vector<std::uint32_t> sum_; // a screen row being averaged down
     RgbImage result_;
 };
 
