@@ -5,7 +5,9 @@
 #include "picture/cover_resampler.h"
 #include "picture/jpeg_encoder.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -37,24 +39,59 @@ std::int64_t OriginOf(const std::string& text) {
         .value_or(0);
 }
 
+// libjpeg's scaling of its base tables for a quality, in percent, as jpeg_set_quality scales
+// them; a table entry never goes below 1, so quality 100 is taken as 1%.
+double TableScale(int quality) {
+    return quality < 50 ? 5000.0 / quality : std::max(1.0, 200.0 - 2.0 * quality);
+}
+
+// How a photo's size grows as the tables shrink, until two sizes of the picture are known: about
+// as the 0.6th power of their scale.
+constexpr double kUsualSizeExponent = 0.6;
+// Predicted steps before the search halves what is left.
+constexpr int kPredictedSteps = 3;
+
+// The highest quality in (fits, tooLarge) that a power law of the tables' scale through the
+// sizes seen predicts to stay below limit bytes; the one above fits when none is predicted to.
+int PredictedQuality(const EncodedPicture& fits, int tooLarge,
+                     std::optional<std::size_t> tooLargeSize, std::size_t limit) {
+    double exponent = kUsualSizeExponent;
+    if (tooLargeSize && *tooLargeSize > fits.bytes.size()) {
+        exponent = std::log(static_cast<double>(*tooLargeSize) / fits.bytes.size()) /
+                   std::log(TableScale(fits.quality) / TableScale(tooLarge));
+    }
+    for (int quality = tooLarge - 1; quality > fits.quality + 1; --quality) {
+        const double size =
+            fits.bytes.size() * std::pow(TableScale(fits.quality) / TableScale(quality), exponent);
+        if (size < static_cast<double>(limit)) return quality;
+    }
+    return fits.quality + 1;
+}
+
 // The highest quality from lowest up that stays below limit bytes; none when lowest does not.
+// The size grows with the quality, so the answer lies between the highest quality that fitted
+// and the lowest that did not: each step encodes the quality the sizes seen predict, which
+// usually ends the search in three encodings, and after kPredictedSteps the search halves.
 std::optional<EncodedPicture> EncodeBelowLimitFrom(const RgbImage& picture, std::size_t limit,
                                                    int lowest) {
-    // The size grows with the quality, so a binary search finds the highest that fits.
-    std::optional<EncodedPicture> best;
-    int low = lowest;
-    int high = 100;
-    while (low <= high) {
-        const int quality = (low + high) / 2;
+    std::vector<unsigned char> first = EncodeJpeg(picture, lowest);
+    if (first.size() >= limit) return std::nullopt;
+    EncodedPicture fits{std::move(first), lowest};
+    int tooLarge = 101;
+    std::optional<std::size_t> tooLargeSize;
+    for (int step = 0; tooLarge - fits.quality > 1; ++step) {
+        const int quality = step < kPredictedSteps
+                                ? PredictedQuality(fits, tooLarge, tooLargeSize, limit)
+                                : (fits.quality + tooLarge) / 2;
         std::vector<unsigned char> encoded = EncodeJpeg(picture, quality);
         if (encoded.size() < limit) {
-            best = EncodedPicture{std::move(encoded), quality};
-            low = quality + 1;
+            fits = EncodedPicture{std::move(encoded), quality};
         } else {
-            high = quality - 1;
+            tooLarge = quality;
+            tooLargeSize = encoded.size();
         }
     }
-    return best;
+    return fits;
 }
 
 } // namespace
