@@ -93,26 +93,33 @@ void AverageAcross(const std::vector<Column>& columns, std::uint32_t innerWeight
                    const unsigned char* row, std::uint32_t* across) {
     constexpr std::size_t kStep = BytesPerPixel(kOrder);
     constexpr std::size_t kRed = RedAt(kOrder);
+    // The three colour bytes are kept in variables of their own, not in arrays, so that the
+    // compiler keeps them in registers.
     for (const Column& column : columns) {
         const unsigned char* pixel = row + std::size_t{column.first} * kStep;
-        std::uint32_t sum[3];
-        for (int c = 0; c < 3; ++c)
-            sum[c] = column.firstWeight * pixel[c];
+        std::uint32_t sum0 = column.firstWeight * pixel[0];
+        std::uint32_t sum1 = column.firstWeight * pixel[1];
+        std::uint32_t sum2 = column.firstWeight * pixel[2];
         if (column.count > 1) {
-            std::uint32_t inner[3] = {};
+            std::uint32_t inner0 = 0;
+            std::uint32_t inner1 = 0;
+            std::uint32_t inner2 = 0;
             pixel += kStep;
             for (std::uint32_t i = 2; i < column.count; ++i, pixel += kStep) {
-                inner[0] += pixel[0];
-                inner[1] += pixel[1];
-                inner[2] += pixel[2];
+                inner0 += pixel[0];
+                inner1 += pixel[1];
+                inner2 += pixel[2];
             }
-            for (int c = 0; c < 3; ++c)
-                sum[c] += innerWeight * inner[c] + column.lastWeight * pixel[c];
+            sum0 += innerWeight * inner0 + column.lastWeight * pixel[0];
+            sum1 += innerWeight * inner1 + column.lastWeight * pixel[1];
+            sum2 += innerWeight * inner2 + column.lastWeight * pixel[2];
         }
         // 2^24 for 1 down to 256 for 1, rounded.
-        across[0] = ((sum[kRed] >> 15) + 1) >> 1;
-        across[1] = ((sum[1] >> 15) + 1) >> 1;
-        across[2] = ((sum[2 - kRed] >> 15) + 1) >> 1;
+        const std::uint32_t red = kRed == 0 ? sum0 : sum2;
+        const std::uint32_t blue = kRed == 0 ? sum2 : sum0;
+        across[0] = ((red >> 15) + 1) >> 1;
+        across[1] = ((sum1 >> 15) + 1) >> 1;
+        across[2] = ((blue >> 15) + 1) >> 1;
         across += 3;
     }
 }
