@@ -25,15 +25,10 @@ build_product
 cache="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
 mkdir -p "$cache"
 source bench/fetch_photo.sh
+source bench/measure.sh
 fetch_photo "$cache"
-# shrink NAME GEOMETRY: the photo resized (made larger, too), progressive, as $cache/NAME.jpg (made once).
-shrink() {
-    [ -s "$cache/$1.jpg" ] && return 0
-    convert "$cache/photo.jpg" -resize "$2" -interlace JPEG "$cache/$1.part.jpg"
-    mv "$cache/$1.part.jpg" "$cache/$1.jpg"
-}
-shrink photo-2x 200%
-shrink tiny 16x9
+shrink_photo "$cache" photo-2x 200%
+shrink_photo "$cache" tiny 16x9
 
 programs=${BENCH_PROGRAMS:-$PRODUCT_DIR}
 work=$(mktemp -d /dev/shm/orvanel-bench.XXXXXX)
@@ -57,17 +52,6 @@ cp "$cache/photo-2x-sequential.jpg" sequential.jpg
 
 results="$cache/results.txt"
 : >"$results"
-# measure ROUND NAME COMMAND...: appends "ROUND NAME seconds kilobytes cpu-seconds" (wall time,
-# max RSS, and user plus system time of the program's process, steadier on a loaded machine).
-measure() {
-    local round=$1 name=$2 start end
-    shift 2
-    start=$(date +%s.%N)
-    /usr/bin/time -f "%M %U %S" -o usage.txt timeout 300 wine "$@" </dev/null >/dev/null 2>&1 ||
-        { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s.%N)
-    echo "$round $name $(awk "BEGIN { print $end - $start }") $(awk '{ print $1, $2 + $3 }' usage.txt)" >>"$results"
-}
 
 djpeg_8bit=(-colors 236 -dither fs)
 # NAME_photo converts the photo, NAME_tiny the shrunk one; a program's start-up is its _tiny run.

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Functions for a virtual X display (Xvfb, 1024x768, depth 24) to take screenshots on. Sourced:
-# it only defines them; an entry script calls start_virtual_screen and, at its end,
-# stop_virtual_screen.
+# Functions for a virtual X display (Xvfb, 1024x768 at depth 24 unless told otherwise) to take
+# screenshots on. Sourced: it only defines them; an entry script calls start_virtual_screen and, at
+# its end, stop_virtual_screen.
 
-# Starts Xvfb on a display number it finds free and waits until it is ready; exports DISPLAY and
-# sets SCREENS, the folder the screenshots go to (build/screens).
+# Starts Xvfb with the screen $1 (WIDTHxHEIGHTxDEPTH, default 1024x768x24) on a display number it
+# finds free and waits until it is ready; exports DISPLAY and sets SCREENS, the folder the
+# screenshots go to (build/screens).
 start_virtual_screen() {
     : "${ORVANEL_ROOT:?ORVANEL_ROOT must name the repository}"
     SCREENS="$ORVANEL_ROOT/build/screens"
     mkdir -p "$SCREENS"
-    local number _
+    local screen=${1:-1024x768x24} number _
     number=$(mktemp)
     # Xvfb writes the number it took to descriptor 3 once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     VIRTUAL_SCREEN_PID=$!
     for _ in $(seq 100); do
         [ -s "$number" ] && break

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# One timed run of a benchmark under Wine (sourced): measure ROUND NAME COMMAND... runs
+# "wine COMMAND..." in the current folder and appends "ROUND NAME seconds kilobytes cpu-seconds"
+# to the file $results: wall time, max RSS, and user plus system time of the program's process
+# (steadier on a loaded machine). A failed run ends the script.
+measure() {
+    local round=$1 name=$2 start end
+    : "${results:?measure needs the results file}"
+    shift 2
+    start=$(date +%s.%N)
+    /usr/bin/time -f "%M %U %S" -o usage.txt timeout 300 wine "$@" </dev/null >/dev/null 2>&1 ||
+        { echo "failed: $*" >&2; exit 1; }
+    end=$(date +%s.%N)
+    echo "$round $name $(awk "BEGIN { print $end - $start }") $(awk '{ print $1, $2 + $3 }' usage.txt)" >>"$results"
+}
