@@ -1,5 +1,6 @@
-// Cover scaling by area averaging, separable and in integers: each source row is first averaged
-// across, then the rows under each screen row are averaged down.
+// Cover scaling by area averaging, separable and in integers: the source rows under each screen
+// row are first added up with their weights, byte by byte (with SSE2 where the processor has
+// it), then each screen row's sums are averaged across.
 #include "picture/cover_resampler.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ std::vector<Row> RowsOf(const std::vector<Span>& spans) {
         for (const double weight : span.weights) {
             running += weight;
             const auto upTo = static_cast<std::uint32_t>(std::lround(running / total * kRowUnit));
-            row.weights.push_back(upTo - given);
+            row.weights.push_back(static_cast<std::uint16_t>(upTo - given));
             given = upTo;
         }
         rows.push_back(std::move(row));
@@ -83,44 +84,70 @@ std::vector<Row> RowsOf(const std::vector<Span>& spans) {
     return rows;
 }
 
-// Averages a source row across into each screen column's red, green and blue, in units of
-// 1/256. The weights under a column sum to 2^24 within half a unit a pixel, so a colour's sum
-// stays below 255 * 2^24 + 2^16 * 255, and fits 32 bits, for columns of fewer than 2^17 pixels:
-// a column spans at most as many pixels as the source has per screen pixel along either side,
-// so a longer one would take a picture of more than 2^34 pixels.
+// Adds count bytes times weight to the sums: at most 255 * 2^12 a row, and weights that sum to
+// 2^12, so no sum passes 2^20.
+[[gnu::always_inline]] inline void AddWeighted(std::uint32_t* sums, const unsigned char* bytes,
+                                               std::size_t count, std::uint16_t weight) {
+    for (std::size_t i = 0; i < count; ++i)
+        sums[i] += std::uint32_t{weight} * bytes[i];
+}
+
+#if defined(__i386__)
+// The 32-bit build runs on processors without SSE2 too.
+[[gnu::target("sse2")]] void AddWeightedWithSse2(std::uint32_t* sums, const unsigned char* bytes,
+                                                 std::size_t count, std::uint16_t weight) {
+    AddWeighted(sums, bytes, count, weight);
+}
+
+void AddWeightedOnAnyProcessor(std::uint32_t* sums, const unsigned char* bytes, std::size_t count,
+                               std::uint16_t weight) {
+    AddWeighted(sums, bytes, count, weight);
+}
+
+using AddWeightedFunction = void (*)(std::uint32_t*, const unsigned char*, std::size_t,
+                                     std::uint16_t);
+AddWeightedFunction AddWeightedHere() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse2") ? AddWeightedWithSse2 : AddWeightedOnAnyProcessor;
+}
+const AddWeightedFunction kAddWeighted = AddWeightedHere();
+#else
+void kAddWeighted(std::uint32_t* sums, const unsigned char* bytes, std::size_t count,
+                  std::uint16_t weight) {
+    AddWeighted(sums, bytes, count, weight);
+}
+#endif
+
+// A screen row's red, green and blue from its column's sums, in 64 bits: a sum of up to 2^20
+// times weights of 2^24.
 template <PixelOrder kOrder>
 void AverageAcross(const std::vector<Column>& columns, std::uint32_t innerWeight,
-                   const unsigned char* row, std::uint32_t* across) {
+                   const std::uint32_t* sums, std::size_t cropFrom, unsigned char* out) {
     constexpr std::size_t kStep = BytesPerPixel(kOrder);
     constexpr std::size_t kRed = RedAt(kOrder);
-    // The three colour bytes are kept in variables of their own, not in arrays, so that the
-    // compiler keeps them in registers.
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 35;
     for (const Column& column : columns) {
-        const unsigned char* pixel = row + std::size_t{column.first} * kStep;
-        std::uint32_t sum0 = column.firstWeight * pixel[0];
-        std::uint32_t sum1 = column.firstWeight * pixel[1];
-        std::uint32_t sum2 = column.firstWeight * pixel[2];
+        const std::uint32_t* pixel = sums + (std::size_t{column.first} * kStep - cropFrom);
+        std::uint64_t total[3];
+        for (int c = 0; c < 3; ++c)
+            total[c] = std::uint64_t{column.firstWeight} * pixel[c];
         if (column.count > 1) {
-            std::uint32_t inner0 = 0;
-            std::uint32_t inner1 = 0;
-            std::uint32_t inner2 = 0;
+            std::uint64_t inner[3] = {};
             pixel += kStep;
             for (std::uint32_t i = 2; i < column.count; ++i, pixel += kStep) {
-                inner0 += pixel[0];
-                inner1 += pixel[1];
-                inner2 += pixel[2];
+                for (int c = 0; c < 3; ++c)
+                    inner[c] += pixel[c];
             }
-            sum0 += innerWeight * inner0 + column.lastWeight * pixel[0];
-            sum1 += innerWeight * inner1 + column.lastWeight * pixel[1];
-            sum2 += innerWeight * inner2 + column.lastWeight * pixel[2];
+            for (int c = 0; c < 3; ++c)
+                total[c] += innerWeight * inner[c] + std::uint64_t{column.lastWeight} * pixel[c];
         }
-        // 2^24 for 1 down to 256 for 1, rounded.
-        const std::uint32_t red = kRed == 0 ? sum0 : sum2;
-        const std::uint32_t blue = kRed == 0 ? sum2 : sum0;
-        across[0] = ((red >> 15) + 1) >> 1;
-        across[1] = ((sum1 >> 15) + 1) >> 1;
-        across[2] = ((blue >> 15) + 1) >> 1;
-        across += 3;
+        // 2^36 for 1, rounded.
+        out[0] =
+            static_cast<unsigned char>(std::min<std::uint64_t>(255, (total[kRed] + kHalf) >> 36));
+        out[1] = static_cast<unsigned char>(std::min<std::uint64_t>(255, (total[1] + kHalf) >> 36));
+        out[2] = static_cast<unsigned char>(
+            std::min<std::uint64_t>(255, (total[2 - kRed] + kHalf) >> 36));
+        out += 3;
     }
 }
 
@@ -145,71 +172,56 @@ CoverResampler::CoverResampler(std::uint32_t sourceWidth, std::uint32_t sourceHe
     // Only a picture made smaller has pixels wholly under a screen pixel.
     innerWeight_ = InColumnUnits(std::min(scale, 1.0));
     rows_ = RowsOf(SpansOf(sourceHeight, screenHeight, scale));
-    const std::uint64_t resultBytes = screenPixels * 3;
+    const std::size_t pixelBytes = BytesPerPixel(order_);
+    cropFrom_ = std::size_t{columns_.front().first} * pixelBytes;
+    cropBytes_ =
+        std::size_t{columns_.back().first + columns_.back().count} * pixelBytes - cropFrom_;
     result_.width = screenWidth;
     result_.height = screenHeight;
-    result_.pixels.assign(static_cast<std::size_t>(resultBytes), 0);
-    sum_.resize(std::size_t{screenWidth} * 3);
+    result_.pixels.assign(static_cast<std::size_t>(screenPixels * 3), 0);
 }
 
 void CoverResampler::AddRow(const unsigned char* row) {
     const std::uint32_t sourceRow = sourceRowsAdded_++;
-    if (pending_.empty()) firstPendingRow_ = sourceRow;
-    // Rows above the first screen row's span or below the last one's are never needed.
-    if (rowsDone_ == rows_.size() || sourceRow < rows_[rowsDone_].first) {
-        firstPendingRow_ = sourceRow + 1;
-        return;
+    // The screen rows whose spans hold this row follow the oldest unfinished one.
+    for (std::uint32_t screenRow = rowsDone_;
+         screenRow < rows_.size() && rows_[screenRow].first <= sourceRow; ++screenRow) {
+        const Row& span = rows_[screenRow];
+        if (sourceRow >= span.first + span.weights.size()) continue;
+        if (screenRow - rowsDone_ == open_.size()) {
+            if (spare_.empty()) {
+                open_.emplace_back(cropBytes_, 0);
+            } else {
+                open_.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+                std::fill(open_.back().begin(), open_.back().end(), 0);
+            }
+        }
+        kAddWeighted(open_[screenRow - rowsDone_].data(), row + cropFrom_, cropBytes_,
+                     span.weights[sourceRow - span.first]);
     }
-    std::vector<std::uint32_t> across;
-    if (spare_.empty()) {
-        across.resize(sum_.size());
-    } else {
-        across = std::move(spare_.back());
-        spare_.pop_back();
+    // Screen rows whose spans end here are finished.
+    while (!open_.empty() &&
+           rows_[rowsDone_].first + rows_[rowsDone_].weights.size() == sourceRow + 1) {
+        EmitRow(open_.front());
+        spare_.push_back(std::move(open_.front()));
+        open_.pop_front();
+        ++rowsDone_;
     }
+}
+
+void CoverResampler::EmitRow(const std::vector<std::uint32_t>& sums) {
+    unsigned char* out = result_.Row(rowsDone_);
     switch (order_) {
     case PixelOrder::Rgb:
-        AverageAcross<PixelOrder::Rgb>(columns_, innerWeight_, row, across.data());
+        AverageAcross<PixelOrder::Rgb>(columns_, innerWeight_, sums.data(), cropFrom_, out);
         break;
     case PixelOrder::Bgr:
-        AverageAcross<PixelOrder::Bgr>(columns_, innerWeight_, row, across.data());
+        AverageAcross<PixelOrder::Bgr>(columns_, innerWeight_, sums.data(), cropFrom_, out);
         break;
     case PixelOrder::Bgrx:
-        AverageAcross<PixelOrder::Bgrx>(columns_, innerWeight_, row, across.data());
+        AverageAcross<PixelOrder::Bgrx>(columns_, innerWeight_, sums.data(), cropFrom_, out);
         break;
-    }
-    pending_.push_back(std::move(across));
-    EmitRowsEndingBefore(sourceRow + 1);
-}
-
-void CoverResampler::EmitRowsEndingBefore(std::uint32_t sourceRow) {
-    while (rowsDone_ < rows_.size()) {
-        const Row& span = rows_[rowsDone_];
-        if (span.first + span.weights.size() > sourceRow) break;
-        // A colour of at most 65,535 times weights summing to 2^12 stays below 2^28.
-        std::fill(sum_.begin(), sum_.end(), 0);
-        for (std::size_t i = 0; i < span.weights.size(); ++i) {
-            const std::uint32_t weight = span.weights[i];
-            const std::uint32_t* across = pending_[span.first + i - firstPendingRow_].data();
-            for (std::size_t b = 0; b < sum_.size(); ++b)
-                sum_[b] += weight * across[b];
-        }
-        // 2^20 for 1, rounded.
-        unsigned char* out = result_.Row(rowsDone_);
-        for (std::size_t b = 0; b < sum_.size(); ++b)
-            out[b] = static_cast<unsigned char>(
-                std::min<std::uint32_t>(255, (sum_[b] + (1 << 19)) >> 20));
-        ++rowsDone_;
-        // Source rows above the next screen row's span are no longer needed.
-        DropRowsBefore(rowsDone_ < rows_.size() ? rows_[rowsDone_].first : sourceRow);
-    }
-}
-
-void CoverResampler::DropRowsBefore(std::uint32_t sourceRow) {
-    while (!pending_.empty() && firstPendingRow_ < sourceRow) {
-        spare_.push_back(std::move(pending_.front()));
-        pending_.pop_front();
-        ++firstPendingRow_;
     }
 }
 

@@ -23,38 +23,35 @@ public:
     // The finished picture, once every source row has been added.
     RgbImage Take();
 
-    // A screen column's span as a row is averaged across, in weights of 2^24 for 1: every pixel
-    // between the first and the last lies wholly under the screen pixel, so they share one
-    // weight.
+    // A screen column's span, in weights of 2^24 for 1: every pixel between the first and the
+    // last lies wholly under the screen pixel, so they share one weight.
     struct Column {
         std::uint32_t first = 0;
         std::uint32_t count = 0;
         std::uint32_t firstWeight = 0;
         std::uint32_t lastWeight = 0;
     };
-    // A screen row's span as the rows averaged across are averaged down, in weights of 2^12
-    // that sum to 2^12 exactly.
+    // A screen row's span, in weights of 2^12 that sum to 2^12 exactly.
     struct Row {
         std::uint32_t first = 0;
-        std::vector<std::uint32_t> weights;
+        std::vector<std::uint16_t> weights;
     };
 
 private:
-    void EmitRowsEndingBefore(std::uint32_t sourceRow);
-    void DropRowsBefore(std::uint32_t sourceRow);
+    void EmitRow(const std::vector<std::uint32_t>& sums);
 
     PixelOrder order_;
     std::vector<Column> columns_;
     std::uint32_t innerWeight_ = 0; // a source pixel's wholly under a screen pixel, of 2^24
     std::vector<Row> rows_;
+    std::size_t cropFrom_ = 0; // the first byte of a source row that any column takes
+    std::size_t cropBytes_ = 0;
     std::uint32_t sourceRowsAdded_ = 0;
     std::uint32_t rowsDone_ = 0;
-    // Source rows averaged across (each colour in units of 1/256) that a screen row still
-    // needs, oldest first, and rows no longer needed, kept for reuse.
-    std::deque<std::vector<std::uint32_t>> pending_;
+    // The byte sums, weighted down, of the screen rows begun and not yet finished, oldest first,
+    // and sums no longer needed, kept for reuse.
+    std::deque<std::vector<std::uint32_t>> open_;
     std::vector<std::vector<std::uint32_t>> spare_;
-    std::uint32_t firstPendingRow_ = 0;
-    std::vector<std::uint32_t> sum_; // a screen row being averaged down
     RgbImage result_;
 };
 
