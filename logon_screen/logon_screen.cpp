@@ -158,12 +158,18 @@ LogonScreenUpdate::LogonScreenUpdate(const std::string& path, const LogonOptions
     if (kind_ == LogonScreenKind::ClassicOnly || path.empty()) return;
     layout_ = CanvasLayoutOf(options, LogonBackgroundColour());
     if (PictureKindOf(path) != PictureKind::Jpeg) return;
-    if (kind_ != LogonScreenKind::OemBackground && layout_.fill == CanvasFill::Cover) {
+    if (CoversTheScreenItself()) {
         sharing_.bytes = &jpeg_;
     } else {
         canvas_.emplace(screen_.width, screen_.height, layout_);
-        sharing_.rows = &*canvas_;
+        canvasRows_.emplace(*canvas_);
+        sharing_.rows = &*canvasRows_;
     }
+}
+
+// The lock screen covers the screen with a picture itself.
+bool LogonScreenUpdate::CoversTheScreenItself() const {
+    return kind_ != LogonScreenKind::OemBackground && layout_.fill == CanvasFill::Cover;
 }
 
 std::vector<unsigned char> LogonScreenUpdate::EncodedCanvas(const RgbImage& canvas) const {
@@ -179,13 +185,13 @@ std::vector<unsigned char> LogonScreenUpdate::EncodedCanvas(const RgbImage& canv
 
 // The picture's bytes as the logon screen takes them; none when the path names no picture.
 std::optional<std::vector<unsigned char>> LogonScreenUpdate::PreparePicture() {
-    if (canvas_) return EncodedCanvas(canvas_->Take());
+    if (canvas_) {
+        canvasRows_->Finish();
+        return EncodedCanvas(canvas_->Take());
+    }
     std::optional<RgbImage> bitmap = ReadBitmapPicture(path_);
     if (!bitmap) return std::nullopt;
-    // The lock screen covers the screen itself.
-    if (kind_ != LogonScreenKind::OemBackground && layout_.fill == CanvasFill::Cover) {
-        return EncodeJpeg(*bitmap, kLockScreenQuality);
-    }
+    if (CoversTheScreenItself()) return EncodeJpeg(*bitmap, kLockScreenQuality);
     return EncodedCanvas(LaidOutCanvasOf(*bitmap, screen_.width, screen_.height, layout_));
 }
 
@@ -193,7 +199,7 @@ void LogonScreenUpdate::Apply() {
     // Orvanel never writes anything for these logon screens, so it never takes anything off.
     if (kind_ == LogonScreenKind::ClassicOnly) return;
     if (sharing_.bytes) {
-        // A covering JPEG goes as it is.
+        // The JPEG goes as it is.
         if (!jpeg_.data) throw std::logic_error("the JPEG was not converted");
         ApplyPicture(kind_, jpeg_.begin(), jpeg_.size);
         return;

@@ -3,6 +3,7 @@
 
 #include "logon_screen/logon_screen_kind.h"
 #include "logon_screen/logon_screen_picture.h"
+#include "logon_screen/rows_on_a_thread.h"
 #include "picture/laid_out_canvas.h"
 #include "platform/file_bytes.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
@@ -31,6 +32,7 @@ public:
     void Apply();
 
 private:
+    bool CoversTheScreenItself() const;
     std::optional<std::vector<unsigned char>> PreparePicture();
     std::vector<unsigned char> EncodedCanvas(const RgbImage& canvas) const;
 
@@ -39,6 +41,7 @@ private:
     ScreenSize screen_;
     CanvasLayout layout_;
     std::optional<LaidOutCanvas> canvas_;
+    std::optional<RowsOnAThread> canvasRows_; // the conversion's rows on their way to canvas_
     FileBytes jpeg_;
     JpegSharing sharing_;
 };
