@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Benchmark of the Windows 7 logon picture: preparing the large photo for a 1920 x 1080 screen
-# (DCT-scaled decoding, area-averaged cover scaling, the quality search under 256,000 bytes)
-# against the classic conversion of the same photo into a 32-bit bitmap, alternated in one
-# process under Wine. The same photo transcoded losslessly to sequential (baseline) coding by
-# jpegtran shows what the DCT scaling saves where the progressive file's entropy decoding does
-# not dominate.
-# Usage: bench/logon_screen.sh [ROUNDS]   (default 7; medians are reported)
+# Benchmark of the Windows 7 logon picture taken from the conversion's one decoding: the large
+# photo converted into a bitmap at 32 and at 16 bits per pixel while its rows make the canvas
+# covering a 1920 x 1080 screen and the quality search finds the picture under 256,000 bytes,
+# against the same conversion alone, alternated in one process under Wine
+# (bench/logon_screen_bench.cpp). The process's start-up and the logon values are left out, so
+# this shows what the picture itself costs.
+# Usage: bench/logon_screen.sh [ROUNDS]   (default 7)
 set -euo pipefail
 rounds=${1:-7}
 
@@ -13,22 +13,22 @@ source "$(dirname "$0")/../scripts/entry.sh"
 enter_repository
 build_product
 
-work="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
-mkdir -p "$work"
+cache="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
+mkdir -p "$cache"
 source bench/fetch_photo.sh
-fetch_photo "$work"
-cp "$PRODUCT_DIR/bench/logon_screen_bench.exe" "$JPEG_PREFIX/bin/jpegtran.exe" "$work/"
+fetch_photo "$cache"
+shrink_photo "$cache" photo-2x 200%
+work=$(mktemp -d /dev/shm/orvanel-logon-bench.XXXXXX)
+cp "$PRODUCT_DIR/bench/logon_screen_bench.exe" "$work/"
+cp "$cache/photo-2x.jpg" "$work/photo.jpg"
 
-export WINEPREFIX=${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}
 unset DISPLAY
+use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}"
+prepare_prefix
 start_wineserver
-trap stop_wineserver EXIT
+trap 'stop_wineserver; rm -rf "$work"' EXIT
 cd "$work"
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-[ -s photo-sequential.jpg ] ||
-    wine jpegtran.exe -optimize -outfile photo-sequential.jpg photo.jpg </dev/null
-for picture in photo.jpg photo-sequential.jpg; do
-    echo "$picture ($(stat -c %s "$picture") bytes):"
-    wine logon_screen_bench.exe "$picture" 1920 1080 "$rounds" </dev/null
+echo "photo: $(stat -c %s photo.jpg) bytes; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+for depth in 32 16; do
+    wine logon_screen_bench.exe photo.jpg 1920 1080 "$depth" "$rounds" </dev/null
 done
-rm -f bench-classic.bmp

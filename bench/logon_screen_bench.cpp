@@ -1,8 +1,10 @@
 // Times the conversion of a photo into a bitmap with the Windows 7 logon picture taken from the
-// same decoding (the canvas covering a given screen, then the picture below 256,000 bytes)
-// against the conversion alone, alternated in one process.
+// same decoding (the canvas covering a given screen, built on a thread of its own as the apply
+// builds it, then the picture below 256,000 bytes) against the conversion alone, alternated in
+// one process.
 // Usage: logon_screen_bench PHOTO WIDTH HEIGHT DEPTH ROUNDS
 #include "logon_screen/logon_screen_picture.h"
+#include "logon_screen/rows_on_a_thread.h"
 #include "picture/laid_out_canvas.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
@@ -62,9 +64,11 @@ int main(int argc, char** argv) {
             const double sharedTime = SecondsOf([&] {
                 LaidOutCanvas canvas(screen.width, screen.height,
                                      CanvasLayout{CanvasFill::Cover, std::nullopt, {}});
+                RowsOnAThread canvasRows(canvas);
                 JpegSharing sharing;
-                sharing.rows = &canvas;
+                sharing.rows = &canvasRows;
                 ConvertJpegToBitmapFile(photo, "bench-shared.bmp", depth, sharing);
+                canvasRows.Finish();
                 searchTime = SecondsOf([&] {
                     const auto encoded = EncodeOemBackground(canvas.Take(), kOemBackgroundLimit);
                     size = encoded ? encoded->bytes.size() : 0;

@@ -7,15 +7,27 @@
 
 namespace orvanel {
 
-std::string RandomHexDigits() {
+namespace {
+
+// One provider for the process, acquired again only after a failure: acquiring it loads the
+// provider's DLLs, which releasing it unloads again. Only the program's main thread asks.
+HCRYPTPROV Provider() {
+    static CryptReleaseContextOnExit provider;
     HCRYPTPROV acquired = 0;
-    if (!::CryptAcquireContextA(&acquired, nullptr, nullptr, PROV_RSA_FULL,
-                                CRYPT_VERIFYCONTEXT | CRYPT_SILENT)) {
-        return std::string();
+    if (!provider && ::CryptAcquireContextA(&acquired, nullptr, nullptr, PROV_RSA_FULL,
+                                            CRYPT_VERIFYCONTEXT | CRYPT_SILENT)) {
+        provider.Reset(acquired);
     }
-    const CryptReleaseContextOnExit provider(acquired);
+    return provider.Get();
+}
+
+} // namespace
+
+std::string RandomHexDigits() {
+    const HCRYPTPROV provider = Provider();
+    if (!provider) return std::string();
     BYTE random[8];
-    if (!::CryptGenRandom(provider.Get(), sizeof random, random)) return std::string();
+    if (!::CryptGenRandom(provider, sizeof random, random)) return std::string();
     static const char kDigits[] = "0123456789abcdef";
     std::string digits;
     for (const BYTE byte : random) {
