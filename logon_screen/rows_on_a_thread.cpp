@@ -26,7 +26,8 @@ void RowsOnAThread::Begin(std::uint32_t width, std::uint32_t height, PixelOrder 
     batchRows_ = std::max<std::size_t>(1, std::min<std::size_t>(kBatchBytes / rowBytes_, height));
     for (Batch& batch : batches_)
         batch.bytes.resize(batchRows_ * rowBytes_);
-    filled_.Reset(::CreateSemaphoreA(nullptr, 0, 2, nullptr));
+    // Both batches and the wake-up that ends the thread may wait at once.
+    filled_.Reset(::CreateSemaphoreA(nullptr, 0, 3, nullptr));
     free_.Reset(::CreateSemaphoreA(nullptr, 2, 2, nullptr));
     if (filled_ && free_) thread_.Reset(::CreateThread(nullptr, 0, Run, this, 0, nullptr));
 }

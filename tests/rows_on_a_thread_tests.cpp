@@ -103,4 +103,50 @@ TEST(RowsOnAThread, EndsWithTheRowsAddedWhenTheConversionStopsHalfway) {
     EXPECT_EQ(target.rows.back(), RowOf(1500, 4000));
 }
 
+// Rows of a batch each: the last two batches and the end are handed over before the thread has
+// taken the first one, when it starts late (as on a busy machine: threads that spin keep every
+// processor busy meanwhile).
+DWORD WINAPI ApplyTwoRowPictures(void* done) {
+    for (int picture = 0; picture < 200; ++picture) {
+        RecordedRows target;
+        RowsOnAThread rows(target);
+        rows.Begin(300000, 2, PixelOrder::Bgrx);
+        AddRows(rows, 0, 2, 1200000);
+        rows.Finish();
+        if (target.rows.size() != 2) return 1;
+    }
+    ++*static_cast<int*>(done);
+    return 0;
+}
+
+DWORD WINAPI Spin(void* stop) {
+    while (::InterlockedCompareExchange(static_cast<volatile LONG*>(stop), 0, 0) == 0) {
+    }
+    return 0;
+}
+
+TEST(RowsOnAThread, EndsWhenBothBatchesAreStillWaitingAtTheEnd) {
+    SYSTEM_INFO system;
+    ::GetSystemInfo(&system);
+    volatile LONG stopSpinning = 0;
+    std::vector<CloseHandleOnExit> spinning;
+    for (DWORD i = 0; i < 2 * system.dwNumberOfProcessors; ++i) {
+        spinning.emplace_back(
+            ::CreateThread(nullptr, 0, Spin, const_cast<LONG*>(&stopSpinning), 0, nullptr));
+    }
+    int done = 0;
+    const CloseHandleOnExit applying(
+        ::CreateThread(nullptr, 0, ApplyTwoRowPictures, &done, 0, nullptr));
+    ASSERT_TRUE(applying);
+    const DWORD waited = ::WaitForSingleObject(applying.Get(), 60000);
+    ::InterlockedExchange(&stopSpinning, 1);
+    for (const CloseHandleOnExit& spinner : spinning)
+        ::WaitForSingleObject(spinner.Get(), INFINITE);
+    ASSERT_EQ(waited, WAIT_OBJECT_0) << "the rows hung";
+    DWORD exitCode = 0;
+    ::GetExitCodeThread(applying.Get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "rows lost";
+    EXPECT_EQ(done, 1);
+}
+
 } // namespace
