@@ -28,13 +28,10 @@ source "$(dirname "$0")/../scripts/entry.sh"
 enter_repository
 build_product
 
-cache="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
-mkdir -p "$cache"
 source bench/fetch_photo.sh
 source bench/measure.sh
-fetch_photo "$cache"
-shrink_photo "$cache" photo-2x 200%
-shrink_photo "$cache" tiny 16x9
+bench_photos
+cache=$BENCH_CACHE
 
 readonly SCREEN=1920x1080
 readonly LOGON_KEY='HKU\.DEFAULT\Control Panel\Desktop'

@@ -22,13 +22,10 @@ source "$(dirname "$0")/../scripts/entry.sh"
 enter_repository
 build_product
 
-cache="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
-mkdir -p "$cache"
 source bench/fetch_photo.sh
 source bench/measure.sh
-fetch_photo "$cache"
-shrink_photo "$cache" photo-2x 200%
-shrink_photo "$cache" tiny 16x9
+bench_photos
+cache=$BENCH_CACHE
 
 programs=${BENCH_PROGRAMS:-$PRODUCT_DIR}
 work=$(mktemp -d /dev/shm/orvanel-bench.XXXXXX)

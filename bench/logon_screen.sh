@@ -13,14 +13,11 @@ source "$(dirname "$0")/../scripts/entry.sh"
 enter_repository
 build_product
 
-cache="$ORVANEL_ROOT/build/bench$BUILD_SUFFIX"
-mkdir -p "$cache"
 source bench/fetch_photo.sh
-fetch_photo "$cache"
-shrink_photo "$cache" photo-2x 200%
+bench_photos
 work=$(mktemp -d /dev/shm/orvanel-logon-bench.XXXXXX)
 cp "$PRODUCT_DIR/bench/logon_screen_bench.exe" "$work/"
-cp "$cache/photo-2x.jpg" "$work/photo.jpg"
+cp "$BENCH_CACHE/photo-2x.jpg" "$work/photo.jpg"
 
 unset DISPLAY
 use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}"

@@ -10,6 +10,7 @@
 #include "support/byte_copies.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
+#include "support/memory_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,6 @@ using namespace orvanel;
 using namespace orvanel::test;
 
 namespace {
-
-class MemorySink : public ByteSink {
-public:
-    void Begin(std::uint32_t fileSize) override { bytes.assign(fileSize, 0); }
-    void WriteAt(std::uint32_t offset, const unsigned char* data, std::size_t size) override {
-        std::copy(data, data + size, bytes.begin() + offset);
-    }
-    std::vector<unsigned char> bytes;
-};
 
 std::uint32_t Little(const std::vector<unsigned char>& bytes, std::size_t at, int count) {
     std::uint32_t value = 0;

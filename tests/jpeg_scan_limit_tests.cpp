@@ -8,6 +8,7 @@
 #include "picture/laid_out_canvas.h"
 #include "support/byte_copies.h"
 #include "support/jpeg_making.h"
+#include "support/memory_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,6 @@ namespace {
 FileBytes BytesOf(const Bytes& jpeg) {
     return CopyOfBytes(jpeg.data(), jpeg.size());
 }
-
-// Holds the file the conversion writes.
-class MemorySink : public ByteSink {
-public:
-    void Begin(std::uint32_t fileSize) override { bytes.assign(fileSize, 0); }
-    void WriteAt(std::uint32_t offset, const unsigned char* data, std::size_t size) override {
-        std::copy(data, data + size, bytes.begin() + offset);
-    }
-    std::vector<unsigned char> bytes;
-};
 
 struct PlainErrors {
     jpeg_error_mgr manager;
