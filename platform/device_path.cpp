@@ -35,6 +35,13 @@ bool EqualsIgnoringCase(const std::string& text, const char* ascii) {
            });
 }
 
+// Whether path is "\\?\", a drive letter, ":\" and more: a file path the system takes as it stands.
+bool IsLongFormDrivePath(const std::string& path) {
+    const char drive = path.size() >= 7 ? static_cast<char>(path[4] | 0x20) : '\0';
+    return path.compare(0, 4, "\\\\?\\") == 0 && drive >= 'a' && drive <= 'z' && path[5] == ':' &&
+           path[6] == '\\';
+}
+
 } // namespace
 
 bool NamesDeviceOrPipe(const std::string& path, LeadByteTest isLeadByte) {
@@ -42,7 +49,7 @@ bool NamesDeviceOrPipe(const std::string& path, LeadByteTest isLeadByte) {
     const bool deviceNamespace = path.size() >= 4 && IsSeparator(path[3]) &&
                                  ((IsSeparator(path[1]) && (path[2] == '.' || path[2] == '?')) ||
                                   (path[1] == '?' && path[2] == '?'));
-    if (deviceNamespace) return true;
+    if (deviceNamespace) return !IsLongFormDrivePath(path);
     if (!IsSeparator(path[1])) return false;
     // "\\server\share\...": the share names the pipes and mailslots of the server.
     const std::vector<std::string> components = ComponentsOf(path, isLeadByte);

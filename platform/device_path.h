@@ -9,8 +9,9 @@ namespace orvanel {
 
 // Whether path (either slash) lies in a device namespace ("\\.\...", "\\?\...", "\??\...") or
 // names a pipe or a mailslot of any server ("\\server\pipe\...", "\\server\mailslot\..."). A file
-// on a share ("\\server\share\...") and every drive path are files. Check the path as given and
-// made absolute: "NUL" or "C:\x\COM1" become "\\.\NUL" and "\\.\COM1" only then.
+// on a share ("\\server\share\..."), every drive path and a drive path in the long form
+// ("\\?\C:\...", backslashes only) are files. Check the path as given and made absolute: "NUL"
+// or "C:\x\COM1" become "\\.\NUL" and "\\.\COM1" only then.
 bool NamesDeviceOrPipe(const std::string& path, LeadByteTest isLeadByte);
 
 } // namespace orvanel

@@ -17,6 +17,8 @@ namespace {
 
 constexpr char kVerbName[] = "Orvanel";
 constexpr char kCommandTail[] = "\\shell\\Orvanel\\command";
+// The extensions whose file types lose the verb when the toggle turns it off.
+constexpr const char* kExtensionsTurnedOff[] = {".bmp", ".jpg"};
 
 // The executable's path for the verb's command. Explorer puts the file's path in place of every
 // "%1" of the command, one in the program's own path too, and reads other "%" sequences as well:
@@ -86,14 +88,14 @@ void UnregisterShellVerb(const std::string& ext) {
 }
 
 void ToggleShellVerb() {
-    const bool registered = IsShellVerbRegistered(".bmp");
-    for (const PictureExtension& picture : kPictureExtensions) {
-        if (registered) {
-            UnregisterShellVerb(picture.extension);
-        } else {
-            RegisterShellVerb(picture.extension);
-        }
+    if (IsShellVerbRegistered(".bmp")) {
+        // ".jpeg" is left out: on most machines it shares ".jpg"'s file type.
+        for (const char* ext : kExtensionsTurnedOff)
+            UnregisterShellVerb(ext);
+        return;
     }
+    for (const PictureExtension& picture : kPictureExtensions)
+        RegisterShellVerb(picture.extension);
 }
 
 } // namespace orvanel

@@ -16,7 +16,8 @@ bool IsShellVerbRegistered(const std::string& ext);
 // the deletion fails, also when there was no verb to delete.
 void UnregisterShellVerb(const std::string& ext);
 
-// Turns the verb off for ".bmp", ".jpeg" and ".jpg" when ".bmp" has it, else on for all three.
+// Turns the verb off for the file types of ".bmp" and ".jpg" when ".bmp" has it, else on for
+// ".bmp", ".jpeg" and ".jpg".
 void ToggleShellVerb();
 
 } // namespace orvanel

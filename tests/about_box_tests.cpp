@@ -127,7 +127,7 @@ TEST(AboutBox, HoldsThePanelWithPictureAndLabelsThenTheDefaultOkButton) {
     ASSERT_EQ(top.size(), 2u);
     ExpectControls(top[0], {{"TImage", "", {8, 8, 65, 57}},
                             {"Static", "Orvanel.EXE", {88, 16, 125, 12}, true},
-                            {"Static", "Version 1.1.0", {88, 40, 65, 12}, true},
+                            {"Static", "Version 1.1.0", {88, 40, 65, 12}},
                             {"Static", VersionText("LegalCopyright"), {8, 80, 185, 12}, true},
                             {"Static", "Orvanelを設定します。", {8, 104, 176, 12}}});
     EXPECT_EQ(VersionText("FileDescription"), "Orvanelを設定します。");

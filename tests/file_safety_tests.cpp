@@ -656,6 +656,16 @@ TEST(PicturePath, NamingADeviceIsRefusedWithTheOpenText) {
     }
 }
 
+// "\\?\C:\..." names an ordinary file in the form the system takes as it stands.
+TEST(PicturePath, ALongFormDrivePathIsReadAsTheFileItNames) {
+    ScratchFolder folder;
+    const std::string path = "\\\\?\\" + folder.File("photo.jpg");
+    WriteBytes(path, kNewBytes);
+    EXPECT_TRUE(FileExists(path));
+    const FileBytes read = ReadWholeFile(path);
+    EXPECT_EQ(Bytes(read.begin(), read.end()), kNewBytes);
+}
+
 namespace {
 
 DWORD pictureOpenFlags = 0;

@@ -27,6 +27,7 @@ namespace {
 
 constexpr char kBitmapType[] = "OrvanelInstallerTest.Bitmap";
 constexpr char kJpegType[] = "OrvanelInstallerTest.Jpeg";
+constexpr char kOwnJpegType[] = "OrvanelInstallerTest.OwnJpeg";
 
 std::string Logon(const std::string& name) {
     return StringValue(HKEY_USERS, kLogonDesktopKey, name);
@@ -56,7 +57,7 @@ protected:
         WriteBytes(settings, {'[', 'F', ']'});
     }
     ~InstalledOrvanel() override {
-        for (const char* type : {kBitmapType, kJpegType})
+        for (const char* type : {kBitmapType, kJpegType, kOwnJpegType})
             ::SHDeleteKeyA(HKEY_CLASSES_ROOT, type);
     }
 
@@ -91,6 +92,17 @@ TEST_F(InstalledOrvanel, RestoringRemovesTheWallpaperAsF9DoesTheVerbAndTheFiles)
     EXPECT_FALSE(AnyVerb());
     EXPECT_FALSE(Exists(bitmap));
     EXPECT_FALSE(Exists(settings));
+}
+
+// The window's toggle leaves a ".jpeg" type of its own with the verb; the uninstall takes it too.
+TEST_F(InstalledOrvanel, RestoringRemovesTheVerbThatTheToggleLeavesOnAJpegTypeOfItsOwn) {
+    SetStringValue(HKEY_CLASSES_ROOT, ".jpeg", "", kOwnJpegType);
+    RegisterShellVerb(".jpeg");
+    ToggleShellVerb();
+    ASSERT_TRUE(IsShellVerbRegistered(".jpeg"));
+    ASSERT_FALSE(IsShellVerbRegistered(".jpg"));
+    RestoreMachine(exe, [](const std::string&) {});
+    EXPECT_FALSE(AnyVerb());
 }
 
 TEST_F(InstalledOrvanel, RestoringAMachineWithNothingLeftIsNoFailure) {

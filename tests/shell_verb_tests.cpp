@@ -169,16 +169,16 @@ TEST_F(ShellVerbTest, TheVerbStaysOnAfterTheExecutableMovedAndPointsAtTheOldPlac
 
 // ---- The toggle ---------------------------------------------------------------------------------
 
-// Where jpeg and jpg share a type, jpg's removal finds the verb already gone: that deletion fails
-// and beeps.
-TEST_F(ShellVerbTest, TogglingOffRemovesTheVerbForAllThree) {
+// Turning the verb off visits ".bmp" and ".jpg" only: where ".jpeg" shares ".jpg"'s type the verb
+// goes from all three with no beep; a ".jpeg" type of its own keeps it.
+TEST_F(ShellVerbTest, TogglingOffRemovesTheVerbFromTheTypesOfBmpAndJpgOnly) {
     struct Case {
         const char* label;
         const char* jpegType;
-        int beeps;
+        std::set<std::string> left;
     };
-    for (const Case& c : {Case{"jpeg and jpg share a type", kJpegType, 1},
-                          Case{"jpeg has its own type", kOtherJpegType, 0}}) {
+    for (const Case& c : {Case{"jpeg and jpg share a type", kJpegType, {}},
+                          Case{"jpeg has its own type", kOtherJpegType, {".jpeg"}}}) {
         SCOPED_TRACE(c.label);
         PointAll(c.jpegType, kJpegType);
         SetStringValue(HKEY_CLASSES_ROOT, std::string(kJpegType) + "\\shell\\open\\command", "",
@@ -190,8 +190,8 @@ TEST_F(ShellVerbTest, TogglingOffRemovesTheVerbForAllThree) {
 
         ToggleShellVerb();
 
-        EXPECT_EQ(RegisteredExtensions(), std::set<std::string>{});
-        for (const char* type : {kBitmapType, c.jpegType, kJpegType}) {
+        EXPECT_EQ(RegisteredExtensions(), c.left);
+        for (const char* type : {kBitmapType, kJpegType}) {
             EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, std::string(type) + "\\shell\\Orvanel"))
                 << type;
             EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, std::string(type) + "\\shell")) << type;
@@ -199,8 +199,9 @@ TEST_F(ShellVerbTest, TogglingOffRemovesTheVerbForAllThree) {
         EXPECT_EQ(
             StringValue(HKEY_CLASSES_ROOT, std::string(kJpegType) + "\\shell\\open\\command", ""),
             "viewer.exe \"%1\"");
-        EXPECT_EQ(beeps, c.beeps);
-        EXPECT_EQ(notifications, 3);
+        EXPECT_EQ(beeps, 0);
+        EXPECT_EQ(notifications, 2);
+        UnregisterShellVerb(".jpeg");
     }
 }
 

@@ -66,7 +66,8 @@ void TAboutBox::CreateControls() {
     Version.Create(*this, Panel1.Handle(), "Version " ORVANEL_VERSION, Bounds{88, 40, 65, 12});
     Copyright.Create(*this, Panel1.Handle(), ORVANEL_COPYRIGHT, Bounds{8, 80, 185, 12});
     Comments.Create(*this, Panel1.Handle(), "Orvanelを設定します。", Bounds{8, 104, 176, 12}, true);
-    for (const Label* oneLine : {&ProductName, &Version, &Copyright})
+    // The version label keeps its designed width.
+    for (const Label* oneLine : {&ProductName, &Copyright})
         GrowToFitText(*oneLine);
     OKButton.Create(*this, Handle(), "OK", Bounds{79, 140, 75, 25}, true);
     OKButton.modalResult = IDOK;
