@@ -9,8 +9,9 @@ namespace orvanel {
 
 namespace {
 
-// Messages a drop from a process of lower integrity needs (WM_COPYGLOBALDATA is undocumented).
-constexpr UINT kDropMessages[] = {WM_DROPFILES, WM_COPYDATA, 0x0049};
+// The messages a drop from a process of lower integrity needs, and no other: WM_DROPFILES and
+// WM_COPYGLOBALDATA (undocumented), which carries the drop's names across.
+constexpr UINT kDropMessages[] = {WM_DROPFILES, 0x0049};
 constexpr DWORD kMessageFilterAllow = 1;
 
 } // namespace

@@ -3,11 +3,14 @@
 
 #include "logon_screen/logon_screen.h"
 #include "picture/picture_kind.h"
+#include "platform/file_reading.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 namespace orvanel {
 
 void ApplyLogonWallpaper(const std::string& path, const LogonOptions& options) {
+    // Before any value names it: the logon desktop, running as SYSTEM, would open it.
+    if (!path.empty()) RefuseDeviceOrPipe(path);
     LogonScreenUpdate logonScreen(path, options);
     const std::string wallpaper = PictureKindOf(path) == PictureKind::Jpeg
                                       ? ConvertJpegToBitmap(path, logonScreen.Sharing())

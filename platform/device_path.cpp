@@ -57,4 +57,14 @@ bool NamesDeviceOrPipe(const std::string& path, LeadByteTest isLeadByte) {
                                       EqualsIgnoringCase(components[1], "mailslot"));
 }
 
+char DriveLetterOf(const std::string& fullPath) {
+    const bool longForm = fullPath.size() >= 4 && IsSeparator(fullPath[0]) &&
+                          IsSeparator(fullPath[1]) && fullPath[2] == '?' &&
+                          IsSeparator(fullPath[3]);
+    const std::string drive = longForm ? fullPath.substr(4) : fullPath;
+    if (drive.size() < 3 || drive[1] != ':' || !IsSeparator(drive[2])) return 0;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
+    return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
 } // namespace orvanel

@@ -13,5 +13,9 @@ namespace orvanel {
 // ("\\?\C:\...", backslashes only) are files. Check the path as given and made absolute: "NUL"
 // or "C:\x\COM1" become "\\.\NUL" and "\\.\COM1" only then.
 bool NamesDeviceOrPipe(const std::string& path, LeadByteTest isLeadByte);
+// The drive letter, in upper case, of an absolute path on a lettered drive ("C:\..." or
+// "\\?\C:\...", either slash); 0 for every other path (a share, a device, a pipe, a path that
+// is not absolute).
+char DriveLetterOf(const std::string& fullPath);
 
 } // namespace orvanel

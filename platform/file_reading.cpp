@@ -63,8 +63,22 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-FileBytes ReadWholeFile(const std::string& path) {
+void RefuseDeviceOrPipe(const std::string& path) {
     if (NamesNoFile(path)) throw FileOpenError(path, kNoDiskFile);
+}
+
+void RefuseUnlessOnLocalDisk(const std::string& path) {
+    RefuseDeviceOrPipe(path);
+    const char drive = DriveLetterOf(FullPath(path));
+    const UINT type =
+        drive ? ::GetDriveTypeA((std::string(1, drive) + ":\\").c_str()) : DRIVE_REMOTE;
+    if (type == DRIVE_REMOTE) throw FileOpenError(path, ERROR_NETWORK_ACCESS_DENIED);
+    if (type != DRIVE_FIXED && type != DRIVE_REMOVABLE)
+        throw FileOpenError(path, ERROR_NOT_SUPPORTED);
+}
+
+FileBytes ReadWholeFile(const std::string& path) {
+    RefuseDeviceOrPipe(path);
     const CloseHandleOnExit file(::CreateFileA(
         path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
         FILE_FLAG_SEQUENTIAL_SCAN | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));

@@ -9,6 +9,13 @@ namespace orvanel {
 
 // Whether a file (not a folder) exists at path.
 bool FileExists(const std::string& path);
+// Raises FileOpenError when path, as given or made absolute, names a device, a pipe or a
+// mailslot (platform/device_path.h): such a path is never opened, nor written anywhere.
+void RefuseDeviceOrPipe(const std::string& path);
+// Raises FileOpenError unless path, made absolute, lies on a lettered drive of a local fixed or
+// removable disk: a device or a pipe as RefuseDeviceOrPipe does, a share or a network drive for
+// ERROR_NETWORK_ACCESS_DENIED, any other drive for ERROR_NOT_SUPPORTED. Nothing is opened.
+void RefuseUnlessOnLocalDisk(const std::string& path);
 // The whole file at path, read while other programs may read it but not write it: a picture the
 // user named (the current user's wallpaper, a drop, the command line, the open dialog). A path
 // of a device, a pipe or a mailslot (platform/device_path.h) is refused before anything opens

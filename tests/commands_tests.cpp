@@ -1,6 +1,7 @@
 // The main window's commands, driven as the system drives them: menu commands, menus opening,
 // shortcut keys, dropped files, help and the home page; the registry checked after each.
 #include "forms/application.h"
+#include "platform/file_texts.h"
 #include "platform/handles.h"
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"
@@ -369,6 +370,32 @@ TEST_F(Commands, ADropWithoutAFileChangesNothingAndIsReleased) {
         EXPECT_TRUE(ProcessMessages());
         EXPECT_EQ(dragFinishes, 1);
         EXPECT_EQ(AllValues(HKEY_USERS, kLogonDesktopKey), before);
+    }
+}
+
+// Any program on the desktop may post a drop to the elevated window: a share (opened with the
+// administrator's credentials), a device or a pipe is refused with the file-open text, whatever
+// its extension, and nothing is written.
+TEST_F(Commands, ADroppedShareDeviceOrPipeIsRefusedWithTheOpenTextAndNothingIsWritten) {
+    const struct {
+        const char* path;
+        DWORD reason;
+    } cases[] = {
+        {"\\\\localhost\\share\\photo.jpg", ERROR_NETWORK_ACCESS_DENIED},
+        {"//host/share/photo.bmp", ERROR_NETWORK_ACCESS_DENIED},
+        {"\\\\.\\pipe\\photo.bmp", ERROR_INVALID_NAME},
+        {"\\\\localhost\\pipe\\photo.jpg", ERROR_INVALID_NAME},
+        {"C:\\pics\\COM1.bmp", ERROR_INVALID_NAME},
+        {"NUL", ERROR_INVALID_NAME},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        DialogAnswerer box("Orvanel");
+        ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({c.path})), 0);
+        ASSERT_TRUE(box.WaitAnswered());
+        EXPECT_EQ(box.Text(), CannotOpenText(c.path, c.reason) + ".");
+        EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
     }
 }
 

@@ -68,3 +68,30 @@ TEST(DevicePath, SplitsTheServerAndShareByCharactersNotBytes) {
     EXPECT_TRUE(NamesDeviceOrPipe("\\\\\x95\x5c\\pipe\\photo.jpg", IsShiftJisLeadByte));
     EXPECT_FALSE(NamesDeviceOrPipe("\\\\\x95\x5cpipe\\share\\photo.jpg", IsShiftJisLeadByte));
 }
+
+TEST(DevicePath, FindsTheDriveLetterOfAbsolutePathsOnLetteredDrivesAlone) {
+    const struct {
+        const char* path;
+        char drive;
+    } cases[] = {
+        {R"(C:\photo.jpg)", 'C'},
+        {R"(d:/photos/photo.jpg)", 'D'},
+        {R"(Z:\)", 'Z'},
+        {R"(\\?\C:\photo.jpg)", 'C'},
+        {R"(//?/e:/photo.jpg)", 'E'},
+        {R"(C:photo.jpg)", 0},
+        {R"(C:)", 0},
+        {R"(1:\photo.jpg)", 0},
+        {"\x95:\\photo.jpg", 0},
+        {R"(\\server\share\photo.jpg)", 0},
+        {R"(\\?\UNC\server\share\photo.jpg)", 0},
+        {R"(\\.\C:\photo.jpg)", 0},
+        {R"(\\.\pipe\photo.jpg)", 0},
+        {R"(\photo.jpg)", 0},
+        {"photo.jpg", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DriveLetterOf(c.path), c.drive) << c.path;
+    }
+}

@@ -1,15 +1,19 @@
 // The window framework: errors end a handler in the application's error box, controls behave.
 #include "forms/application.h"
 #include "forms/button_controls.h"
+#include "forms/drop_target.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "platform/errors.h"
 #include "support/dialog_answerer.h"
+#include "support/import_hook.h"
 #include "support/message_queue.h"
 #include "support/window_watcher.h"
 #include "ui/form_look.h"
 
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -161,4 +165,43 @@ TEST(Controls, RadioGroupStartsWithNoItemSelected) {
     const LONG style = ::GetWindowLongA(first, GWL_STYLE);
     EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
     EXPECT_NE(style & WS_GROUP, 0);
+}
+
+namespace {
+
+// The messages a window let through from processes of lower integrity, by the per-window filter.
+std::vector<UINT> allowedMessages;
+
+BOOL WINAPI RecordAllowedMessage(HWND, UINT message, DWORD action, void*) {
+    if (action == 1) allowedMessages.push_back(message);
+    return TRUE;
+}
+
+const auto realGetProcAddress =
+    reinterpret_cast<decltype(::GetProcAddress)*>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetProcAddress")));
+
+FARPROC WINAPI FindRecordingFilter(HMODULE module, LPCSTR name) {
+    if (HIWORD(name) != 0 && std::strcmp(name, "ChangeWindowMessageFilterEx") == 0) {
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordAllowedMessage));
+    }
+    return realGetProcAddress(module, name);
+}
+
+} // namespace
+
+// Any process on the desktop may send what the filter lets through to the elevated window: the
+// drop's two messages, and not WM_COPYDATA, which the window has no use for.
+TEST(DropTarget, LetsThroughTheDropsMessagesAlone) {
+    HWND window = ::CreateWindowExA(0, "STATIC", "drop", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                    nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    allowedMessages.clear();
+    {
+        const test::ImportHook hook("kernel32.dll", "GetProcAddress",
+                                    reinterpret_cast<void*>(&FindRecordingFilter));
+        AcceptDroppedFiles(window);
+    }
+    ::DestroyWindow(window);
+    EXPECT_EQ(allowedMessages, (std::vector<UINT>{WM_DROPFILES, 0x0049}));
 }

@@ -4,6 +4,7 @@
 #include "logon_screen/logon_screen_kind.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
+#include "platform/file_texts.h"
 #include "platform/windows_version.h"
 #include "support/bmp_making.h"
 #include "support/dialog_answerer.h"
@@ -255,6 +256,27 @@ TEST_F(LogonScreen, APathNamingNoPictureTakesOrvanelsPictureOff) {
         EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), path);
         EXPECT_TRUE(CurrentState() == before) << path;
         EXPECT_FALSE(Exists(OwnFolder())) << path;
+        Clean();
+    }
+}
+
+// The logon desktop of Windows 2000, XP and 2003 opens the value as SYSTEM: a device or pipe path,
+// whatever its extension, ends with the file-open text and exit code 1 before anything is written.
+TEST_F(LogonScreen, DeviceAndPipePathsAreRefusedBeforeAnyValueIsWritten) {
+    for (const char* path :
+         {"\\\\.\\pipe\\x", "//./pipe/x", "\\\\?\\GLOBALROOT\\Device\\NamedPipe\\x",
+          "\\\\localhost\\pipe\\x", "\\\\localhost\\pipe\\x.jpg", "NUL", "CON", "COM1", "CONIN$",
+          "C:\\pics\\COM1.bmp"}) {
+        SCOPED_TRACE(path);
+        PrepareEarlierState(kind);
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+        const MachineState before = CurrentState();
+        const auto [text, exitCode] = RunFailing(path);
+        EXPECT_EQ(exitCode, 1u);
+        EXPECT_EQ(text.substr(text.find('\n') + 1), CannotOpenText(path, ERROR_INVALID_NAME) + ".");
+        EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "C:\\before.bmp");
+        EXPECT_TRUE(CurrentState() == before);
+        EXPECT_FALSE(Exists(OwnFolder()));
         Clean();
     }
 }

@@ -5,6 +5,7 @@
 #include "forms/message_dialog.h"
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
+#include "platform/file_reading.h"
 #include "platform/registry.h"
 #include "platform/shell_execute_error.h"
 #include "platform/system_text.h"
@@ -119,7 +120,12 @@ void TForm1::WMDropFiles(HDROP drop) {
     std::vector<wchar_t> name(length + 1, L'\0');
     const UINT copied = ::DragQueryFileW(drop, 0, name.data(), length + 1);
     if (copied == 0 || copied > length) return;
-    SetLogonWallpaper(AnsiPath(std::wstring(name.data(), copied)));
+    const std::string path = AnsiPath(std::wstring(name.data(), copied));
+    // Any program on the desktop can post a drop to this elevated window: only a file on a disk
+    // of this machine is taken, never a share (opened with the administrator's credentials), a
+    // device or a pipe.
+    RefuseUnlessOnLocalDisk(path);
+    SetLogonWallpaper(path);
 }
 
 void TForm1::MenuHelp(const HELPINFO& help) {
