@@ -17,20 +17,24 @@ namespace orvanel {
 
 namespace {
 
+// Only a value the record holds is Orvanel's to give back: one it never recorded is left as it
+// is, whatever it holds. Once given back, the entry goes, so a later removal never touches the
+// value again.
 void RestoreValue(LogonScreenRecord& record, const MachineValue& value) {
     const std::optional<RecordedValue> recorded = record.FindValue(value);
+    if (!recorded) return;
     RegistryHandle target = MachineKeys();
     RegistryValue current;
     // A value someone changed since belongs to them now.
     if (target.OpenKey("\\" + value.key, false) && target.ReadValue(value.name, current) &&
         current == value.written) {
-        if (recorded && recorded->existed) {
+        if (recorded->existed) {
             target.WriteValue(value.name, recorded->earlier);
         } else if (!target.DeleteValue(value.name)) {
             throw DeleteFailure(value.name);
         }
     }
-    if (recorded) record.Forget(*recorded);
+    record.Forget(*recorded);
 }
 
 // The OEM background's original goes back while the picture there is still one Orvanel wrote;

@@ -138,13 +138,32 @@ void PrepareEarlierState(LogonScreenKind kind) {
     }
 }
 
+void PrepareOrvanelLikeState() {
+    for (const LogonScreenKind kind :
+         {LogonScreenKind::OemBackground, LogonScreenKind::LockScreenPolicy,
+          LogonScreenKind::PersonalizationCsp}) {
+        for (const auto& [key, values] : SettingsOf(kind, OwnPicture())) {
+            for (const auto& [name, value] : values)
+                SetValue(key, name, value);
+        }
+    }
+    SetValue(kPolicyKey, "NoChangingLockScreen", Dword(1));
+    std::filesystem::create_directories(OemFolder());
+    WriteBytes(OemPicture(), {0xFF, 0xD8, 'c', 'o', 'r', 'p', 0xFF, 0xD9});
+    WriteBytes(OemFolder() + "\\background1024x768.jpg", {0xFF, 0xD8, 'r', 'e', 's', 0xFF, 0xD9});
+}
+
 MachineState CurrentState() {
     MachineState state;
     for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey, kRecordKey, kSystemPolicyKey,
                             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication"}) {
         state.keys[key] = ValuesOf(key);
     }
-    if (Exists(OemPicture())) state.oemPicture = ReadBytes(OemPicture());
+    std::error_code missing;
+    for (const auto& file : std::filesystem::directory_iterator(OemFolder(), missing)) {
+        if (file.is_regular_file())
+            state.oemFiles[file.path().filename().string()] = ReadBytes(file.path().string());
+    }
     return state;
 }
 

@@ -87,12 +87,17 @@ std::map<std::string, Values> SettingsOf(LogonScreenKind kind, const std::string
 // What each kind's settings held before Orvanel came: other tools' values of every type, and for
 // Windows 7 a background picture of its own.
 void PrepareEarlierState(LogonScreenKind kind);
+// An administrator's own logon settings of every kind, each holding exactly what Orvanel writes
+// for its kind (the own picture's path, 1 for the numbers), beside the policy that keeps the lock
+// screen, and a Windows 7 default and resolution picture of their own.
+void PrepareOrvanelLikeState();
 
 struct MachineState {
     std::map<std::string, std::optional<Values>> keys;
-    std::optional<std::vector<unsigned char>> oemPicture;
+    // Every file in the OEM background folder, by name.
+    std::map<std::string, std::vector<unsigned char>> oemFiles;
     bool operator==(const MachineState& other) const {
-        return keys == other.keys && oemPicture == other.oemPicture;
+        return keys == other.keys && oemFiles == other.oemFiles;
     }
 };
 

@@ -138,9 +138,11 @@ TEST_F(LogonScreenRemoval, EntriesPlantedInTheRecordReachNothingOrvanelDidNotMak
     EXPECT_FALSE(Exists(OwnFolder()));
 }
 
-TEST_F(LogonScreenRemoval, AMalformedRecordStillTakesEveryOrvanelSettingOff) {
+// An entry that cannot be read says nothing of what was there: its value is left as it is,
+// and the rest of the record is still given back.
+TEST_F(LogonScreenRemoval, AMalformedEntryLeavesItsValueAndTheRestIsStillGivenBack) {
     if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
-    // Each case spoils every entry of the record in one way.
+    // Each case spoils the record's first entry in one way.
     const std::vector<std::pair<const char*, Values>> spoilings = {
         {"a text of another type", {{"Key", Binary("SOFTWARE")}}},
         {"a number of another type", {{"Existed", Text("1")}}},
@@ -150,37 +152,66 @@ TEST_F(LogonScreenRemoval, AMalformedRecordStillTakesEveryOrvanelSettingOff) {
     for (const auto& [spoiling, values] : spoilings) {
         SCOPED_TRACE(spoiling);
         Clean();
-        const MachineState before = CurrentState();
+        PrepareEarlierState(kind);
+        MachineState expected = CurrentState();
         Run(CopyOfPhoto(folder));
-        for (const std::string entry : {"Value0", "Value1", "Value2"}) {
-            if (KeyExists(std::string(kLogonScreenRecord) + "\\" + entry))
-                PlantEntry(entry, values);
-        }
+        const std::string entry = std::string(kLogonScreenRecord) + "\\Value0";
+        const Values recorded = ValuesOf(entry).value();
+        const std::string key(recorded.at("Key").data.begin(), recorded.at("Key").data.end() - 1);
+        const std::string name(recorded.at("Name").data.begin(),
+                               recorded.at("Name").data.end() - 1);
+        (*expected.keys[key])[name] = ValuesOf(key)->at(name);
+        PlantEntry("Value0", values);
         SetValue(kLogonScreenRecord, "File", Text(""));
         Run("/N");
-        EXPECT_TRUE(CurrentState() == before) << "no setting names a picture that is gone";
+        EXPECT_TRUE(CurrentState() == expected)
+            << name << " as Orvanel wrote it, the rest as before";
         EXPECT_FALSE(Exists(OwnFolder()));
-        EXPECT_FALSE(Exists(OemFolder()));
         Run("/N");
+        EXPECT_TRUE(CurrentState() == expected) << "a second removal changes nothing";
         std::filesystem::remove(folder.File("photo.jpg"));
     }
 }
 
-TEST_F(LogonScreenRemoval, ARemovalThatFailsPartWayIsReportedAndASecondOneFinishesIt) {
-    if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
-    PrepareEarlierState(kind);
+// An administrator's own settings that hold exactly what Orvanel writes, for any kind, are
+// theirs: a removal gives back only what the record holds.
+TEST_F(LogonScreenRemoval, SettingsHoldingOrvanelsDataThatItNeverRecordedStay) {
+    PrepareOrvanelLikeState();
     const MachineState before = CurrentState();
     Run(CopyOfPhoto(folder));
-    {
-        const ImmutableFlag undeletable(OwnPicture());
-        const auto [text, exitCode] = RunFailing("/N");
-        EXPECT_EQ(exitCode, 1u);
-        EXPECT_NE(text.find("\"" + OwnPicture() + "\""), std::string::npos) << text;
-        EXPECT_TRUE(KeyExists(kLogonScreenRecord)) << "the record keeps what is still to do";
-    }
     Run("/N");
     EXPECT_TRUE(CurrentState() == before);
+    Run("/N");
+    EXPECT_TRUE(CurrentState() == before) << "a second removal changes nothing";
     EXPECT_FALSE(Exists(OwnFolder()));
+}
+
+// A removal stopped part-way by an undeletable file, then repeated: the second finishes the job
+// and never undoes what the first already gave back.
+TEST_F(LogonScreenRemoval, ARemovalThatFailsPartWayIsReportedAndASecondOneFinishesIt) {
+    if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
+    const std::vector<std::pair<const char*, void (*)(LogonScreenKind)>> earlierStates = {
+        {"other tools' values", PrepareEarlierState},
+        {"values holding Orvanel's data", [](LogonScreenKind) { PrepareOrvanelLikeState(); }},
+    };
+    for (const auto& [earlier, prepare] : earlierStates) {
+        SCOPED_TRACE(earlier);
+        Clean();
+        prepare(kind);
+        const MachineState before = CurrentState();
+        Run(CopyOfPhoto(folder));
+        {
+            const ImmutableFlag undeletable(OwnPicture());
+            const auto [text, exitCode] = RunFailing("/N");
+            EXPECT_EQ(exitCode, 1u);
+            EXPECT_NE(text.find("\"" + OwnPicture() + "\""), std::string::npos) << text;
+            EXPECT_TRUE(KeyExists(kLogonScreenRecord)) << "the record keeps what is still to do";
+        }
+        Run("/N");
+        EXPECT_TRUE(CurrentState() == before);
+        EXPECT_FALSE(Exists(OwnFolder()));
+        std::filesystem::remove(folder.File("photo.jpg"));
+    }
 }
 
 TEST_F(LogonScreenRemoval, TheWindows7OriginalSurvivesAFailedSecondApply) {
