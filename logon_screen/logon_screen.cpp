@@ -17,6 +17,7 @@
 #include "platform/replacing_file.h"
 #include "platform/windows_version.h"
 #include "wallpaper/conversion_errors.h"
+#include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include <windows.h>
 
@@ -157,7 +158,7 @@ LogonScreenUpdate::LogonScreenUpdate(const std::string& path, const LogonOptions
     : kind_(LogonScreenKindFor(RunningWindowsVersion())), path_(path), screen_(PrimaryScreen()) {
     if (kind_ == LogonScreenKind::ClassicOnly || path.empty()) return;
     layout_ = CanvasLayoutOf(options, LogonBackgroundColour());
-    if (PictureKindOf(path) != PictureKind::Jpeg) return;
+    if (!IsConvertedToBitmap(PictureKindOf(path))) return;
     if (CoversTheScreenItself()) {
         sharing_.bytes = &jpeg_;
     } else {

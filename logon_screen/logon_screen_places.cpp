@@ -22,10 +22,6 @@ constexpr char kPersonalizationCspKey[] =
 constexpr std::array<const char*, 2> kSystemKeys = {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
                                                     "SOFTWARE\\Policies"};
 
-constexpr std::array<LogonScreenKind, 3> kKindsWithValues = {LogonScreenKind::OemBackground,
-                                                             LogonScreenKind::LockScreenPolicy,
-                                                             LogonScreenKind::PersonalizationCsp};
-
 bool SameText(const std::string& a, const std::string& b) {
     return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
@@ -64,7 +60,7 @@ std::vector<MachineValue> LogonScreenValues(LogonScreenKind kind, const std::str
 
 std::vector<MachineValue> AllLogonScreenValues(const std::string& picture) {
     std::vector<MachineValue> all;
-    for (const LogonScreenKind kind : kKindsWithValues) {
+    for (const LogonScreenKind kind : kLogonScreenKinds) {
         for (MachineValue& value : LogonScreenValues(kind, picture))
             all.push_back(std::move(value));
     }

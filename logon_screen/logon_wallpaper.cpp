@@ -12,7 +12,7 @@ void ApplyLogonWallpaper(const std::string& path, const LogonOptions& options) {
     // Before any value names it: the logon desktop, running as SYSTEM, would open it.
     if (!path.empty()) RefuseDeviceOrPipe(path);
     LogonScreenUpdate logonScreen(path, options);
-    const std::string wallpaper = PictureKindOf(path) == PictureKind::Jpeg
+    const std::string wallpaper = IsConvertedToBitmap(PictureKindOf(path))
                                       ? ConvertJpegToBitmap(path, logonScreen.Sharing())
                                       : path;
     WriteLogonValues(wallpaper, options);

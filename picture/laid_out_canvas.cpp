@@ -12,11 +12,16 @@ LaidOutCanvas::LaidOutCanvas(std::uint32_t canvasWidth, std::uint32_t canvasHeig
 
 void LaidOutCanvas::Begin(std::uint32_t width, std::uint32_t height, PixelOrder order) {
     if (cover_ || composer_) throw std::logic_error("picture already begun");
-    if (layout_.fill == CanvasFill::Cover) {
+    switch (layout_.fill) {
+    case CanvasFill::Cover:
         cover_.emplace(width, height, order, canvasWidth_, canvasHeight_);
-    } else {
+        return;
+    case CanvasFill::Tiled:
+    case CanvasFill::Placed:
         composer_.emplace(width, height, order, canvasWidth_, canvasHeight_, layout_);
+        return;
     }
+    throw std::logic_error("no such layout");
 }
 
 void LaidOutCanvas::AddRow(const unsigned char* row) {

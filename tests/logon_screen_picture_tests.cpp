@@ -22,6 +22,19 @@ using namespace orvanel::test;
 
 namespace {
 
+// The check of a list of every kind refuses a list that leaves one out, names one twice or holds
+// a value that is no kind.
+using Kind = LogonScreenKind;
+static_assert(!ListsEveryKindOnce(std::array<Kind, 3>{Kind::OemBackground, Kind::LockScreenPolicy,
+                                                      Kind::PersonalizationCsp}));
+static_assert(!ListsEveryKindOnce(std::array<Kind, 4>{
+    Kind::ClassicOnly, Kind::OemBackground, Kind::OemBackground, Kind::PersonalizationCsp}));
+static_assert(!ListsEveryKindOnce(std::array<Kind, 5>{
+    Kind::ClassicOnly, Kind::OemBackground, Kind::LockScreenPolicy, Kind::PersonalizationCsp,
+    static_cast<Kind>(4)}));
+static_assert(ListsEveryKindOnce(std::array<Kind, 4>{Kind::PersonalizationCsp, Kind::ClassicOnly,
+                                                     Kind::LockScreenPolicy, Kind::OemBackground}));
+
 TEST(LogonScreenKind, FollowsTheVersionTable) {
     struct Case {
         WindowsVersion version;

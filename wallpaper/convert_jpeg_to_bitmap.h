@@ -1,12 +1,24 @@
 // Converting a JPEG into the converted bitmap: a BMP at the display's colour depth.
 #pragma once
 
+#include "picture/picture_kind.h"
 #include "picture/picture_row_sink.h"
 #include "platform/file_bytes.h"
 
 #include <string>
 
 namespace orvanel {
+
+// Whether a picture of kind is converted into the bitmap beside the executable; a BMP is written
+// as the logon wallpaper as it stands, and no picture leaves the wallpaper empty.
+constexpr bool IsConvertedToBitmap(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::Jpeg: return true;
+    case PictureKind::Bitmap:
+    case PictureKind::None: return false;
+    }
+    return false;
+}
 
 // The display's colour depth: bits per pixel times planes of the screen.
 int DisplayColorDepth();
