@@ -35,10 +35,11 @@ void RemoveLogonWallpaper(const std::function<void(const std::string&)>& report)
     ApplyLogonWallpaper("", controls.options);
 }
 
+// A file type's key that is missing stays missing.
 void RemoveShellVerb() {
     for (const PictureExtension& picture : kPictureExtensions) {
-        UnregisterShellVerb(picture.extension);
-        if (IsShellVerbRegistered(picture.extension))
+        UnregisterShellVerb(picture.extension, ExtensionKey::OpenExisting);
+        if (IsShellVerbRegistered(picture.extension, ExtensionKey::OpenExisting))
             throw Error(ErrorKind::AssociationError,
                         std::string("エクスプローラーのコマンド \"Orvanel\" を ") +
                             picture.extension + " のファイルの種類から削除できません");

@@ -64,17 +64,17 @@ void RegisterShellVerb(const std::string& ext) {
     NotifyAssociationsChanged();
 }
 
-bool IsShellVerbRegistered(const std::string& ext) {
+bool IsShellVerbRegistered(const std::string& ext, ExtensionKey extensionKey) {
     RegistryHandle registry(HKEY_CLASSES_ROOT);
-    if (!registry.OpenKey("\\" + ext, true)) return false;
+    if (!registry.OpenKey("\\" + ext, extensionKey == ExtensionKey::CreateMissing)) return false;
     const std::string type = registry.ReadString("");
     return !type.empty() && registry.OpenKey("\\" + type + kCommandTail, false);
 }
 
-void UnregisterShellVerb(const std::string& ext) {
+void UnregisterShellVerb(const std::string& ext, ExtensionKey extensionKey) {
     {
         RegistryHandle registry(HKEY_CLASSES_ROOT);
-        registry.OpenKey("\\" + ext, true);
+        registry.OpenKey("\\" + ext, extensionKey == ExtensionKey::CreateMissing);
         // Empty also when the extension's key did not open.
         const std::string type = registry.ReadString("");
         if (type.empty()) return;

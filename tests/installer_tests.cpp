@@ -116,6 +116,20 @@ TEST_F(InstalledOrvanel, RestoringAMachineWithNothingLeftIsNoFailure) {
     EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{});
 }
 
+// The window may create the extensions' keys; the uninstall leaves a machine without them so.
+TEST_F(InstalledOrvanel, RestoringAMachineWithoutThePictureTypesCreatesNone) {
+    for (const char* ext : {".bmp", ".jpeg", ".jpg"})
+        ASSERT_EQ(::SHDeleteKeyA(HKEY_CLASSES_ROOT, ext), ERROR_SUCCESS) << ext;
+    RestoreMachine(exe, [](const std::string&) {});
+    for (const char* ext : {".bmp", ".jpeg", ".jpg"}) {
+        HKEY key = nullptr;
+        EXPECT_EQ(::RegOpenKeyExA(HKEY_CLASSES_ROOT, ext, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND)
+            << ext;
+        if (key) ::RegCloseKey(key);
+    }
+    EXPECT_EQ(Logon("Wallpaper"), "");
+}
+
 // As in the window, a logon value that cannot be read is told and the removal goes on.
 TEST_F(InstalledOrvanel, ALogonValueOfAnotherTypeIsReportedAndTheRemovalGoesOn) {
     const DWORD zero = 0;
