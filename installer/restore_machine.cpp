@@ -1,6 +1,7 @@
 // The machine as it was before Orvanel, for the package's uninstall.
 #include "installer/restore_machine.h"
 
+#include "installer/read_back_options.h"
 #include "logon_screen/logon_wallpaper.h"
 #include "picture/picture_kind.h"
 #include "platform/errors.h"
@@ -13,26 +14,8 @@ namespace orvanel {
 
 namespace {
 
-// The main window's option controls as it opens (ui/form1_design.cpp), for the read-back.
-class ReadBackOptions : public LogonOptionControls {
-public:
-    LogonOptions options{-1, false, false, "0", "0"};
-
-    void SetDisplayMethod(int index) override { options.displayMethod = index; }
-    void SetStretch(bool checked) override { options.stretch = checked; }
-    void SetPositionGiven(bool checked) override { options.positionGiven = checked; }
-    void SetOriginX(const std::string& text) override { options.originX = text; }
-    void SetOriginY(const std::string& text) override { options.originY = text; }
-};
-
 void RemoveLogonWallpaper(const std::function<void(const std::string&)>& report) {
-    ReadBackOptions controls;
-    try {
-        ReadLogonOptions(controls);
-    } catch (const Error& error) {
-        report(error.what());
-    }
-    ApplyLogonWallpaper("", controls.options);
+    ApplyLogonWallpaper("", ReadBackLogonOptions(report));
 }
 
 // A file type's key that is missing stays missing.

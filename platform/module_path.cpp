@@ -11,7 +11,18 @@
 
 namespace orvanel {
 
+namespace {
+
+// The program path given by UseProgramPath; empty in Orvanel.exe itself.
+std::wstring& GivenProgramPath() {
+    static std::wstring path;
+    return path;
+}
+
+} // namespace
+
 std::wstring WideExecutablePath() {
+    if (!GivenProgramPath().empty()) return GivenProgramPath();
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length =
@@ -19,6 +30,10 @@ std::wstring WideExecutablePath() {
         if (length < buffer.size()) return std::wstring(buffer.data(), length);
         buffer.resize(buffer.size() * 2);
     }
+}
+
+void UseProgramPath(const std::wstring& programPath) {
+    GivenProgramPath() = programPath;
 }
 
 std::string ExecutablePath() {

@@ -7,9 +7,10 @@ of the build, so it runs on a clock stopped at SOURCE_DATE_EPOCH (faketime), and
 into the cabinet carry that time too. wixl's own PackageCode is random: the one set afterwards is
 derived from what the package is made of. Two things wixl 0.101 cannot write are set in the
 database afterwards (msibuild): EventMessageFile as an expandable string, and the executable's
-file version.
+file version. Without a home page (--homepage empty or left out) the package has no links in
+Add/Remove Programs: a release never ships a placeholder address.
 
-Usage: build_msi.py --version 1.1.0 --homepage URL --wxs Orvanel.wxs --output Orvanel.msi FILE...
+Usage: build_msi.py --version 1.1.0 [--homepage URL] --wxs Orvanel.wxs --output Orvanel.msi FILE...
 """
 import argparse
 import hashlib
@@ -53,7 +54,7 @@ def inputs_digest(args, wxs_text):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--version", required=True)
-    parser.add_argument("--homepage", required=True)
+    parser.add_argument("--homepage", default="")
     parser.add_argument("--wxs", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("files", nargs="+")
@@ -82,7 +83,8 @@ def main():
         tool("wixl", "--arch", "x86",
              "-D", "Version=" + args.version,
              "-D", "ProductCode=" + braced(product_code(upgrade, args.version)),
-             "-D", "HomePage=" + args.homepage,
+             # The Property table holds no empty value: a stand-in, deleted below.
+             "-D", "HomePage=" + (args.homepage or "none"),
              "-D", "SourceDir=.",
              "-o", unsigned, os.path.join(staging, "Orvanel.wxs"))
         # "#%" makes the value REG_EXPAND_SZ, which the event log reads; wixl escapes it.
@@ -90,6 +92,10 @@ def main():
              "UPDATE Registry SET Value='#%[#OrvanelExe]' WHERE Name='EventMessageFile'")
         tool("msibuild", unsigned, "-q",
              "UPDATE File SET Version='" + args.version + ".0' WHERE File='OrvanelExe'")
+        if not args.homepage:
+            # One query each: msibuild's DELETE with OR takes other rows too.
+            for link in ("ARPURLINFOABOUT", "ARPHELPLINK"):
+                tool("msibuild", unsigned, "-q", "DELETE FROM Property WHERE Property='" + link + "'")
         package_code = uuid.uuid5(upgrade, "PackageCode " + inputs_digest(args, wxs_text))
         tool("msibuild", unsigned, "-s", "Orvanel", "Orvanel", "Intel;1041", braced(package_code))
         shutil.copyfile(unsigned, output)

@@ -1,6 +1,10 @@
-// The package's custom action in this process: what RestoreMachine gives back, what it does when
-// nothing is there or a step fails, and what the action tells Windows Installer.
+// The package's custom actions in this process: what RestoreMachine gives back, what it does when
+// nothing is there or a step fails, the picture ApplyPicture applies at install time, and what the
+// actions tell Windows Installer.
+#include "installer/apply_at_install.h"
 #include "installer/custom_action.h"
+#include "installer/install_folder.h"
+#include "installer/picture_at_install.h"
 #include "installer/restore_machine.h"
 #include "platform/errors.h"
 #include "shell/shell_verb.h"
@@ -17,6 +21,7 @@
 #include <shlwapi.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -211,7 +216,8 @@ class TheCustomAction : public InstalledOrvanel {
 protected:
     TheCustomAction() {
         installer = InstallerCalls{};
-        installer.customActionData = exe;
+        // As the package formats [INSTALLDIR]: the folder with its final "\".
+        installer.customActionData = folder_.Path() + "\\";
     }
     ImportHook getProperty_{"msi.dll", "MsiGetPropertyA", reinterpret_cast<void*>(&GetProperty)};
     ImportHook createRecord_{"msi.dll", "MsiCreateRecord", reinterpret_cast<void*>(&CreateRecord)};
@@ -255,14 +261,155 @@ TEST_F(TheCustomAction, FailsTheUninstallWithTheReasonInTheLog) {
     EXPECT_EQ(installer.openRecords, 0);
 }
 
-TEST_F(TheCustomAction, WithoutTheExecutablesPathItFailsAndTouchesNothing) {
+TEST_F(TheCustomAction, WithoutTheInstallFolderItFailsAndTouchesNothing) {
     installer.customActionData.clear();
     EXPECT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
     EXPECT_EQ(installer.messages,
               std::vector<std::string>{kErrorKind +
-                                       "|Orvanel: [1]|RestoreMachine was given no path of "
-                                       "Orvanel.exe"});
+                                       "|Orvanel: [1]|RestoreMachine was given no install folder"});
     EXPECT_TRUE(Exists(settings));
     EXPECT_TRUE(AnyVerb());
     EXPECT_EQ(Logon("Wallpaper"), bitmap);
+}
+
+TEST(InstalledProgram, IsOrvanelExeInTheInstallFolderWithOrWithoutItsFinalBackslash) {
+    // 0x95 0x5C is a double-byte character whose trail byte is a backslash.
+    const LeadByteTest leadBytes = [](unsigned char byte) { return byte == 0x95; };
+    const struct {
+        std::string folder;
+        std::string program;
+    } cases[] = {
+        {"C:\\Program Files\\Orvanel\\", "C:\\Program Files\\Orvanel\\Orvanel.exe"},
+        {"C:\\Program Files\\Orvanel", "C:\\Program Files\\Orvanel\\Orvanel.exe"},
+        {"C:\\", "C:\\Orvanel.exe"},
+        {"C:\\\x95\x5C", "C:\\\x95\x5C\\Orvanel.exe"},
+        {"C:\\\x95\x5C\\", "C:\\\x95\x5C\\Orvanel.exe"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramInFolder(c.folder, leadBytes), c.program) << c.folder;
+}
+
+TEST(PictureAtInstallData, GivesTheFolderThePictureAndTheLayout) {
+    const struct {
+        const char* data;
+        const char* picture;
+        InstallLayout layout;
+    } cases[] = {
+        {"C:\\Orvanel\\|C:\\p\\logon.jpg|", "C:\\p\\logon.jpg", InstallLayout::AsTheLogonKeyHolds},
+        {"C:\\Orvanel\\|C:\\p\\logon.jpg|centre", "C:\\p\\logon.jpg", InstallLayout::Centre},
+        {"C:\\Orvanel\\|logon.bmp|tile", "logon.bmp", InstallLayout::Tile},
+        {"C:\\Orvanel\\|C:\\p\\a b.jpg|Stretch", "C:\\p\\a b.jpg", InstallLayout::Stretch},
+        {"C:\\Orvanel\\|C:\\p\\logon.jpg|TILE", "C:\\p\\logon.jpg", InstallLayout::Tile},
+    };
+    for (const auto& c : cases) {
+        const PictureAtInstall parsed = ParsePictureAtInstall(c.data);
+        EXPECT_EQ(parsed.installFolder, "C:\\Orvanel\\") << c.data;
+        EXPECT_EQ(parsed.picture, c.picture) << c.data;
+        EXPECT_EQ(parsed.layout, c.layout) << c.data;
+    }
+}
+
+TEST(PictureAtInstallData, OfAnotherShapeOrWithAnUnknownLayoutIsRefused) {
+    for (const char* data :
+         {"", "C:\\Orvanel\\", "C:\\Orvanel\\|C:\\p\\logon.jpg",
+          "C:\\Orvanel\\|C:\\p\\logon.jpg|centre|tile", "|C:\\p\\logon.jpg|centre",
+          "C:\\Orvanel\\||centre", "C:\\Orvanel\\|C:\\p\\logon.jpg|center",
+          "C:\\Orvanel\\|C:\\p\\logon.jpg| centre"}) {
+        EXPECT_THROW((void)ParsePictureAtInstall(data), std::invalid_argument) << data;
+    }
+}
+
+TEST(PictureAtInstallLayout, SetsTheDisplayMethodAndStretchAndKeepsThePosition) {
+    const LogonOptions readBack{1, true, true, "10", "20"};
+    const struct {
+        InstallLayout layout;
+        int displayMethod;
+        bool stretch;
+    } cases[] = {
+        {InstallLayout::AsTheLogonKeyHolds, 1, true},
+        {InstallLayout::Centre, 0, false},
+        {InstallLayout::Tile, 1, false},
+        {InstallLayout::Stretch, 0, true},
+    };
+    for (const auto& c : cases) {
+        const LogonOptions laidOut = LaidOutAs(c.layout, readBack);
+        EXPECT_EQ(laidOut.displayMethod, c.displayMethod);
+        EXPECT_EQ(laidOut.stretch, c.stretch);
+        EXPECT_TRUE(laidOut.positionGiven);
+        EXPECT_EQ(laidOut.originX, "10");
+        EXPECT_EQ(laidOut.originY, "20");
+    }
+    // The read-back's "no method selected" tiles, as on the command line.
+    EXPECT_EQ(LaidOutAs(InstallLayout::AsTheLogonKeyHolds, LogonOptions{-1, false, false, "0", "0"})
+                  .displayMethod,
+              -1);
+}
+
+namespace {
+
+// The apply at install time into the scratch folder as the install folder; the newer logon
+// screens are given back at the end.
+class TheApplyAtInstall : public TheCustomAction {
+protected:
+    ~TheApplyAtInstall() override {
+        try {
+            RestoreMachine(exe, [](const std::string&) {});
+        } catch (const std::exception&) {
+        }
+    }
+    std::string Data(const std::string& picture, const std::string& layout) const {
+        return folder_.Path() + "\\|" + picture + "|" + layout;
+    }
+};
+
+} // namespace
+
+TEST_F(TheApplyAtInstall, ConvertsAJpegBesideTheInstalledProgramAndLaysItOut) {
+    const std::string picture = WindowsPath(TestImage("testorig.jpg"));
+    for (const char* layout : {"tile", "stretch", "centre"}) {
+        installer.customActionData = Data(picture, layout);
+        ::DeleteFileA(bitmap.c_str());
+        EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_SUCCESS)) << layout;
+        EXPECT_EQ(Logon("Wallpaper"), bitmap) << layout;
+        EXPECT_EQ(ReadBytes(bitmap).at(0), 'B') << layout;
+        EXPECT_EQ(Logon("TileWallpaper"), std::string(layout) == "tile" ? "1" : "0") << layout;
+        EXPECT_EQ(Logon("WallpaperStyle"), std::string(layout) == "stretch" ? "2" : "0") << layout;
+        // The position the logon key held stays, as on the command line.
+        EXPECT_EQ(Logon("WallpaperOriginX"), "10") << layout;
+    }
+    EXPECT_TRUE(installer.messages.empty());
+}
+
+TEST_F(TheApplyAtInstall, WithoutALayoutKeepsTheLogonKeysAndWritesABitmapPathAsGiven) {
+    installer.customActionData = Data("C:\\pictures\\corp.bmp", "");
+    EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\pictures\\corp.bmp");
+    EXPECT_EQ(Logon("TileWallpaper"), "0");
+    EXPECT_EQ(Logon("WallpaperStyle"), "2");
+}
+
+TEST_F(TheApplyAtInstall, FailsTheInstallAndAppliesNothingForAPictureThatIsNoJpeg) {
+    const std::string broken = folder_.File("broken.jpg");
+    WriteBytes(broken, {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
+    installer.customActionData = Data(broken, "centre");
+    EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    ASSERT_EQ(installer.messages.size(), 1u);
+    EXPECT_EQ(installer.messages[0].rfind(kErrorKind + "|Orvanel: [1]|", 0), 0u)
+        << installer.messages[0];
+    EXPECT_EQ(installer.openRecords, 0);
+    EXPECT_EQ(Logon("Wallpaper"), bitmap);
+    EXPECT_EQ(Logon("TileWallpaper"), "0");
+    EXPECT_EQ(Logon("WallpaperStyle"), "2");
+    EXPECT_EQ(ReadBytes(bitmap), (std::vector<unsigned char>{'B', 'M'}));
+}
+
+TEST_F(TheApplyAtInstall, FailsTheInstallAndAppliesNothingForAnUnknownLayout) {
+    installer.customActionData = Data(WindowsPath(TestImage("testorig.jpg")), "middle");
+    EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    EXPECT_EQ(installer.messages,
+              std::vector<std::string>{kErrorKind + "|Orvanel: [1]|LAYOUT is \"middle\": it must "
+                                                    "be centre, tile or stretch"});
+    EXPECT_EQ(Logon("TileWallpaper"), "0");
+    EXPECT_EQ(Logon("WallpaperStyle"), "2");
+    EXPECT_EQ(ReadBytes(bitmap), (std::vector<unsigned char>{'B', 'M'}));
 }

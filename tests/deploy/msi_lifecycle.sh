@@ -38,11 +38,14 @@ reg_value() {
 key_exists() { wine reg query "$1" /reg:32 </dev/null >/dev/null 2>&1; }
 property() { msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"; }
 
+# The registry as the machine's own programs see it: in a 64-bit prefix the 64-bit regedit, whose
+# export holds both views (the 32-bit one under Wow6432Node); Debian's wine runs the 32-bit one.
+if [ "$arch" = win64 ]; then native_wine=(/usr/lib/wine/wine64); else native_wine=(wine); fi
 # Everything a machine holds: the whole registry as text and every file and folder of drive C.
 # Left out are Windows Installer's own empty bookkeeping keys (Windows keeps them too), and the
 # devices and the service manager's counter that Wine enters as programs run (volatile state).
 snapshot() {
-    wine regedit /e "$(windows_path "$1.reg")" </dev/null >/dev/null 2>&1
+    "${native_wine[@]}" regedit /e "$(windows_path "$1.reg")" </dev/null >/dev/null 2>&1
     iconv -f UTF-16 -t UTF-8 "$1.reg" | tr -d '\r' | awk '
         function keep() {
             if (key == "" || key ~ /^\[HKEY_LOCAL_MACHINE\\Hardware\\/) return 0
@@ -55,6 +58,9 @@ snapshot() {
         /^"|^@/ { values = 1 }
         { block = block $0 "\n" }
         END { if (keep()) printf "%s", block }' >"$1.registry"
+    if [ "$arch" = win64 ] && ! grep -qi '^\[HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\' "$1.registry"; then
+        fail "the snapshot $1 holds no 32-bit view"
+    fi
     (cd "$WINEPREFIX/drive_c" && find . -printf '%y %p %s\n' | sort) >"$1.files"
 }
 
@@ -83,16 +89,30 @@ snapshot "$WINEPREFIX/before"
 msiexec /i "$(windows_path "$older")" /qn || fail "installing $older_version: exit status $?"
 [ "$(reg_value "$uninstall_key\\$older_product" DisplayVersion)" = "REG_SZ $older_version" ] ||
     fail "no Add/Remove Programs entry for $older_version"
+# The older package was built with a home page: Add/Remove Programs links it.
+[ "$(reg_value "$uninstall_key\\$older_product" URLInfoAbout)" = "REG_SZ $(property "$older" ARPURLINFOABOUT)" ] ||
+    fail "$older_version's home page: '$(reg_value "$uninstall_key\\$older_product" URLInfoAbout)'"
 
 # The major upgrade replaces the older version in place.
 msiexec /i "$(windows_path "$msi")" /qn || fail "upgrading to $version: exit status $?"
 ! key_exists "$uninstall_key\\$older_product" || fail "the upgrade left $older_version installed"
+# The install folder, as Windows Installer formats it, and the home page's link only when the
+# build names one (Wine writes an empty text where Windows writes nothing).
+homepage=$(property "$msi" ARPURLINFOABOUT)
+link=$(reg_value "$uninstall_key\\$product" URLInfoAbout)
+[ "${link#REG_SZ }" = "$homepage" ] || fail "Add/Remove Programs: URLInfoAbout is '$link', not '$homepage'"
 for check in "DisplayName REG_SZ Orvanel" "Publisher REG_SZ Orvanel" "DisplayVersion REG_SZ $version" \
-    "URLInfoAbout REG_SZ $(property "$msi" ARPURLINFOABOUT)"; do
+    "InstallLocation REG_SZ $install_path\\"; do
     name=${check%% *}
     [ "$(reg_value "$uninstall_key\\$product" "$name")" = "${check#* }" ] ||
         fail "Add/Remove Programs: $name is '$(reg_value "$uninstall_key\\$product" "$name")'"
 done
+# A 32-bit package: nothing of it in the 64-bit view of HKLM\SOFTWARE.
+if [ "$arch" = win64 ]; then
+    for key in "$uninstall_key\\$product" 'HKLM\Software\Orvanel'; do
+        ! wine reg query "$key" /reg:64 </dev/null >/dev/null 2>&1 || fail "$key is in the 64-bit view"
+    done
+fi
 cmp -s "$exe" "$install_dir/Orvanel.exe" || fail "the installed Orvanel.exe is not this build's"
 for file in Orvanel.chm Orvanel.txt LICENSE THIRD-PARTY-NOTICES.txt; do
     [ -s "$install_dir/$file" ] || fail "$file is not installed"

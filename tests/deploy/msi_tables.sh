@@ -1,10 +1,11 @@
 #!/bin/sh
-# The package's tables as msiinfo reads them: the upgrade, the Add/Remove Programs properties,
-# the per-machine folder, the files, the event source, the Start-menu shortcut and the custom
-# action that gives the machine back at the uninstall.
-# Usage: msi_tables.sh ORVANEL_MSI VERSION WXS
+# The package's tables as msiinfo reads them: the upgrade, the Add/Remove Programs properties
+# (the home page's links only when the build names one), the log of every install, the
+# per-machine folder, the files, the event source, the Start-menu shortcut, the custom action
+# that applies PICTURE at install time and the one that gives the machine back at the uninstall.
+# Usage: msi_tables.sh ORVANEL_MSI VERSION WXS HOMEPAGE (HOMEPAGE empty: the build names none)
 set -eu
-msi=$(realpath "$1") version=$2 wxs=$(realpath "$3")
+msi=$(realpath "$1") version=$2 wxs=$(realpath "$3") homepage=${4-}
 # msiinfo writes a table's streams (Binary, Icon) into folders of the working folder.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -30,7 +31,14 @@ has Property "Manufacturer${tab}Orvanel"
 has Property "ALLUSERS${tab}1"
 has Property "ARPPRODUCTICON${tab}Orvanel.ico"
 has Icon "Orvanel.ico${tab}Icon.Orvanel.ico"
-msiinfo export "$msi" Property | grep -q "^ARPURLINFOABOUT${tab}https\?://" || fail "no home page"
+has Property "ARPNOMODIFY${tab}1"
+# A verbose log of every install in %TEMP%, without /l*v.
+has Property "MsiLogging${tab}voicewarmupx"
+# The links of Add/Remove Programs: the build's home page, or none at all.
+for link in ARPURLINFOABOUT ARPHELPLINK; do
+    found=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n "s/^$link${tab}//p")
+    [ "$found" = "$homepage" ] || fail "$link is '$found', not '$homepage'"
+done
 product_code=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n "s/^ProductCode${tab}//p")
 echo "$product_code" | grep -qx '{[0-9A-F]\{8\}-[0-9A-F]\{4\}-[0-9A-F]\{4\}-[0-9A-F]\{4\}-[0-9A-F]\{12\}}' ||
     fail "ProductCode '$product_code' is no GUID"
@@ -68,22 +76,71 @@ msiinfo export "$msi" Registry | tr -d '\r' | cut -f 2- | grep -qxF \
 msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' '$2 == "ProgramMenuFolder" && $3 == "Orvanel" { print $5 }' |
     grep -qxF '[#OrvanelExe]' || fail "no Start-menu shortcut to Orvanel.exe"
 
-# The custom action: OrvanelInstaller.dll's RestoreMachine, deferred (in the script) without
-# impersonation (1 + 1024 + 2048), its result checked, given the installed executable's path by a
-# property set just before it; both only at a full uninstall, not at an upgrade's removal.
+# Add/Remove Programs shows the install folder, set once the folders are known.
+has CustomAction "SetArpInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}"
+cost_finalize=$(sequence_of CostFinalize) arp_location=$(sequence_of SetArpInstallLocation)
+[ -n "$arp_location" ] && [ "$arp_location" -gt "$cost_finalize" ] && [ "$arp_location" -lt "$initialize" ] ||
+    fail "SetArpInstallLocation ($arp_location) is not between CostFinalize ($cost_finalize) and InstallInitialize"
+
+# The custom actions: OrvanelInstaller.dll's, deferred (in the script) without impersonation
+# (1 + 1024 + 2048), their results checked, each given its data by a property set just before it.
+# They find the program from the install folder: no action's data is a file key ([#File]), which
+# Windows may format blank while the file's component is being removed.
 has Binary "OrvanelInstaller${tab}Binary.OrvanelInstaller"
+file_keys=$(msiinfo export "$msi" CustomAction | tr -d '\r' | tail -n +4 | grep -F '[#' | tr '\t\n' '| ' || true)
+[ -z "$file_keys" ] || fail "custom actions format a file key: $file_keys"
+
+# RestoreMachine, only at a full uninstall, not at an upgrade's removal, before the files go.
 has CustomAction "RestoreMachine${tab}3073${tab}OrvanelInstaller${tab}RestoreMachine${tab}"
-has CustomAction "SetRestoreMachineData${tab}51${tab}RestoreMachine${tab}[#OrvanelExe]${tab}"
-condition='REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE'
+has CustomAction "SetRestoreMachineData${tab}51${tab}RestoreMachine${tab}[INSTALLDIR]${tab}"
+condition_of() {
+    msiinfo export "$msi" InstallExecuteSequence | tr -d '\r' | awk -F '\t' -v a="$1" '$1 == a { print $2 }'
+}
 for action in SetRestoreMachineData RestoreMachine; do
-    msiinfo export "$msi" InstallExecuteSequence | tr -d '\r' | awk -F '\t' -v a="$action" '$1 == a { print $2 }' |
-        grep -qxF "$condition" || fail "$action does not run at a full uninstall only"
+    [ "$(condition_of "$action")" = 'REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE' ] ||
+        fail "$action does not run at a full uninstall only"
 done
 set_data=$(sequence_of SetRestoreMachineData) restore=$(sequence_of RestoreMachine)
 remove_files=$(sequence_of RemoveFiles)
 [ -n "$restore" ] && [ "$initialize" -lt "$set_data" ] && [ "$set_data" -lt "$restore" ] &&
     [ "$restore" -lt "$remove_files" ] ||
     fail "RestoreMachine ($restore, its data $set_data) is not between InstallInitialize ($initialize) and RemoveFiles ($remove_files)"
+
+# ApplyPicture, at every install, repair and upgrade with a PICTURE, once the files are in place,
+# as the script's last action, so that nothing after it rolls the install back.
+has CustomAction "ApplyPicture${tab}3073${tab}OrvanelInstaller${tab}ApplyPicture${tab}"
+has CustomAction "SetApplyPictureData${tab}51${tab}ApplyPicture${tab}[INSTALLDIR]|[PICTURE]|[LAYOUT]${tab}"
+for action in SetApplyPictureData ApplyPicture; do
+    [ "$(condition_of "$action")" = 'PICTURE AND NOT REMOVE="ALL"' ] ||
+        fail "$action runs under '$(condition_of "$action")'"
+done
+install_files=$(sequence_of InstallFiles) finalize=$(sequence_of InstallFinalize)
+apply_data=$(sequence_of SetApplyPictureData) apply=$(sequence_of ApplyPicture)
+last=$(msiinfo export "$msi" InstallExecuteSequence | tr -d '\r' | tail -n +4 |
+    awk -F '\t' -v f="$finalize" '$3 < f && $3 > m { m = $3; a = $1 } END { print a }')
+[ -n "$apply" ] && [ "$install_files" -lt "$apply_data" ] && [ "$apply_data" -lt "$apply" ] &&
+    [ "$last" = ApplyPicture ] ||
+    fail "ApplyPicture ($apply, its data $apply_data) is not the last action after InstallFiles ($install_files): $last is"
+
+# What an install was given is kept for a repair or an upgrade without it: written by the package,
+# read back by AppSearch, and a PICTURE or LAYOUT given on the command line wins over it.
+package_key='SOFTWARE\Orvanel\Package'
+for value in Picture:PICTURE Layout:LAYOUT; do
+    name=${value%%:*} property=${value#*:}
+    msiinfo export "$msi" Registry | tr -d '\r' | cut -f 2- | grep -qxF \
+        "2${tab}$package_key\\${tab}$name${tab}[$property]${tab}PackageChoices" || fail "the package does not keep $property"
+    signature=$(msiinfo export "$msi" AppSearch | tr -d '\r' | awk -F '\t' -v p="$property" '$1 == p { print $2 }')
+    msiinfo export "$msi" RegLocator | tr -d '\r' | grep -qxF "$signature${tab}2${tab}$package_key${tab}$name${tab}2" ||
+        fail "AppSearch does not read $property back"
+    has CustomAction "KeepGiven${name}${tab}51${tab}GIVEN$property${tab}[$property]${tab}"
+    has CustomAction "TakeGiven${name}${tab}51${tab}$property${tab}[GIVEN$property]${tab}"
+    [ "$(condition_of "KeepGiven$name")" = "$property" ] && [ "$(condition_of "TakeGiven$name")" = "GIVEN$property" ] ||
+        fail "the given $property is kept and taken back under other conditions"
+    [ "$(sequence_of "KeepGiven$name")" -lt "$(sequence_of AppSearch)" ] &&
+        [ "$(sequence_of "TakeGiven$name")" -gt "$(sequence_of AppSearch)" ] &&
+        [ "$(sequence_of "TakeGiven$name")" -lt "$cost_finalize" ] ||
+        fail "the given $property is not kept around AppSearch"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "msi_tables: $msi: every table as expected"

@@ -1,0 +1,44 @@
+// The custom actions' data and log, through msi.dll.
+#include "installer/msi_session.h"
+
+#include "platform/handles.h"
+
+#include <msiquery.h>
+
+namespace orvanel {
+
+namespace {
+
+struct MsiHandleTraits {
+    static MSIHANDLE Invalid() noexcept { return 0; }
+    static bool IsValid(MSIHANDLE h) noexcept { return h != 0; }
+    static void Close(MSIHANDLE h) noexcept { ::MsiCloseHandle(h); }
+};
+using MsiCloseHandleOnExit = UniqueHandle<MSIHANDLE, MsiHandleTraits>;
+
+} // namespace
+
+std::string CustomActionData(MSIHANDLE install) {
+    char none[1] = "";
+    DWORD size = 0;
+    ::MsiGetPropertyA(install, "CustomActionData", none, &size);
+    std::string data(size + 1, '\0');
+    size = static_cast<DWORD>(data.size());
+    if (::MsiGetPropertyA(install, "CustomActionData", &data[0], &size) != ERROR_SUCCESS)
+        return std::string();
+    data.resize(size);
+    return data;
+}
+
+void LogToInstaller(MSIHANDLE install, bool isError, const char* text) noexcept {
+    const MsiCloseHandleOnExit record(::MsiCreateRecord(1));
+    if (!record) return;
+    // The text as a field of the template: brackets in it are never read as properties.
+    ::MsiRecordSetStringA(record.Get(), 0, "Orvanel: [1]");
+    ::MsiRecordSetStringA(record.Get(), 1, text);
+    const auto kind =
+        isError ? INSTALLMESSAGE(INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR) : INSTALLMESSAGE_INFO;
+    ::MsiProcessMessage(install, kind, record.Get());
+}
+
+} // namespace orvanel
