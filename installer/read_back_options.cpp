@@ -8,7 +8,7 @@ namespace orvanel {
 namespace {
 
 // The main window's option controls as it opens (ui/form1_design.cpp), for the read-back.
-class ReadBackOptions : public LogonOptionControls {
+class ReadBackOptions final : public LogonOptionControls {
 public:
     LogonOptions options{-1, false, false, "0", "0"};
 

@@ -206,4 +206,4 @@ TEST_P(AboutBoxModal, ClosesWithTheResultOfWhatTheUserDid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, AboutBoxModal, ::testing::ValuesIn(kModalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });

@@ -102,8 +102,8 @@ TEST_P(BitmapPictureLayout, GivesThePictureAsLoadImageDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BitmapPictureLayout, testing::ValuesIn(EveryBmpVariant()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;
@@ -206,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NoPictureCase{"two planes", WithField(kGood, 26, 2, 2)},
                     NoPictureCase{"7 bits", WithField(kGood, 28, 7, 2)},
                     NoPictureCase{"PNG inside", WithField(kGood, 30, 5, 4)}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& test) {
+        std::string name = test.param.name;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
@@ -273,6 +273,6 @@ INSTANTIATE_TEST_SUITE_P(
                     HugeCase{"w32768_h43692_top_down", BmpHeaderOnly(32768, -43692, 32)},
                     HugeCase{"w16384_h43691_at_4_bits", BmpHeaderOnly(16384, 43691, 4, 0, 16)},
                     HugeCase{"w1_h2147483648_top_down", BmpHeaderOnly(1, INT32_MIN, 24)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"the largest core header", CoreHeaderOnly(0xFFFF, 0xFFFF, 24),
                     BmpFileVerdict::TooLarge},
         VerdictCase{"a core header", CoreHeaderOnly(4, 2, 24), BmpFileVerdict::Readable}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& test) {
+        std::string name = test.param.name;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
@@ -204,8 +204,8 @@ TEST_P(BmpFilePartsOf, DescribeTheFilesPixelsInAPlainInfoHeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BmpFilePartsOf, testing::ValuesIn(EveryBmpVariant()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;

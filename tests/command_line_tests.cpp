@@ -45,4 +45,4 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"LongPath",
                   "x " + std::string(300, 'a') + ".jpg",
                   {"x", std::string(300, 'a') + ".jpg"}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SplitCase>& test) { return test.param.name; });

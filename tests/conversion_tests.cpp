@@ -134,8 +134,8 @@ TEST_P(ConvertedBitmapAtDepth, HasTheHeadersOfTheBmpLayout) {
 INSTANTIATE_TEST_SUITE_P(Depths, ConvertedBitmapAtDepth,
                          testing::Values(DepthCase{32, 0}, DepthCase{24, 0}, DepthCase{16, 0},
                                          DepthCase{8, 256}, DepthCase{4, 16}, DepthCase{1, 2}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.bitsPerPixel) + "Bits";
+                         [](const auto& test) {
+                             return std::to_string(test.param.bitsPerPixel) + "Bits";
                          });
 
 TEST(ConvertedBitmapAtDepth, Of640By480At32BitsIs1228854Bytes) {
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         DjpegCase{"Large32", Large, 32, "", Oracle::Same},
         DjpegCase{"Large24", Large, 24, "", Oracle::Same},
         DjpegCase{"Large8", Large, 8, "-colors 236", Oracle::Same}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Records where each byte of the file went.
 class RecordingSink : public ByteSink {
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"BitmapOverFourGigabytes",
                                 [] { return WithFrameSize(Baseline(), 65500, 65500); },
                                 "OutOfResourcesError", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Runs in a folder as its current folder and goes back at the end.
 class CurrentFolder {
@@ -455,7 +455,7 @@ TEST_P(BlockedBitmap, FailsWithTheCannotCreateTextAndKeepsTheEarlierBitmap) {
 INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedBitmap,
                          testing::Values(Obstacle::BitmapHeldOpen, Obstacle::BitmapImmutable,
                                          Obstacle::FolderImmutable),
-                         [](const auto& info) { return std::string(NameOf(info.param)); });
+                         [](const auto& test) { return std::string(NameOf(test.param)); });
 
 TEST(ConvertJpegToBitmap, ReplacesTheBitmapBesideTheExecutableAtTheDisplayDepth) {
     const std::string bitmap = CompanionFile(".bmp");

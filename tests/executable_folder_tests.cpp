@@ -208,6 +208,6 @@ INSTANTIATE_TEST_SUITE_P(
                     VerbFolderCase{"PercentOneInALegalShortName", L"%1", false},
                     VerbFolderCase{"PercentAtTheEndOfALegalShortName", L"100%", false},
                     VerbFolderCase{"PercentOneInTheShortName", L"my %1 pictures", false}),
-    [](const testing::TestParamInfo<VerbFolderCase>& info) {
-        return std::string(info.param.name);
+    [](const testing::TestParamInfo<VerbFolderCase>& test) {
+        return std::string(test.param.name);
     });

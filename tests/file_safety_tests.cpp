@@ -522,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "O:BAD:P(A;OICI;FA;;;SY)(A;;0x80000;;;S-1-5-21-1-2-3-1001)", false},
         FolderSecurity{"EmptyDaclLetsNoOneIn", "O:BAD:P", true},
         FolderSecurity{"NoDaclLetsEveryoneDoEverything", "O:BA", false}),
-    [](const testing::TestParamInfo<FolderSecurity>& info) { return info.param.what; });
+    [](const testing::TestParamInfo<FolderSecurity>& test) { return test.param.what; });
 
 namespace {
 

@@ -323,6 +323,6 @@ TEST(ScanFloodApplied, ShowsTheJpegErrorAndChangesNeitherTheBitmapNorTheLogonVal
 INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedApply,
                          testing::Values(Obstacle::DiskFull, Obstacle::BitmapHeldOpen,
                                          Obstacle::BitmapImmutable, Obstacle::FolderImmutable),
-                         [](const auto& info) { return std::string(NameOf(info.param)); });
+                         [](const auto& test) { return std::string(NameOf(test.param)); });
 
 } // namespace

@@ -44,7 +44,7 @@ std::string LongText() {
 }
 
 // The option controls, recording the read-back's calls in order.
-class RecordingControls : public LogonOptionControls {
+class RecordingControls final : public LogonOptionControls {
 public:
     void SetDisplayMethod(int index) override {
         calls.push_back("method " + std::to_string(index));
@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"WallpaperOriginY", REG_EXPAND_SZ, LongText() + '\0'}},
                      {"method 1", "position on", "x " + ShownLong(), "y " + ShownLong()},
                      nullptr}),
-    [](const auto& info) {
-        std::string name = info.param.label;
+    [](const auto& test) {
+        std::string name = test.param.label;
         for (char& c : name)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;

@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                         return text;
                     }(),
                     true}),
-    [](const auto& info) {
-        std::string name = info.param.label;
+    [](const auto& test) {
+        std::string name = test.param.label;
         for (char& c : name)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;

@@ -274,7 +274,7 @@ TEST_F(TheCustomAction, WithoutTheInstallFolderItFailsAndTouchesNothing) {
 
 TEST(InstalledProgram, IsOrvanelExeInTheInstallFolderWithOrWithoutItsFinalBackslash) {
     // 0x95 0x5C is a double-byte character whose trail byte is a backslash.
-    const LeadByteTest leadBytes = [](unsigned char byte) { return byte == 0x95; };
+    const LeadByteTest leadBytes = [](unsigned char value) { return value == 0x95; };
     const struct {
         std::string folder;
         std::string program;

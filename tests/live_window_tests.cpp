@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutCase{"CtrlOCmykJpeg", "CmykJpegChosen", {'O', {VK_CONTROL}}},
         ShortcutCase{"F9LogonKeyReadOnly", "LogonKeyReadOnly", {VK_F9, {}}},
         ShortcutCase{"CtrlDLogonKeyReadOnly", "LogonKeyReadOnly", {'D', {VK_CONTROL}}}),
-    [](const testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ShortcutCase>& test) { return std::string(test.param.name); });
 
 namespace {
 

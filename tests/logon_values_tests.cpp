@@ -63,7 +63,7 @@ private:
 };
 
 // The option controls as the main window designs them, recording what the read-back sets.
-class RecordingControls : public LogonOptionControls {
+class RecordingControls final : public LogonOptionControls {
 public:
     void SetDisplayMethod(int index) override {
         options.displayMethod = index;

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"PositionGiven", "1", "0", "100", "-20", 1, false, true, "100", "-20"},
         ReadBackCase{"OnlyXGiven", "1", "0", "100", nullptr, 1, false, true, "100", ""},
         ReadBackCase{"EmptyX", "1", "0", "", "7", 1, false, false, "0", "0"}),
-    [](const testing::TestParamInfo<ReadBackCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ReadBackCase>& test) { return test.param.name; });
 
 TEST_F(MainWindow, ATileValueOfAnotherTypeStopsTheReadBackInTheErrorBoxAndCreationGoesOn) {
     const DWORD one = 1;

@@ -77,6 +77,6 @@ TEST_P(ErrorDialogKeys, ShowsTheTextWithTheErrorIconAndOneOkButtonCentredOnTheSc
 
 // OK is both the default button (Enter) and the cancel button (Escape).
 INSTANTIATE_TEST_SUITE_P(OkIsDefaultAndCancel, ErrorDialogKeys,
-                         ::testing::Values(VK_RETURN, VK_ESCAPE), [](const auto& info) {
-                             return info.param == VK_RETURN ? "Enter" : "Escape";
+                         ::testing::Values(VK_RETURN, VK_ESCAPE), [](const auto& test) {
+                             return test.param == VK_RETURN ? "Enter" : "Escape";
                          });

@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  return std::string("C:\\new.bmp");
                              },
                              0, nullptr, "'TileWallpaper' のデータ型が不正です.", "C:\\new.bmp"}),
-    [](const testing::TestParamInfo<CommandLineErrorCase>& info) {
+    [](const testing::TestParamInfo<CommandLineErrorCase>& test) {
         std::string name;
-        for (const char* p = info.param.name; *p; ++p)
+        for (const char* p = test.param.name; *p; ++p)
             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
         return name;
     });
@@ -269,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorPathCase{"the application's error box",
                                   [] { Application::Instance().ShowException(kError); }, "Orvanel",
                                   MB_OK | MB_ICONERROR, "'WallpaperStyle' の設定に失敗しました."}),
-    [](const testing::TestParamInfo<ErrorPathCase>& info) {
-        return info.index == 0 ? std::string("LastResortBox") : std::string("ApplicationErrorBox");
+    [](const testing::TestParamInfo<ErrorPathCase>& test) {
+        return test.index == 0 ? std::string("LastResortBox") : std::string("ApplicationErrorBox");
     });
 
 // The executable is the event source's message file: the error event's text is its one string.
