@@ -5,6 +5,7 @@
 # gives the same bytes wherever and whenever it is built (scripts/check-reproducible.sh). With
 # ORVANEL_SIGN_PFX (and ORVANEL_SIGN_PASSWORD, ORVANEL_SIGN_TIMESTAMP_URL) the executable, the
 # custom action and the package are signed (release/sign.sh); signatures carry their own time.
+# ORVANEL_HOMEPAGE is the publisher's home page: the Help menu's and Add/Remove Programs' link.
 set -euo pipefail
 source "$(dirname "$0")/scripts/entry.sh"
 enter_repository
@@ -14,7 +15,8 @@ release_dir="$ORVANEL_ROOT/build/release"
 dist_dir="$ORVANEL_ROOT/build/dist"
 cmake -S "$ORVANEL_ROOT" -B "$release_dir" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$ORVANEL_ROOT/cmake/toolchain-mingw-i686-win32.cmake" \
-    -DJPEG_PREFIX="$JPEG_PREFIX" -DJPEG_SOURCE_DIR="$JPEG_SOURCE_DIR" >/dev/null
+    -DJPEG_PREFIX="$JPEG_PREFIX" -DJPEG_SOURCE_DIR="$JPEG_SOURCE_DIR" \
+    -DORVANEL_HOMEPAGE="${ORVANEL_HOMEPAGE:-}" >/dev/null
 # Binaries an earlier signed build left are linked again, so that an unsigned build is the same
 # as ever.
 signed_marker="$release_dir/signed-binaries"
