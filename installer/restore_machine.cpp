@@ -6,6 +6,7 @@
 #include "picture/picture_kind.h"
 #include "platform/errors.h"
 #include "platform/file_removal.h"
+#include "platform/machine_lock.h"
 #include "platform/module_path.h"
 #include "shell/shell_verb.h"
 #include "wallpaper/logon_values.h"
@@ -33,6 +34,8 @@ void RemoveShellVerb() {
 
 void RestoreMachine(const std::string& exePath,
                     const std::function<void(const std::string&)>& report) {
+    // The converted bitmap is the logon state's too: no apply runs while it goes.
+    const MachineLock locked = LockLogonState();
     RemoveLogonWallpaper(report);
     RemoveShellVerb();
     for (const char* extension : {".bmp", ".INI"})

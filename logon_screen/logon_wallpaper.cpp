@@ -4,11 +4,14 @@
 #include "logon_screen/logon_screen.h"
 #include "picture/picture_kind.h"
 #include "platform/file_reading.h"
+#include "platform/machine_lock.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 namespace orvanel {
 
 void ApplyLogonWallpaper(const std::string& path, const LogonOptions& options) {
+    // One run at a time changes the logon state; the converted bitmap is part of it.
+    const MachineLock locked = LockLogonState();
     // Before any value names it: the logon desktop, running as SYSTEM, would open it.
     if (!path.empty()) RefuseDeviceOrPipe(path);
     LogonScreenUpdate logonScreen(path, options);

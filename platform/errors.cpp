@@ -19,6 +19,7 @@ std::string KindName(ErrorKind kind) {
     case ErrorKind::RegistryError: return "RegistryError";
     case ErrorKind::AssociationError: return "AssociationError";
     case ErrorKind::SettingsFileError: return "SettingsFileError";
+    case ErrorKind::LockError: return "LockError";
     }
     return "Error";
 }

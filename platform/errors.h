@@ -22,6 +22,7 @@ enum class ErrorKind {
     RegistryError,
     AssociationError,
     SettingsFileError,
+    LockError,
 };
 
 // The kind's name, as the last-resort box shows it: "FileOpenError" for FileOpenError.
