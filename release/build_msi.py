@@ -7,7 +7,7 @@ of the build, so it runs on a clock stopped at SOURCE_DATE_EPOCH (faketime), and
 into the cabinet carry that time too. wixl's own PackageCode is random: the one set afterwards is
 derived from what the package is made of. Two things wixl 0.101 cannot write are set in the
 database afterwards (msibuild): EventMessageFile as an expandable string, and the executable's
-file version. Without a home page (--homepage empty or left out) the package has no links in
+file version; and PICTURE and LAYOUT among the secure properties. Without a home page (--homepage empty or left out) the package has no links in
 Add/Remove Programs: a release never ships a placeholder address.
 
 Usage: build_msi.py --version 1.1.0 [--homepage URL] --wxs Orvanel.wxs --output Orvanel.msi FILE...
@@ -37,6 +37,17 @@ def braced(code):
 
 def product_code(upgrade, version):
     return uuid.uuid5(upgrade, "ProductCode " + version)
+
+
+def property_value(msi, name):
+    """A row of the package's Property table, or None."""
+    table = subprocess.run(["msiinfo", "export", msi, "Property"], check=True,
+                           capture_output=True, text=True).stdout
+    for row in table.splitlines()[3:]:
+        key, _, value = row.rstrip("\r").partition("\t")
+        if key == name:
+            return value
+    return None
 
 
 def inputs_digest(args, wxs_text):
@@ -92,6 +103,13 @@ def main():
              "UPDATE Registry SET Value='#%[#OrvanelExe]' WHERE Name='EventMessageFile'")
         tool("msibuild", unsigned, "-q",
              "UPDATE File SET Version='" + args.version + ".0' WHERE File='OrvanelExe'")
+        # PICTURE and LAYOUT reach the install's elevated part from any user interface, also
+        # when a user who is no administrator starts it; wixl writes the property for its own.
+        secure = property_value(unsigned, "SecureCustomProperties")
+        secure = ";".join(filter(None, [secure, "PICTURE", "LAYOUT"]))
+        tool("msibuild", unsigned, "-q", "DELETE FROM Property WHERE Property='SecureCustomProperties'")
+        tool("msibuild", unsigned, "-q", "INSERT INTO Property (Property, Value) VALUES "
+             "('SecureCustomProperties', '" + secure + "')")
         if not args.homepage:
             # One query each: msibuild's DELETE with OR takes other rows too.
             for link in ("ARPURLINFOABOUT", "ARPHELPLINK"):

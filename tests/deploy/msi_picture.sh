@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The picture set by the package under Wine's msiexec, in a fresh prefix of the given
 # architecture reporting the given Windows: PICTURE and each LAYOUT at the install and at
-# repairs, a repair without them that applies the kept ones again, a .bmp path written as given,
+# repairs, an upgrade and a repair without them that apply the kept ones again, a .bmp path
+# written as given,
 # a picture that is no JPEG and a LAYOUT that is none (1603, nothing applied), and the uninstall
 # that takes what the package kept away with it.
-# Usage: msi_picture.sh ARCH WINDOWS_VERSION WORK_FOLDER ORVANEL_MSI PICTURE_JPEG
+# Usage: msi_picture.sh ARCH WINDOWS_VERSION WORK_FOLDER ORVANEL_MSI OLDER_MSI PICTURE_JPEG
 set -euo pipefail
-arch=$1 windows=$2 work=$3 msi=$4 picture=$5
+arch=$1 windows=$2 work=$3 msi=$4 older=$5 picture=$6
 # shellcheck source=tests/deploy/wine_prefix.sh
 source "$(dirname "$0")/wine_prefix.sh"
 failures=0
@@ -78,10 +79,17 @@ for bad in 'PICTURE=C:\pictures\broken.jpg LAYOUT=centre' 'PICTURE=C:\pictures\l
     wine reg add "$logon_key" /v Wallpaper /d 'C:\windows\corp-logon.bmp' /f </dev/null >/dev/null 2>&1
 done
 
-# Without LAYOUT the logon key's own layout stays, as on the command line.
-[ "$(msiexec /i "$package" 'PICTURE=C:\pictures\logon.jpg' /qn)" = 0 ] || fail "the install with PICTURE failed"
+# Without LAYOUT the logon key's own layout stays, as on the command line: the older version.
+[ "$(msiexec /i "$(windows_path "$older")" 'PICTURE=C:\pictures\logon.jpg' /qn)" = 0 ] ||
+    fail "the older version's install with PICTURE failed"
 [ "$(logon)" = "$bitmap|1|2" ] || fail "PICTURE without LAYOUT: $(logon)"
 [ -s "$install_dir/Orvanel.bmp" ] || fail "no Orvanel.bmp beside the installed program"
+# The upgrade given nothing applies the kept picture again (under Wine the older version's removal
+# gives the picture back first, as its uninstall does, since Wine sets no UPGRADINGPRODUCTCODE).
+rm -f "$install_dir/Orvanel.bmp"
+[ "$(msiexec /i "$package" /qn)" = 0 ] || fail "the upgrade failed"
+[ "$(logon)" = "$bitmap|1|2" ] || fail "the upgrade applied $(logon)"
+[ -s "$install_dir/Orvanel.bmp" ] || fail "the upgrade made no Orvanel.bmp"
 [ "$(reg_value 'HKLM\SOFTWARE\Orvanel\Package' Picture)" = 'C:\pictures\logon.jpg' ] ||
     fail "the package kept no picture"
 if [ "$arch" = win64 ]; then

@@ -134,13 +134,19 @@ for value in Picture:PICTURE Layout:LAYOUT; do
         fail "AppSearch does not read $property back"
     has CustomAction "KeepGiven${name}${tab}51${tab}GIVEN$property${tab}[$property]${tab}"
     has CustomAction "TakeGiven${name}${tab}51${tab}$property${tab}[GIVEN$property]${tab}"
-    [ "$(condition_of "KeepGiven$name")" = "$property" ] && [ "$(condition_of "TakeGiven$name")" = "GIVEN$property" ] ||
-        fail "the given $property is kept and taken back under other conditions"
-    [ "$(sequence_of "KeepGiven$name")" -lt "$(sequence_of AppSearch)" ] &&
-        [ "$(sequence_of "TakeGiven$name")" -gt "$(sequence_of AppSearch)" ] &&
-        [ "$(sequence_of "TakeGiven$name")" -lt "$cost_finalize" ] ||
-        fail "the given $property is not kept around AppSearch"
+    for sequence in InstallExecuteSequence InstallUISequence; do
+        sequence_at() {
+            msiinfo export "$msi" "$sequence" | tr -d '\r' | awk -F '\t' -v a="$1" -v c="$2" '$1 == a && $2 == c { print $3 }'
+        }
+        search=$(sequence_at AppSearch '') keep=$(sequence_at "KeepGiven$name" "$property") take=$(sequence_at "TakeGiven$name" "GIVEN$property")
+        [ -n "$keep" ] && [ -n "$take" ] && [ "$keep" -lt "$search" ] && [ "$take" -gt "$search" ] &&
+            [ "$take" -lt "$(sequence_at CostFinalize '')" ] || fail "$sequence: the given $property is not kept around AppSearch"
+    done
+    msiinfo export "$msi" Property | tr -d '\r' | sed -n "s/^SecureCustomProperties${tab}//p" | tr ';' '\n' |
+        grep -qxF "$property" || fail "$property is not a secure property"
 done
+msiinfo export "$msi" Property | tr -d '\r' | sed -n "s/^SecureCustomProperties${tab}//p" | tr ';' '\n' |
+    grep -qxF WIX_UPGRADE_DETECTED || fail "WIX_UPGRADE_DETECTED is no longer a secure property"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "msi_tables: $msi: every table as expected"
