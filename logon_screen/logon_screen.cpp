@@ -159,13 +159,13 @@ LogonScreenUpdate::LogonScreenUpdate(const std::string& path, const LogonOptions
     if (kind_ == LogonScreenKind::ClassicOnly || path.empty()) return;
     layout_ = CanvasLayoutOf(options, LogonBackgroundColour());
     if (!IsConvertedToBitmap(PictureKindOf(path))) return;
-    if (CoversTheScreenItself()) {
-        sharing_.bytes = &jpeg_;
-    } else {
-        canvas_.emplace(screen_.width, screen_.height, layout_);
-        canvasRows_.emplace(*canvas_);
-        sharing_.rows = &*canvasRows_;
-    }
+    // Whether the file itself may go is known only once it is decoded, so the canvas is built
+    // all the same.
+    canvas_.emplace(screen_.width, screen_.height, layout_);
+    canvasRows_.emplace(*canvas_);
+    sharing_.rows = &*canvasRows_;
+    sharing_.facts = &facts_;
+    if (CoversTheScreenItself()) sharing_.bytes = &jpeg_;
 }
 
 // The lock screen covers the screen with a picture itself.
@@ -174,7 +174,8 @@ bool LogonScreenUpdate::CoversTheScreenItself() const {
 }
 
 std::vector<unsigned char> LogonScreenUpdate::EncodedCanvas(const RgbImage& canvas) const {
-    if (kind_ != LogonScreenKind::OemBackground) return EncodeJpeg(canvas, kLockScreenQuality);
+    if (kind_ != LogonScreenKind::OemBackground)
+        return EncodeJpeg(canvas, kLockScreenQuality, kLockScreenSampling);
     std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, kOemBackgroundLimit);
     if (!encoded) {
         throw Error(ErrorKind::LogonPictureSizeError, "ログオン画面の画像を " +
@@ -192,7 +193,8 @@ std::optional<std::vector<unsigned char>> LogonScreenUpdate::PreparePicture() {
     }
     std::optional<RgbImage> bitmap = ReadBitmapPicture(path_);
     if (!bitmap) return std::nullopt;
-    if (CoversTheScreenItself()) return EncodeJpeg(*bitmap, kLockScreenQuality);
+    if (CoversTheScreenItself())
+        return EncodeJpeg(*bitmap, kLockScreenQuality, kLockScreenSampling);
     return EncodedCanvas(LaidOutCanvasOf(*bitmap, screen_.width, screen_.height, layout_));
 }
 
@@ -200,10 +202,11 @@ void LogonScreenUpdate::Apply() {
     // Orvanel never writes anything for these logon screens, so it never takes anything off.
     if (kind_ == LogonScreenKind::ClassicOnly) return;
     if (sharing_.bytes) {
-        // The JPEG goes as it is.
         if (!jpeg_.data) throw std::logic_error("the JPEG was not converted");
-        ApplyPicture(kind_, jpeg_.begin(), jpeg_.size);
-        return;
+        if (IsCopiedAsItIs(facts_)) {
+            ApplyPicture(kind_, jpeg_.begin(), jpeg_.size);
+            return;
+        }
     }
     if (!path_.empty()) {
         const std::optional<std::vector<unsigned char>> picture =

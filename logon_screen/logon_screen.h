@@ -26,7 +26,8 @@ public:
     LogonScreenUpdate& operator=(const LogonScreenUpdate&) = delete;
 
     // What the logon screen takes of a JPEG while it is converted: the decoded rows of its
-    // canvas, or the file's bytes where the logon screen covers the screen with the file itself.
+    // canvas and what the decoding saw, and the file's bytes too where the logon screen covers
+    // the screen with a clean file itself.
     const JpegSharing& Sharing() const { return sharing_; }
     // Puts the picture in place; a JPEG is taken from its conversion with Sharing().
     void Apply();
@@ -43,6 +44,7 @@ private:
     std::optional<LaidOutCanvas> canvas_;
     std::optional<RowsOnAThread> canvasRows_; // the conversion's rows on their way to canvas_
     FileBytes jpeg_;
+    JpegDecodingFacts facts_;
     JpegSharing sharing_;
 };
 

@@ -74,7 +74,7 @@ int PredictedQuality(const EncodedPicture& fits, int tooLarge,
 // usually ends the search in three encodings, and after kPredictedSteps the search halves.
 std::optional<EncodedPicture> EncodeBelowLimitFrom(const RgbImage& picture, std::size_t limit,
                                                    int lowest) {
-    std::vector<unsigned char> first = EncodeJpeg(picture, lowest);
+    std::vector<unsigned char> first = EncodeJpeg(picture, lowest, ChromaSampling::Quarter);
     if (first.size() >= limit) return std::nullopt;
     EncodedPicture fits{std::move(first), lowest};
     int tooLarge = 101;
@@ -83,7 +83,7 @@ std::optional<EncodedPicture> EncodeBelowLimitFrom(const RgbImage& picture, std:
         const int quality = step < kPredictedSteps
                                 ? PredictedQuality(fits, tooLarge, tooLargeSize, limit)
                                 : (fits.quality + tooLarge) / 2;
-        std::vector<unsigned char> encoded = EncodeJpeg(picture, quality);
+        std::vector<unsigned char> encoded = EncodeJpeg(picture, quality, ChromaSampling::Quarter);
         if (encoded.size() < limit) {
             fits = EncodedPicture{std::move(encoded), quality};
         } else {
@@ -95,6 +95,12 @@ std::optional<EncodedPicture> EncodeBelowLimitFrom(const RgbImage& picture, std:
 }
 
 } // namespace
+
+bool IsCopiedAsItIs(const JpegDecodingFacts& facts) {
+    return facts.warnings == 0 && facts.scans >= 1 && facts.scans <= kCopiedMostScans &&
+           facts.width <= kCopiedLongestSide && facts.height <= kCopiedLongestSide &&
+           facts.orientation == ExifOrientation::Upright;
+}
 
 Rgb BackgroundColourOf(const std::string& text) {
     std::uint8_t parts[3] = {};

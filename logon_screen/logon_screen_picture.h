@@ -2,6 +2,8 @@
 #pragma once
 
 #include "picture/canvas_composer.h"
+#include "picture/jpeg_decoder.h"
+#include "picture/jpeg_encoder.h"
 #include "picture/rgb_colour.h"
 #include "picture/rgb_image.h"
 #include "wallpaper/logon_values.h"
@@ -16,10 +18,22 @@ namespace orvanel {
 
 // Windows 7 refuses an OEM logon background of this many bytes or more.
 constexpr std::size_t kOemBackgroundLimit = 256000;
-// The quality a picture is encoded at for the lock screen.
+// The quality and chroma sampling a picture is encoded at for the lock screen: full colour keeps
+// a small tile's colour edges sharp, and costs less than the quality it would take at 4:2:0.
 constexpr int kLockScreenQuality = 95;
+constexpr ChromaSampling kLockScreenSampling = ChromaSampling::Full;
 // The lowest quality the Windows 7 picture is saved at while a smaller canvas can still be had.
 constexpr int kOemBackgroundLeastQuality = 70;
+
+// The most scans and the longest side of a JPEG that the lock screen takes as it is.
+constexpr int kCopiedMostScans = 64;
+constexpr std::uint32_t kCopiedLongestSide = 16384;
+
+// Whether the lock screen may take a JPEG's own bytes: Orvanel's decoding of it was complete and
+// clean (no libjpeg warning, no data missing at the end), it has at most kCopiedMostScans scans
+// and no side over kCopiedLongestSide, and it stands upright as stored. Windows decodes the file
+// each time the lock screen shows, so anything else is encoded from Orvanel's own decoding.
+[[nodiscard]] bool IsCopiedAsItIs(const JpegDecodingFacts& facts);
 
 struct ScreenSize {
     std::uint32_t width = 0;

@@ -20,8 +20,9 @@ RowsOnAThread::~RowsOnAThread() {
     Stop();
 }
 
-void RowsOnAThread::Begin(std::uint32_t width, std::uint32_t height, PixelOrder order) {
-    target_.Begin(width, height, order);
+void RowsOnAThread::Begin(std::uint32_t width, std::uint32_t height, PixelOrder order,
+                          PictureTurn turn) {
+    target_.Begin(width, height, order, turn);
     rowBytes_ = std::size_t{width} * BytesPerPixel(order);
     batchRows_ = std::max<std::size_t>(1, std::min<std::size_t>(kBatchBytes / rowBytes_, height));
     for (Batch& batch : batches_)

@@ -24,7 +24,8 @@ public:
 
     // The target's Begin, here; then rows are copied into batches that the thread hands on.
     // Without a thread (none could be made) the rows go straight to the target.
-    void Begin(std::uint32_t width, std::uint32_t height, PixelOrder order) override;
+    void Begin(std::uint32_t width, std::uint32_t height, PixelOrder order,
+               PictureTurn turn) override;
     void AddRow(const unsigned char* row) override;
     // Waits until the target has taken every row added, and raises what it raised.
     void Finish();

@@ -27,6 +27,8 @@ const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 // over the whole picture, so a file of thousands of repeated scans would keep the decoder busy
 // for minutes.
 constexpr int kMostScans = 500;
+constexpr int kExifMarker = JPEG_APP0 + 1;
+constexpr unsigned kLongestMarker = 0xFFFF;
 
 } // namespace
 
@@ -133,7 +135,17 @@ JpegDecoder::JpegDecoder(FileBytes jpeg) : session_(std::make_unique<Session>())
     session.source.resync_to_restart = jpeg_resync_to_restart;
     session.source.term_source = TermSource;
     session.decompress.src = &session.source;
-    Run(session, [](Session& s) { jpeg_read_header(&s.decompress, TRUE); });
+    Run(session, [](Session& s) {
+        jpeg_save_markers(&s.decompress, kExifMarker, kLongestMarker);
+        jpeg_read_header(&s.decompress, TRUE);
+    });
+    for (jpeg_saved_marker_ptr marker = session.decompress.marker_list; marker;
+         marker = marker->next) {
+        if (marker->marker != kExifMarker || !IsExifPayload(marker->data, marker->data_length))
+            continue;
+        orientation_ = ExifOrientationOf(marker->data, marker->data_length);
+        break;
+    }
 }
 
 JpegDecoder::~JpegDecoder() = default;
@@ -143,6 +155,12 @@ std::uint32_t JpegDecoder::Width() const {
 }
 std::uint32_t JpegDecoder::Height() const {
     return session_->decompress.image_height;
+}
+
+JpegDecodingFacts JpegDecoder::Facts() const {
+    const jpeg_decompress_struct& decompress = session_->decompress;
+    return JpegDecodingFacts{decompress.image_width, decompress.image_height, orientation_,
+                             decompress.input_scan_number, decompress.err->num_warnings};
 }
 
 void JpegDecoder::Start(DecodedPixels colourPixels) {

@@ -1,6 +1,7 @@
 // Decoding a JPEG held in memory with libjpeg, at full size with the converter's settings.
 #pragma once
 
+#include "picture/exif_orientation.h"
 #include "picture/rgb_colour.h"
 #include "platform/file_bytes.h"
 
@@ -18,6 +19,15 @@ enum class DecodedPixels {
     Indexed, // 1 byte per pixel: an index into a palette
 };
 
+// What a decoding saw of a file, for whoever decides how far to trust the file itself.
+struct JpegDecodingFacts {
+    std::uint32_t width = 0; // as stored, before any turn
+    std::uint32_t height = 0;
+    ExifOrientation orientation = ExifOrientation::Upright;
+    int scans = 0;     // start-of-scan markers read
+    long warnings = 0; // libjpeg's warnings, a cut-off end among them
+};
+
 // One picture's decoding. Every libjpeg failure (its error exit) is thrown as a ConversionError
 // of kind JpegError carrying libjpeg's message code; warnings and trace messages are dropped. A
 // file of more than 500 scans fails as JERR_BAD_PROGRESSION when the 501st begins.
@@ -31,6 +41,10 @@ public:
 
     std::uint32_t Width() const;
     std::uint32_t Height() const;
+    // The Exif Orientation of the file's first Exif segment; Upright without one.
+    ExifOrientation Orientation() const { return orientation_; }
+    // What the decoding has seen so far; complete once Finish has returned.
+    JpegDecodingFacts Facts() const;
 
     // Starts decoding at full size: float inverse DCT, fancy upsampling, block smoothing. A
     // grayscale picture always comes out through 236 gray levels (one-pass quantization); a
@@ -55,6 +69,7 @@ public:
 
 private:
     std::unique_ptr<Session> session_;
+    ExifOrientation orientation_ = ExifOrientation::Upright;
     std::vector<Rgb> palette_;
     std::vector<unsigned char> indices_; // Indexed rows on their way to ReadBgrRows' rows
 };

@@ -21,18 +21,30 @@ struct Encoding {
     jpeg_compress_struct info{};
     const RgbImage* picture = nullptr;
     int quality = 0;
+    ChromaSampling sampling = ChromaSampling::Quarter;
     unsigned char* output = nullptr;
     unsigned long outputSize = 0;
 };
 
+// The brightness component's sampling factor along each side; the two colour components take 1.
+int LumaSamplingFactor(ChromaSampling sampling) {
+    switch (sampling) {
+    case ChromaSampling::Full: return 1;
+    case ChromaSampling::Quarter: return 2;
+    }
+    return 2;
+}
+
 } // namespace
 
-std::vector<unsigned char> EncodeJpeg(const RgbImage& picture, int quality) {
+std::vector<unsigned char> EncodeJpeg(const RgbImage& picture, int quality,
+                                      ChromaSampling sampling) {
     Encoding e;
     e.info.err = InstallErrorExit(e.errors);
     e.info.client_data = &e.errors;
     e.picture = &picture;
     e.quality = quality;
+    e.sampling = sampling;
     RunJpegStep<Encoding>(
         e.errors, [](Encoding& s) { jpeg_create_compress(&s.info); }, e);
     RunJpegStep<Encoding>(
@@ -45,6 +57,8 @@ std::vector<unsigned char> EncodeJpeg(const RgbImage& picture, int quality) {
             s.info.in_color_space = JCS_RGB;
             jpeg_set_defaults(&s.info);
             jpeg_set_quality(&s.info, s.quality, TRUE);
+            s.info.comp_info[0].h_samp_factor = LumaSamplingFactor(s.sampling);
+            s.info.comp_info[0].v_samp_factor = LumaSamplingFactor(s.sampling);
             s.info.optimize_coding = TRUE;
             s.info.dct_method = JDCT_ISLOW;
             jpeg_start_compress(&s.info, TRUE);

@@ -9,7 +9,10 @@ namespace {
 [[noreturn]] void JumpOnError(j_common_ptr info) {
     std::longjmp(static_cast<JpegErrorExit*>(info->client_data)->jump, 1);
 }
-void DropMessage(j_common_ptr, int) {}
+// Counts the warnings (level -1), as libjpeg's own message routine does, and shows nothing.
+void DropMessage(j_common_ptr info, int level) {
+    if (level < 0) ++info->err->num_warnings;
+}
 void DropOutput(j_common_ptr) {}
 
 } // namespace

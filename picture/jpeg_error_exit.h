@@ -18,8 +18,8 @@ struct JpegErrorExit {
     std::jmp_buf jump{};
 };
 
-// Sets up errors.manager to jump on errors and drop every message; returns it for the object's
-// err field. The object's client_data must point at errors.
+// Sets up errors.manager to jump on errors and drop every message, counting the warnings; returns
+// it for the object's err field. The object's client_data must point at errors.
 jpeg_error_mgr* InstallErrorExit(JpegErrorExit& errors);
 
 // The one place libjpeg's error exit returns to. Between this frame and the jump there are only

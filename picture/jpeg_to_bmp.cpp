@@ -17,13 +17,16 @@ namespace {
 constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
 // Rows decoded per call when they need converting before they are packed.
 constexpr std::size_t kScratchRows = 8;
+// About the bytes a band of a picture whose sides swap gathers before it is written.
+constexpr std::size_t kBandBytes = std::size_t{32} << 20;
 
-// Collects the picture's rows top first and writes them bottom-up: a batch of consecutive rows
-// is laid out reversed, which makes it one contiguous block of the file.
+// Collects the decoded rows and writes them bottom-up: a batch of consecutive rows is laid out
+// reversed, which makes it one contiguous block of the file. Rows of a picture mirrored top to
+// bottom come bottom first, so they are laid out as they come.
 class BottomUpBatches {
 public:
-    BottomUpBatches(const BmpLayout& layout, ByteSink& sink)
-        : layout_(layout), sink_(sink),
+    BottomUpBatches(const BmpLayout& layout, ByteSink& sink, bool bottomFirst)
+        : layout_(layout), sink_(sink), bottomFirst_(bottomFirst),
           batchRows_(std::max<std::size_t>(
               1, std::min<std::size_t>(kBatchBytes / layout.stride, layout.height))),
           buffer_(batchRows_ * layout.stride, 0) {}
@@ -35,7 +38,7 @@ public:
         const std::size_t count = CurrentBatchRows();
         std::vector<unsigned char*> rows(count);
         for (std::size_t i = 0; i < count; ++i) {
-            rows[i] = buffer_.data() + (count - 1 - i) * layout_.stride;
+            rows[i] = buffer_.data() + (bottomFirst_ ? i : count - 1 - i) * layout_.stride;
         }
         return rows;
     }
@@ -44,7 +47,8 @@ public:
     void WriteBatch() {
         const std::size_t count = CurrentBatchRows();
         const std::uint32_t rowsBelow =
-            layout_.height - firstRow_ - static_cast<std::uint32_t>(count);
+            bottomFirst_ ? firstRow_
+                         : layout_.height - firstRow_ - static_cast<std::uint32_t>(count);
         sink_.WriteAt(layout_.pixelOffset + rowsBelow * layout_.stride, buffer_.data(),
                       count * layout_.stride);
         firstRow_ += static_cast<std::uint32_t>(count);
@@ -57,16 +61,37 @@ private:
 
     const BmpLayout& layout_;
     ByteSink& sink_;
+    const bool bottomFirst_;
     const std::size_t batchRows_;
     std::vector<unsigned char> buffer_; // the padding bytes are never written, so stay zero
     std::uint32_t firstRow_ = 0;
 };
 
 // What the decoder is asked for at a depth: colour in the file's own layout where it can give
-// that (32 and 24 bits, 8-bit indices), else what packs into it most directly.
-DecodedPixels ColourPixelsFor(int bitsPerPixel) {
+// that (32 and 24 bits, 8-bit indices), else what packs into it most directly. A picture whose
+// sides are swapped is gathered from its rows first, so it takes the least bytes per pixel.
+DecodedPixels ColourPixelsFor(int bitsPerPixel, const PictureTurn& turn) {
     if (bitsPerPixel <= 8) return DecodedPixels::Indexed;
+    if (turn.swapsSides) return DecodedPixels::Bgr;
     return bitsPerPixel == 32 ? DecodedPixels::Bgrx : DecodedPixels::Bgr;
+}
+
+std::size_t DecodedPixelBytes(DecodedPixels pixels) {
+    switch (pixels) {
+    case DecodedPixels::Bgr: return 3;
+    case DecodedPixels::Bgrx: return 4;
+    case DecodedPixels::Indexed: return 1;
+    }
+    return 1;
+}
+
+// Reverses the order of a row's count pixels of pixelBytes each, in place.
+void MirrorRow(unsigned char* row, std::size_t count, std::size_t pixelBytes) {
+    if (count < 2) return;
+    unsigned char* left = row;
+    unsigned char* right = row + (count - 1) * pixelBytes;
+    for (; left < right; left += pixelBytes, right -= pixelBytes)
+        std::swap_ranges(left, left + pixelBytes, right);
 }
 
 // Turns decoded rows into the file's format. Rows the decoder gives in the file's format already
@@ -92,14 +117,20 @@ public:
     bool PacksBgr() const { return bitsPerPixel_ > 8; }
     std::size_t ScratchRowBytes() const { return std::size_t{width_} * (PacksBgr() ? 3 : 1); }
 
-    void Pack(const unsigned char* scratch, unsigned char* out) {
+    // Packs count pixels (a whole row when not given) from decoded rows that are not in place.
+    void Pack(const unsigned char* scratch, unsigned char* out) { Pack(scratch, width_, out); }
+    void Pack(const unsigned char* scratch, std::uint32_t count, unsigned char* out) {
         if (PacksBgr()) {
-            PackBgrRow(scratch, width_, bitsPerPixel_, out);
+            PackBgrRow(scratch, count, bitsPerPixel_, out);
             return;
         }
-        for (std::uint32_t x = 0; x < width_; ++x)
+        if (bitsPerPixel_ == 8) {
+            std::copy(scratch, scratch + count, out);
+            return;
+        }
+        for (std::uint32_t x = 0; x < count; ++x)
             mapped_[x] = toFixedTable_[scratch[x]];
-        PackIndexRow(mapped_.data(), width_, bitsPerPixel_, out);
+        PackIndexRow(mapped_.data(), count, bitsPerPixel_, out);
     }
 
 private:
@@ -112,15 +143,18 @@ private:
     std::vector<unsigned char> mapped_;
 };
 
-// Hands the decoded rows on to a row sink, palette indices expanded to their colours.
+// Hands the decoded rows on to a row sink as they are stored, with the turn that makes them
+// upright, palette indices expanded to their colours.
 class RowsHandedOn {
 public:
-    RowsHandedOn(PictureRowSink* rows, const JpegDecoder& decoder, int bitsPerPixel)
+    RowsHandedOn(PictureRowSink* rows, const JpegDecoder& decoder, int bitsPerPixel,
+                 const PictureTurn& turn)
         : rows_(rows), width_(decoder.Width()), palette_(decoder.Palette()) {
         if (!rows_) return;
         if (bitsPerPixel <= 8) expanded_.resize(std::size_t{width_} * 3);
         rows_->Begin(decoder.Width(), decoder.Height(),
-                     decoder.Pixels() == DecodedPixels::Bgrx ? PixelOrder::Bgrx : PixelOrder::Bgr);
+                     decoder.Pixels() == DecodedPixels::Bgrx ? PixelOrder::Bgrx : PixelOrder::Bgr,
+                     turn);
     }
 
     // The next decoded row: as it was decoded, or indices when the file is 8 bits or fewer.
@@ -147,8 +181,12 @@ std::vector<Rgb> ColorTable(const JpegDecoder& decoder, int bitsPerPixel) {
     return {};
 }
 
+// Decodes the rows of one batch of a picture whose sides stay: each row is handed on as stored,
+// then mirrored left to right when the turn says so, and packed.
 void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, RowsHandedOn& handedOn,
-                 std::vector<unsigned char*> rows, std::vector<unsigned char>& scratch) {
+                 const PictureTurn& turn, std::vector<unsigned char*> rows,
+                 std::vector<unsigned char>& scratch) {
+    const std::size_t width = decoder.Width();
     std::size_t done = 0;
     if (packer.DecodesInPlace()) {
         while (done < rows.size())
@@ -156,10 +194,12 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, RowsHandedOn& handedOn
         for (unsigned char* row : rows) {
             packer.FinishInPlace(row);
             handedOn.HandOn(row);
+            if (turn.mirrorsAcross) MirrorRow(row, width, DecodedPixelBytes(decoder.Pixels()));
         }
         return;
     }
     const std::size_t rowBytes = packer.ScratchRowBytes();
+    const std::size_t pixelBytes = packer.PacksBgr() ? 3 : 1;
     unsigned char* scratchRows[kScratchRows];
     for (std::size_t i = 0; i < kScratchRows; ++i)
         scratchRows[i] = scratch.data() + i * rowBytes;
@@ -171,37 +211,138 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, RowsHandedOn& handedOn
             read = decoder.ReadRows(scratchRows, read);
         }
         for (std::size_t i = 0; i < read; ++i) {
-            packer.Pack(scratchRows[i], rows[done + i]);
             handedOn.HandOn(scratchRows[i]);
+            if (turn.mirrorsAcross) MirrorRow(scratchRows[i], width, pixelBytes);
+            packer.Pack(scratchRows[i], rows[done + i]);
         }
         done += read;
     }
 }
 
+// The bitmap of a picture whose sides swap: its columns are the stored rows. The stored rows are
+// decoded band by band, a band being a run of the bitmap's columns: each stored row is spread
+// down one column of the band, and once the band is complete, each bitmap row's part of it is
+// packed and written. Bands are whole multiples of 32 columns wide, so that every part starts
+// on a byte at every depth; the rightmost part takes the row's padding too.
+class SwappedBands {
+public:
+    SwappedBands(JpegDecoder& decoder, const BmpLayout& layout, const PictureTurn& turn,
+                 ByteSink& sink)
+        : decoder_(decoder), layout_(layout), turn_(turn), sink_(sink),
+          pixelBytes_(DecodedPixelBytes(decoder.Pixels())),
+          bandColumns_(BandColumns(decoder.Width(), pixelBytes_, layout.width)),
+          gathered_(std::size_t{layout.height} * bandColumns_ * pixelBytes_),
+          scratch_(kScratchRows * std::size_t{decoder.Width()} * pixelBytes_),
+          part_(layout.stride, 0) {}
+
+    void Write(RowPacker& packer, RowsHandedOn& handedOn) {
+        // Stored rows run along the bitmap's columns, left to right or, mirrored, right to left.
+        const std::uint32_t bands = (layout_.width + bandColumns_ - 1) / bandColumns_;
+        for (std::uint32_t i = 0; i < bands; ++i) {
+            const std::uint32_t band = turn_.mirrorsDown ? bands - 1 - i : i;
+            const std::uint32_t first = band * bandColumns_;
+            const std::uint32_t columns = std::min(bandColumns_, layout_.width - first);
+            GatherBand(first, columns, handedOn);
+            WriteBand(first, columns, packer);
+        }
+    }
+
+private:
+    // Columns per band: as many as keep the gathered band near kBandBytes, in steps of 32.
+    static std::uint32_t BandColumns(std::uint32_t storedWidth, std::size_t pixelBytes,
+                                     std::uint32_t bitmapWidth) {
+        const std::size_t perColumn = std::size_t{storedWidth} * pixelBytes;
+        const std::size_t columns = std::max<std::size_t>(1, kBandBytes / perColumn / 32) * 32;
+        return static_cast<std::uint32_t>(
+            std::min<std::size_t>(columns, (std::size_t{bitmapWidth} + 31) / 32 * 32));
+    }
+
+    // Decodes the band's stored rows and spreads each down its column of the band.
+    void GatherBand(std::uint32_t first, std::uint32_t columns, RowsHandedOn& handedOn) {
+        const std::size_t storedWidth = decoder_.Width();
+        const std::size_t bandRowBytes = std::size_t{bandColumns_} * pixelBytes_;
+        unsigned char* rows[kScratchRows];
+        for (std::size_t i = 0; i < kScratchRows; ++i)
+            rows[i] = scratch_.data() + i * storedWidth * pixelBytes_;
+        for (std::uint32_t done = 0; done < columns;) {
+            const std::size_t read =
+                decoder_.ReadRows(rows, std::min<std::size_t>(kScratchRows, columns - done));
+            for (std::size_t r = 0; r < read; ++r) {
+                handedOn.HandOn(rows[r]);
+                const std::uint32_t stored = done + static_cast<std::uint32_t>(r);
+                const std::size_t column = turn_.mirrorsDown ? columns - 1 - stored : stored;
+                unsigned char* to = gathered_.data() + column * pixelBytes_;
+                for (std::size_t x = 0; x < storedWidth; ++x) {
+                    const std::size_t bitmapRow = turn_.mirrorsAcross ? storedWidth - 1 - x : x;
+                    std::copy_n(rows[r] + x * pixelBytes_, pixelBytes_,
+                                to + bitmapRow * bandRowBytes);
+                }
+            }
+            done += static_cast<std::uint32_t>(read);
+        }
+    }
+
+    void WriteBand(std::uint32_t first, std::uint32_t columns, RowPacker& packer) {
+        const std::size_t bandRowBytes = std::size_t{bandColumns_} * pixelBytes_;
+        const std::uint32_t startByte =
+            static_cast<std::uint32_t>(std::uint64_t{first} * layout_.bitsPerPixel / 8);
+        const bool rightmost = first + columns == layout_.width;
+        const std::uint32_t partBytes =
+            rightmost
+                ? layout_.stride - startByte
+                : static_cast<std::uint32_t>(std::uint64_t{columns} * layout_.bitsPerPixel / 8);
+        for (std::uint32_t y = 0; y < layout_.height; ++y) {
+            std::fill(part_.begin(), part_.begin() + partBytes, 0);
+            packer.Pack(gathered_.data() + y * bandRowBytes, columns, part_.data());
+            const std::uint32_t rowsBelow = layout_.height - 1 - y;
+            sink_.WriteAt(layout_.pixelOffset + rowsBelow * layout_.stride + startByte,
+                          part_.data(), partBytes);
+        }
+    }
+
+    JpegDecoder& decoder_;
+    const BmpLayout& layout_;
+    PictureTurn turn_;
+    ByteSink& sink_;
+    std::size_t pixelBytes_;
+    std::uint32_t bandColumns_;
+    std::vector<unsigned char> gathered_; // the band: bitmap rows of bandColumns_ pixels
+    std::vector<unsigned char> scratch_;  // stored rows as decoded
+    std::vector<unsigned char> part_;     // one bitmap row's part, packed
+};
+
 } // namespace
 
-void WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink, PictureRowSink* rows) {
+JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
+                                 PictureRowSink* rows) {
     if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
     JpegDecoder decoder(std::move(jpeg));
-    const auto layout = PlanBmp(decoder.Width(), decoder.Height(), bitsPerPixel);
+    const PictureTurn turn = TurnOf(decoder.Orientation());
+    const TurnedSize upright = UprightSize(turn, decoder.Width(), decoder.Height());
+    const auto layout = PlanBmp(upright.width, upright.height, bitsPerPixel);
     if (!layout) throw ConversionError(ConversionFailure::BitmapTooLarge);
 
-    decoder.Start(ColourPixelsFor(bitsPerPixel));
+    decoder.Start(ColourPixelsFor(bitsPerPixel, turn));
     RowPacker packer(decoder, *layout);
-    RowsHandedOn handedOn(rows, decoder, bitsPerPixel);
-    BottomUpBatches batches(*layout, sink);
-    std::vector<unsigned char> scratch(
-        packer.DecodesInPlace() ? 0 : kScratchRows * packer.ScratchRowBytes());
+    RowsHandedOn handedOn(rows, decoder, bitsPerPixel, turn);
 
     sink.Begin(layout->fileSize);
     const std::vector<unsigned char> header =
         BmpHeaderBytes(*layout, ColorTable(decoder, bitsPerPixel));
     sink.WriteAt(0, header.data(), header.size());
-    while (!batches.Done()) {
-        DecodeBatch(decoder, packer, handedOn, batches.BatchRows(), scratch);
-        batches.WriteBatch();
+    if (turn.swapsSides) {
+        SwappedBands(decoder, *layout, turn, sink).Write(packer, handedOn);
+    } else {
+        BottomUpBatches batches(*layout, sink, turn.mirrorsDown);
+        std::vector<unsigned char> scratch(
+            packer.DecodesInPlace() ? 0 : kScratchRows * packer.ScratchRowBytes());
+        while (!batches.Done()) {
+            DecodeBatch(decoder, packer, handedOn, turn, batches.BatchRows(), scratch);
+            batches.WriteBatch();
+        }
     }
     decoder.Finish();
+    return decoder.Facts();
 }
 
 } // namespace orvanel

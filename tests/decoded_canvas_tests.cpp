@@ -77,7 +77,7 @@ Converted ConvertWithCanvas(const Bytes& jpeg, int bitsPerPixel, std::uint32_t c
 }
 
 Bytes ColourJpeg() {
-    return EncodeJpeg(NoisePicture(61, 37), 90);
+    return EncodeJpeg(NoisePicture(61, 37), 90, ChromaSampling::Quarter);
 }
 
 Bytes GrayJpeg() {
@@ -119,7 +119,7 @@ TEST(CanvasFromTheConversion, TakesTheRowsTheBitmapIsMadeOfAtEveryDepth) {
 
 // Covering comes from the full-size rows: the same screen as the decoded picture covered.
 TEST(CanvasFromTheConversion, CoversTheScreenFromTheFullSizeRows) {
-    const Bytes jpeg = EncodeJpeg(MarkedPicture(900), 95);
+    const Bytes jpeg = EncodeJpeg(MarkedPicture(900), 95, ChromaSampling::Quarter);
     const CanvasLayout cover{CanvasFill::Cover, {}, {}};
     const RgbImage expected = LaidOutCanvasOf(DecodedRgb(jpeg), 400, 300, cover);
     for (const int bits : {32, 24, 16}) {

@@ -34,7 +34,7 @@ namespace {
 
 TEST_F(LogonScreen, AJpegIsDecodedOnceForTheBitmapAndTheLogonScreen) {
     const std::string photo = folder.File("photo.jpg");
-    WriteBytes(photo, EncodeJpeg(MarkedPicture(120), 90));
+    WriteBytes(photo, EncodeJpeg(MarkedPicture(120), 90, ChromaSampling::Quarter));
     struct Case {
         const char* layout;
         LogonOptions options;

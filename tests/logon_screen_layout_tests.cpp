@@ -82,7 +82,7 @@ protected:
         const std::string bitmap = folder.File("small.bmp");
         WriteBytes(bitmap, BmpFileOf(marked));
         const std::string jpeg = folder.File("small.jpg");
-        WriteBytes(jpeg, EncodeJpeg(marked, 95));
+        WriteBytes(jpeg, EncodeJpeg(marked, 95, ChromaSampling::Quarter));
         return {bitmap, jpeg};
     }
 
@@ -226,7 +226,7 @@ TEST_F(LogonScreenLayout, APictureLargerThanTheScreenCentredIsCroppedNotScaled) 
     const std::string bitmap = folder.File("large.bmp");
     WriteBytes(bitmap, BmpFileOf(large));
     const std::string jpeg = folder.File("large.jpg");
-    WriteBytes(jpeg, EncodeJpeg(large, 95));
+    WriteBytes(jpeg, EncodeJpeg(large, 95, ChromaSampling::Quarter));
     SetClassicLayout(ClassicLayout{false, false, std::nullopt});
     for (const std::string& picture : {bitmap, jpeg}) {
         SCOPED_TRACE(picture);

@@ -7,13 +7,18 @@
 #include "picture/canvas_composer.h"
 #include "picture/cover_resampler.h"
 #include "picture/jpeg_encoder.h"
+#include "picture/jpeg_to_bmp.h"
 #include "picture/laid_out_canvas.h"
 #include "support/byte_copies.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
+#include "support/memory_sink.h"
+#include "support/turned_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -296,8 +301,8 @@ TEST(QualitySearch, FindsTheHighestQualityBelowTheLimit) {
     ASSERT_TRUE(encoded);
     EXPECT_LT(encoded->bytes.size(), limit);
     ASSERT_LT(encoded->quality, 100);
-    EXPECT_GE(EncodeJpeg(picture, encoded->quality + 1).size(), limit);
-    EXPECT_EQ(encoded->bytes, EncodeJpeg(picture, encoded->quality));
+    EXPECT_GE(EncodeJpeg(picture, encoded->quality + 1, ChromaSampling::Quarter).size(), limit);
+    EXPECT_EQ(encoded->bytes, EncodeJpeg(picture, encoded->quality, ChromaSampling::Quarter));
 }
 
 TEST(QualitySearch, APictureThatFitsAtAnyQualityGetsQuality100) {
@@ -338,11 +343,12 @@ TEST(OemBackgroundPicture, ADetailedPictureOnA4KScreenIsMadeSmallerToKeepQuality
     // The highest quality at this size, and the step above does not fit at 70.
     if (encoded->quality < 100) {
         const RgbImage shown = CoverFromImage(canvas, ScreenSize{width, decoded.Height()});
-        EXPECT_GE(EncodeJpeg(shown, encoded->quality + 1).size(), limit);
+        EXPECT_GE(EncodeJpeg(shown, encoded->quality + 1, ChromaSampling::Quarter).size(), limit);
     }
     const std::uint32_t larger = width + 480;
     const RgbImage above = CoverFromImage(canvas, ScreenSize{larger, 2160u * (larger / 480) / 8});
-    EXPECT_GE(EncodeJpeg(above, 70).size(), limit) << "a larger step would have fitted";
+    EXPECT_GE(EncodeJpeg(above, 70, ChromaSampling::Quarter).size(), limit)
+        << "a larger step would have fitted";
 }
 
 TEST(OemBackgroundPicture, AtAQuarterOfTheWidthTheHighestQualityThatFitsIsTaken) {
@@ -356,8 +362,100 @@ TEST(OemBackgroundPicture, AtAQuarterOfTheWidthTheHighestQualityThatFitsIsTaken)
     EXPECT_FALSE(EncodeOemBackground(canvas, 300)) << "nothing fits";
 }
 
+// A valid progressive JPEG of scans scans: one for the DC coefficients of all three components,
+// then each AC coefficient of the first component in a scan of its own, the rest of its
+// coefficients and those of the other two components in one scan each.
+Bytes ProgressiveJpegOfScans(int scans) {
+    std::vector<jpeg_scan_info> script;
+    script.push_back(jpeg_scan_info{3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    const int single = scans - 4;
+    for (int k = 1; k <= single; ++k)
+        script.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, k, k, 0, 0});
+    script.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, single + 1, 63, 0, 0});
+    script.push_back(jpeg_scan_info{1, {1, 0, 0, 0}, 1, 63, 0, 0});
+    script.push_back(jpeg_scan_info{1, {2, 0, 0, 0}, 1, 63, 0, 0});
+    const Bytes jpeg = CompressRows(
+        64, 48, 3, JCS_RGB,
+        [&script](jpeg_compress_struct& info) {
+            info.scan_info = script.data();
+            info.num_scans = static_cast<int>(script.size());
+        },
+        [](int y, JSAMPLE* row) {
+            for (int i = 0; i < 64 * 3; ++i)
+                row[i] = static_cast<JSAMPLE>((i * 7 + y * 13) % 256);
+        });
+    EXPECT_EQ(ScanCount(jpeg), scans);
+    return jpeg;
+}
+
+// A JPEG whose coded data is most of the file.
+Bytes NoisyJpeg() {
+    return EncodeJpeg(NoisePicture(128, 96), 90, ChromaSampling::Quarter);
+}
+
+// What the conversion's decoding saw of a file.
+JpegDecodingFacts FactsOf(const Bytes& jpeg) {
+    MemorySink sink;
+    return WriteJpegAsBmp(CopyOfBytes(jpeg.data(), jpeg.size()), 24, sink);
+}
+
+TEST(CopiedAsItIs, OnlyAFileDecodedCompleteCleanSmallAndUpright) {
+    const Bytes clean = GradientJpeg(64, 48);
+    Bytes truncated = NoisyJpeg();
+    truncated.resize(truncated.size() / 2);
+    // Stray bytes between two header segments: libjpeg skips them with a warning.
+    Bytes corrupt = clean;
+    const std::size_t afterApp0 = 4 + (std::size_t{corrupt[4]} << 8 | corrupt[5]);
+    corrupt.insert(corrupt.begin() + static_cast<std::ptrdiff_t>(afterApp0), {0x12, 0x34});
+    const struct Case {
+        const char* name;
+        Bytes jpeg;
+        bool copied;
+    } cases[] = {
+        {"clean", clean, true},
+        {"clean noise", NoisyJpeg(), true},
+        {"Orientation 1", WithExifOrientation(clean, 1), true},
+        {"Orientation 6", WithExifOrientation(clean, 6), false},
+        {"Orientation 2", WithExifOrientation(clean, 2), false},
+        {"cut off", truncated, false},
+        {"stray bytes", corrupt, false},
+        {"64 scans", ProgressiveJpegOfScans(64), true},
+        {"65 scans", ProgressiveJpegOfScans(65), false},
+        {"16384 wide", GradientJpeg(16384, 8), true},
+        {"16385 wide", GradientJpeg(16385, 8), false},
+        {"16385 high", GradientJpeg(8, 16385), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsCopiedAsItIs(FactsOf(c.jpeg)), c.copied);
+    }
+}
+
+TEST(JpegEncoding, AFullColourCheckerKeepsItsEdgesSharp) {
+    // Yellow and navy squares of 16 pixels: at 4:2:0 their colours bleed across each edge.
+    RgbImage checker;
+    checker.width = 128;
+    checker.height = 64;
+    checker.pixels.resize(std::size_t{checker.width} * checker.height * 3);
+    for (std::uint32_t y = 0; y < checker.height; ++y) {
+        for (std::uint32_t x = 0; x < checker.width; ++x) {
+            const bool yellow = ((x / 16) + (y / 16)) % 2 == 0;
+            const unsigned char colour[3] = {static_cast<unsigned char>(yellow ? 255 : 0),
+                                             static_cast<unsigned char>(yellow ? 255 : 0),
+                                             static_cast<unsigned char>(yellow ? 0 : 128)};
+            std::copy_n(colour, 3, checker.Row(y) + std::size_t{x} * 3);
+        }
+    }
+    const auto psnr = [&](ChromaSampling sampling) {
+        return Psnr(DecodedRgb(EncodeJpeg(checker, 95, sampling)), checker);
+    };
+    EXPECT_GE(psnr(ChromaSampling::Full), 40.0);
+    EXPECT_LT(psnr(ChromaSampling::Quarter), 30.0) << "a checker that shows the difference";
+}
+
 TEST(JpegEncoding, IsBaselineWithTheGivenSize) {
-    const std::vector<unsigned char> jpeg = EncodeJpeg(NoisePicture(33, 17), 100);
+    const std::vector<unsigned char> jpeg =
+        EncodeJpeg(NoisePicture(33, 17), 100, ChromaSampling::Quarter);
     EXPECT_TRUE(IsBaselineJpeg(jpeg));
     const JpegDecoder decoded(CopyOfBytes(jpeg.data(), jpeg.size()));
     EXPECT_EQ(decoded.Width(), 33u);

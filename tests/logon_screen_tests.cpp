@@ -100,7 +100,7 @@ TEST_F(LogonScreen, TheWindows7PictureCoversTheScreenAndStaysUnderTheLimit) {
     SetClassicLayout(kStretched);
     // A large JPEG (decoded at a reduced scale) and a bitmap (read through GDI).
     const std::string jpeg = folder.File("marked.jpg");
-    WriteBytes(jpeg, EncodeJpeg(MarkedPicture(1800), 95));
+    WriteBytes(jpeg, EncodeJpeg(MarkedPicture(1800), 95, ChromaSampling::Quarter));
     const std::string bitmap = folder.File("marked.bmp");
     WriteBytes(bitmap, BmpFileOf(MarkedPicture(300)));
     for (const std::string& picture : {jpeg, bitmap}) {
@@ -120,7 +120,7 @@ TEST_F(LogonScreen, TheWindows7PictureCoversTheScreenAndStaysUnderTheLimit) {
     EXPECT_TRUE(IsBaselineJpeg(written));
 }
 
-TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAJpegOfQuality95) {
+TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAFullColourJpegOfQuality95) {
     if (kind != LogonScreenKind::LockScreenPolicy && kind != LogonScreenKind::PersonalizationCsp) {
         GTEST_SKIP() << "Windows 8 and later only";
     }
@@ -129,7 +129,7 @@ TEST_F(LogonScreen, ABitmapReachesTheLockScreenAsAJpegOfQuality95) {
     WriteBytes(bitmap, BmpFileOf(marked));
     SetClassicLayout(kStretched);
     Run(bitmap);
-    EXPECT_EQ(ReadBytes(OwnPicture()), EncodeJpeg(marked, 95));
+    EXPECT_EQ(ReadBytes(OwnPicture()), EncodeJpeg(marked, 95, ChromaSampling::Full));
     for (const auto& [key, values] : SettingsOf(kind, OwnPicture()))
         EXPECT_EQ(ValuesOf(key), values);
 }

@@ -23,7 +23,7 @@ namespace {
 // asked.
 class RecordedRows : public PictureRowSink {
 public:
-    void Begin(std::uint32_t width, std::uint32_t height, PixelOrder order) override {
+    void Begin(std::uint32_t width, std::uint32_t height, PixelOrder order, PictureTurn) override {
         rowBytes = std::size_t{width} * BytesPerPixel(order);
         begunHeight = height;
     }
@@ -68,7 +68,7 @@ TEST(RowsOnAThread, HandsEveryRowOnWholeAndInOrderOnAThreadOfItsOwn) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         RecordedRows target;
         RowsOnAThread rows(target);
-        rows.Begin(c.width, c.height, c.order);
+        rows.Begin(c.width, c.height, c.order, PictureTurn{});
         EXPECT_EQ(target.begunHeight, c.height) << "begun on the converting thread";
         const std::size_t bytes = std::size_t{c.width} * BytesPerPixel(c.order);
         AddRows(rows, 0, c.height, bytes);
@@ -85,7 +85,7 @@ TEST(RowsOnAThread, WhatTheTakerRaisesComesOutOfFinish) {
     RecordedRows target;
     target.refusedRow = 37;
     RowsOnAThread rows(target);
-    rows.Begin(1000, 3000, PixelOrder::Bgr);
+    rows.Begin(1000, 3000, PixelOrder::Bgr, PictureTurn{});
     AddRows(rows, 0, 3000, 3000);
     EXPECT_THROW(rows.Finish(), std::runtime_error);
     EXPECT_EQ(target.rows.size(), 37u) << "no row after the refused one";
@@ -96,7 +96,7 @@ TEST(RowsOnAThread, EndsWithTheRowsAddedWhenTheConversionStopsHalfway) {
     RecordedRows target;
     {
         RowsOnAThread rows(target);
-        rows.Begin(1000, 3000, PixelOrder::Bgrx);
+        rows.Begin(1000, 3000, PixelOrder::Bgrx, PictureTurn{});
         AddRows(rows, 0, 1501, 4000);
     }
     ASSERT_EQ(target.rows.size(), 1501u);
@@ -110,7 +110,7 @@ DWORD WINAPI ApplyTwoRowPictures(void* done) {
     for (int picture = 0; picture < 200; ++picture) {
         RecordedRows target;
         RowsOnAThread rows(target);
-        rows.Begin(300000, 2, PixelOrder::Bgrx);
+        rows.Begin(300000, 2, PixelOrder::Bgrx, PictureTurn{});
         AddRows(rows, 0, 2, 1200000);
         rows.Finish();
         if (target.rows.size() != 2) return 1;

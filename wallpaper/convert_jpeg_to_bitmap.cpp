@@ -25,9 +25,10 @@ void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bit
     FileBytes jpeg = ReadWholeFile(jpegPath);
     if (sharing.bytes) *sharing.bytes = jpeg;
     ReplacingFile bitmap(bitmapPath);
-    WithConversionErrors(
-        [&] { WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap, sharing.rows); });
+    const JpegDecodingFacts facts = WithConversionErrors(
+        [&] { return WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap, sharing.rows); });
     bitmap.Commit();
+    if (sharing.facts) *sharing.facts = facts;
 }
 
 std::string ConvertJpegToBitmap(const std::string& jpegPath, const JpegSharing& sharing) {

@@ -1,6 +1,7 @@
 // Converting a JPEG into the converted bitmap: a BMP at the display's colour depth.
 #pragma once
 
+#include "picture/jpeg_decoder.h"
 #include "picture/picture_kind.h"
 #include "picture/picture_row_sink.h"
 #include "platform/file_bytes.h"
@@ -25,8 +26,9 @@ int DisplayColorDepth();
 
 // What else takes the JPEG while it is converted, so that it is read and decoded once.
 struct JpegSharing {
-    PictureRowSink* rows = nullptr; // its decoded rows (jpeg_to_bmp.h)
-    FileBytes* bytes = nullptr;     // its file's bytes as read
+    PictureRowSink* rows = nullptr;     // its decoded rows (jpeg_to_bmp.h)
+    FileBytes* bytes = nullptr;         // its file's bytes as read
+    JpegDecodingFacts* facts = nullptr; // what the decoding saw of the file, once it is complete
 };
 
 // Converts the JPEG at jpegPath into a BMP of bitsPerPixel (1, 4, 8, 16, 24 or 32) at

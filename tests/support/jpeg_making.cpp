@@ -187,4 +187,33 @@ RgbImage DecodedRgb(const Bytes& jpeg) {
     return picture;
 }
 
+Bytes WithExifOrientation(const Bytes& jpeg, int value, bool bigEndian) {
+    // The TIFF structure's 16- and 32-bit numbers in the order it names.
+    const auto number = [bigEndian](Bytes& to, std::uint32_t n, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = bigEndian ? 8 * (bytes - 1 - i) : 8 * i;
+            to.push_back(static_cast<unsigned char>(n >> shift));
+        }
+    };
+    Bytes payload = {'E', 'x', 'i', 'f', 0, 0};
+    payload.push_back(bigEndian ? 'M' : 'I');
+    payload.push_back(bigEndian ? 'M' : 'I');
+    number(payload, 42, 2);
+    number(payload, 8, 4);      // the first image directory, right after this header
+    number(payload, 1, 2);      // one entry
+    number(payload, 0x0112, 2); // Orientation
+    number(payload, 3, 2);      // SHORT
+    number(payload, 1, 4);      // one value, held in the entry itself
+    number(payload, static_cast<std::uint32_t>(value), 2);
+    number(payload, 0, 2);
+    number(payload, 0, 4); // no next directory
+    const std::size_t length = payload.size() + 2;
+    Bytes tagged(jpeg.begin(), jpeg.begin() + 2);
+    tagged.insert(tagged.end(), {0xFF, 0xE1, static_cast<unsigned char>(length >> 8),
+                                 static_cast<unsigned char>(length)});
+    tagged.insert(tagged.end(), payload.begin(), payload.end());
+    tagged.insert(tagged.end(), jpeg.begin() + 2, jpeg.end());
+    return tagged;
+}
+
 } // namespace orvanel::test

@@ -52,6 +52,10 @@ struct Frame {
 };
 Frame FrameOf(const Bytes& jpeg);
 
+// The JPEG with an Exif segment whose only tag is Orientation (value as given, any number) put
+// right after its start-of-image marker, in Intel or Motorola byte order.
+Bytes WithExifOrientation(const Bytes& jpeg, int value, bool bigEndian = false);
+
 // The JPEG decoded at its full size in red, green, blue, as the conversion decodes it for 24 bits.
 RgbImage DecodedRgb(const Bytes& jpeg);
 
