@@ -362,32 +362,6 @@ TEST(OemBackgroundPicture, AtAQuarterOfTheWidthTheHighestQualityThatFitsIsTaken)
     EXPECT_FALSE(EncodeOemBackground(canvas, 300)) << "nothing fits";
 }
 
-// A valid progressive JPEG of scans scans: one for the DC coefficients of all three components,
-// then each AC coefficient of the first component in a scan of its own, the rest of its
-// coefficients and those of the other two components in one scan each.
-Bytes ProgressiveJpegOfScans(int scans) {
-    std::vector<jpeg_scan_info> script;
-    script.push_back(jpeg_scan_info{3, {0, 1, 2, 0}, 0, 0, 0, 0});
-    const int single = scans - 4;
-    for (int k = 1; k <= single; ++k)
-        script.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, k, k, 0, 0});
-    script.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, single + 1, 63, 0, 0});
-    script.push_back(jpeg_scan_info{1, {1, 0, 0, 0}, 1, 63, 0, 0});
-    script.push_back(jpeg_scan_info{1, {2, 0, 0, 0}, 1, 63, 0, 0});
-    const Bytes jpeg = CompressRows(
-        64, 48, 3, JCS_RGB,
-        [&script](jpeg_compress_struct& info) {
-            info.scan_info = script.data();
-            info.num_scans = static_cast<int>(script.size());
-        },
-        [](int y, JSAMPLE* row) {
-            for (int i = 0; i < 64 * 3; ++i)
-                row[i] = static_cast<JSAMPLE>((i * 7 + y * 13) % 256);
-        });
-    EXPECT_EQ(ScanCount(jpeg), scans);
-    return jpeg;
-}
-
 // A JPEG whose coded data is most of the file.
 Bytes NoisyJpeg() {
     return EncodeJpeg(NoisePicture(128, 96), 90, ChromaSampling::Quarter);
@@ -419,12 +393,13 @@ TEST(CopiedAsItIs, OnlyAFileDecodedCompleteCleanSmallAndUpright) {
         {"Orientation 2", WithExifOrientation(clean, 2), false},
         {"cut off", truncated, false},
         {"stray bytes", corrupt, false},
-        {"64 scans", ProgressiveJpegOfScans(64), true},
-        {"65 scans", ProgressiveJpegOfScans(65), false},
+        {"64 scans", ProgressiveJpegOfScans(64, 48, 64), true},
+        {"65 scans", ProgressiveJpegOfScans(64, 48, 65), false},
         {"16384 wide", GradientJpeg(16384, 8), true},
         {"16385 wide", GradientJpeg(16385, 8), false},
         {"16385 high", GradientJpeg(8, 16385), false},
     };
+    ASSERT_EQ(ScanCount(cases[8].jpeg), 65) << cases[8].name;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsCopiedAsItIs(FactsOf(c.jpeg)), c.copied);

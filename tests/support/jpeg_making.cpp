@@ -187,6 +187,28 @@ RgbImage DecodedRgb(const Bytes& jpeg) {
     return picture;
 }
 
+Bytes ProgressiveJpegOfScans(int width, int height, int scans) {
+    if (scans < 5 || scans > 66) throw std::invalid_argument("scans");
+    std::vector<jpeg_scan_info> script;
+    script.push_back(jpeg_scan_info{3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    const int single = scans - 4;
+    for (int k = 1; k <= single; ++k)
+        script.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, k, k, 0, 0});
+    script.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, single + 1, 63, 0, 0});
+    script.push_back(jpeg_scan_info{1, {1, 0, 0, 0}, 1, 63, 0, 0});
+    script.push_back(jpeg_scan_info{1, {2, 0, 0, 0}, 1, 63, 0, 0});
+    return CompressRows(
+        width, height, 3, JCS_RGB,
+        [&script](jpeg_compress_struct& info) {
+            info.scan_info = script.data();
+            info.num_scans = static_cast<int>(script.size());
+        },
+        [width](int y, JSAMPLE* row) {
+            for (int i = 0; i < width * 3; ++i)
+                row[i] = static_cast<JSAMPLE>((i * 7 + y * 13) % 256);
+        });
+}
+
 Bytes WithExifOrientation(const Bytes& jpeg, int value, bool bigEndian) {
     // The TIFF structure's 16- and 32-bit numbers in the order it names.
     const auto number = [bigEndian](Bytes& to, std::uint32_t n, int bytes) {

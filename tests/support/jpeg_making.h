@@ -36,6 +36,12 @@ Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height);
 // colour).
 Bytes ProgressiveGradientJpeg(int width, int height);
 
+// A valid progressive JPEG of scans scans (5 to 66): one for the DC coefficients of all three
+// components, then AC coefficients of the first component in scans of their own, the rest of
+// its coefficients and those of the other two components in one scan each. No warning decodes
+// it, as repeated scans would give.
+Bytes ProgressiveJpegOfScans(int width, int height, int scans);
+
 // How many scans (start-of-scan markers) the JPEG has.
 int ScanCount(const Bytes& jpeg);
 
