@@ -242,7 +242,7 @@ public:
             const std::uint32_t band = turn_.mirrorsDown ? bands - 1 - i : i;
             const std::uint32_t first = band * bandColumns_;
             const std::uint32_t columns = std::min(bandColumns_, layout_.width - first);
-            GatherBand(first, columns, handedOn);
+            GatherBand(columns, handedOn);
             WriteBand(first, columns, packer);
         }
     }
@@ -258,7 +258,7 @@ private:
     }
 
     // Decodes the band's stored rows and spreads each down its column of the band.
-    void GatherBand(std::uint32_t first, std::uint32_t columns, RowsHandedOn& handedOn) {
+    void GatherBand(std::uint32_t columns, RowsHandedOn& handedOn) {
         const std::size_t storedWidth = decoder_.Width();
         const std::size_t bandRowBytes = std::size_t{bandColumns_} * pixelBytes_;
         unsigned char* rows[kScratchRows];

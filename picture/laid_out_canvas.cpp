@@ -62,9 +62,7 @@ void LaidOutCanvas::Begin(std::uint32_t width, std::uint32_t height, PixelOrder 
     const std::uint32_t storedWidth = turn.swapsSides ? canvasHeight_ : canvasWidth_;
     const std::uint32_t storedHeight = turn.swapsSides ? canvasWidth_ : canvasHeight_;
     switch (layout_.fill) {
-    case CanvasFill::Cover:
-        cover_.emplace(width, height, order, storedWidth, storedHeight);
-        return;
+    case CanvasFill::Cover: cover_.emplace(width, height, order, storedWidth, storedHeight); return;
     case CanvasFill::Tiled:
     case CanvasFill::Placed:
         composer_.emplace(width, height, order, storedWidth, storedHeight,

@@ -230,11 +230,12 @@ Bytes WithExifOrientation(const Bytes& jpeg, int value, bool bigEndian) {
     number(payload, 0, 2);
     number(payload, 0, 4); // no next directory
     const std::size_t length = payload.size() + 2;
-    Bytes tagged(jpeg.begin(), jpeg.begin() + 2);
-    tagged.insert(tagged.end(), {0xFF, 0xE1, static_cast<unsigned char>(length >> 8),
-                                 static_cast<unsigned char>(length)});
-    tagged.insert(tagged.end(), payload.begin(), payload.end());
-    tagged.insert(tagged.end(), jpeg.begin() + 2, jpeg.end());
+    Bytes segment = {0xFF, 0xE1};
+    segment.push_back(static_cast<unsigned char>(length >> 8));
+    segment.push_back(static_cast<unsigned char>(length & 0xFF));
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    Bytes tagged = jpeg;
+    tagged.insert(tagged.begin() + 2, segment.begin(), segment.end());
     return tagged;
 }
 

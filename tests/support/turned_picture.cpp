@@ -67,7 +67,7 @@ double Psnr(const RgbImage& made, const RgbImage& reference) {
         throw std::invalid_argument("pictures of different sizes");
     double squares = 0;
     for (std::size_t i = 0; i < made.pixels.size(); ++i) {
-        const double difference = double{made.pixels[i]} - reference.pixels[i];
+        const double difference = static_cast<double>(made.pixels[i]) - reference.pixels[i];
         squares += difference * difference;
     }
     if (squares == 0) return std::numeric_limits<double>::infinity();
