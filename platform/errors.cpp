@@ -24,8 +24,11 @@ std::string KindName(ErrorKind kind) {
     return "Error";
 }
 
-Error::Error(ErrorKind kind, const std::string& message)
-    : std::runtime_error(message), kind_(kind),
-      address_(__builtin_extract_return_addr(__builtin_return_address(0))) {}
+const void* CodeAddressHere() noexcept {
+    return __builtin_extract_return_addr(__builtin_return_address(0));
+}
+
+Error::Error(ErrorKind kind, const std::string& message, const void* raisedAt)
+    : std::runtime_error(message), kind_(kind), address_(raisedAt) {}
 
 } // namespace orvanel

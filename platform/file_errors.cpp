@@ -5,33 +5,34 @@
 
 namespace orvanel {
 
-Error FileOpenError(const std::string& path, unsigned long code) {
-    return Error(ErrorKind::FileOpenError, CannotOpenText(path, code));
+Error FileOpenError(const std::string& path, unsigned long code, const void* raisedAt) {
+    return Error(ErrorKind::FileOpenError, CannotOpenText(path, code), raisedAt);
 }
 
-Error FileCreateError(const std::string& path, unsigned long code) {
-    return Error(ErrorKind::FileCreateError, CannotCreateText(path, code));
+Error FileCreateError(const std::string& path, unsigned long code, const void* raisedAt) {
+    return Error(ErrorKind::FileCreateError, CannotCreateText(path, code), raisedAt);
 }
 
-Error FileDeleteError(const std::string& path, unsigned long code) {
-    return Error(ErrorKind::FileDeleteError, CannotDeleteText(path, code));
+Error FileDeleteError(const std::string& path, unsigned long code, const void* raisedAt) {
+    return Error(ErrorKind::FileDeleteError, CannotDeleteText(path, code), raisedAt);
 }
 
-Error FolderRemoveError(const std::string& folder, unsigned long code) {
-    return Error(ErrorKind::FolderRemoveError, CannotRemoveFolderText(folder, code));
+Error FolderRemoveError(const std::string& folder, unsigned long code, const void* raisedAt) {
+    return Error(ErrorKind::FolderRemoveError, CannotRemoveFolderText(folder, code), raisedAt);
 }
 
-Error UnsafeFolderError(const std::string& folder, bool notPlain) {
+Error UnsafeFolderError(const std::string& folder, bool notPlain, const void* raisedAt) {
     return Error(ErrorKind::UnsafeFolderError,
-                 notPlain ? FolderNotPlainText(folder) : FolderOthersCanChangeText(folder));
+                 notPlain ? FolderNotPlainText(folder) : FolderOthersCanChangeText(folder),
+                 raisedAt);
 }
 
-Error WriteError() {
-    return Error(ErrorKind::WriteError, WriteErrorText());
+Error WriteError(const void* raisedAt) {
+    return Error(ErrorKind::WriteError, WriteErrorText(), raisedAt);
 }
 
-Error OutOfMemoryError() {
-    return Error(ErrorKind::OutOfMemoryError, OutOfMemoryText());
+Error OutOfMemoryError(const void* raisedAt) {
+    return Error(ErrorKind::OutOfMemoryError, OutOfMemoryText(), raisedAt);
 }
 
 } // namespace orvanel

@@ -116,12 +116,12 @@ std::wstring QueryWideText(HKEY key, const std::string& name) {
 
 } // namespace
 
-Error WriteFailure(const std::string& name) {
-    return Error(ErrorKind::RegistryError, "'" + name + "' の設定に失敗しました");
+Error WriteFailure(const std::string& name, const void* raisedAt) {
+    return Error(ErrorKind::RegistryError, "'" + name + "' の設定に失敗しました", raisedAt);
 }
 
-Error DeleteFailure(const std::string& name) {
-    return Error(ErrorKind::RegistryError, "'" + name + "' の削除に失敗しました");
+Error DeleteFailure(const std::string& name, const void* raisedAt) {
+    return Error(ErrorKind::RegistryError, "'" + name + "' の削除に失敗しました", raisedAt);
 }
 
 RegistryValue DwordValue(DWORD value) {

@@ -22,9 +22,9 @@ struct RegistryValue {
 };
 
 // The registry layer's errors for a value that could not be written, and for a value or key
-// that could not be deleted.
-Error WriteFailure(const std::string& name);
-Error DeleteFailure(const std::string& name);
+// that could not be deleted, raised where they are called.
+Error WriteFailure(const std::string& name, const void* raisedAt = CodeAddressHere());
+Error DeleteFailure(const std::string& name, const void* raisedAt = CodeAddressHere());
 
 // A REG_DWORD value, and a REG_SZ value with its terminating NUL.
 RegistryValue DwordValue(DWORD value);

@@ -40,8 +40,8 @@ bool CopyAll(HANDLE from, HANDLE to) {
 
 } // namespace
 
-void ThrowCannotWriteSettings(const std::string& path) {
-    throw Error(ErrorKind::SettingsFileError, path + " に書き込めません");
+void ThrowCannotWriteSettings(const std::string& path, const void* raisedAt) {
+    throw Error(ErrorKind::SettingsFileError, path + " に書き込めません", raisedAt);
 }
 
 SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(path)) {

@@ -2,14 +2,16 @@
 // starting as a copy of it, that takes its place whole in one move.
 #pragma once
 
+#include "platform/errors.h"
 #include "platform/handles.h"
 
 #include <string>
 
 namespace orvanel {
 
-// Raises SettingsFileError: "<path> に書き込めません".
-[[noreturn]] void ThrowCannotWriteSettings(const std::string& path);
+// Raises SettingsFileError: "<path> に書き込めません", where it is called.
+[[noreturn]] void ThrowCannotWriteSettings(const std::string& path,
+                                           const void* raisedAt = CodeAddressHere());
 
 class SettingsReplacement {
 public:

@@ -5,18 +5,18 @@
 
 namespace orvanel {
 
-Error OutOfResourcesError() {
-    return Error(ErrorKind::OutOfResourcesError, "システム リソースが足りません");
+Error OutOfResourcesError(const void* raisedAt) {
+    return Error(ErrorKind::OutOfResourcesError, "システム リソースが足りません", raisedAt);
 }
 
-Error ErrorFor(const ConversionError& error) {
+Error ErrorFor(const ConversionError& error, const void* raisedAt) {
     switch (error.Failure()) {
     case ConversionFailure::JpegError:
         return Error(ErrorKind::JpegError,
-                     "JPEG エラー #" + std::to_string(error.JpegMessageCode()));
+                     "JPEG エラー #" + std::to_string(error.JpegMessageCode()), raisedAt);
     case ConversionFailure::BitmapTooLarge: break;
     }
-    return OutOfResourcesError();
+    return OutOfResourcesError(raisedAt);
 }
 
 } // namespace orvanel

@@ -10,9 +10,10 @@ namespace orvanel {
 
 // The user's error for a conversion that failed: "JPEG エラー #<code>" (JpegError) for the JPEG
 // library's error exit, else "システム リソースが足りません" (OutOfResourcesError).
-Error ErrorFor(const ConversionError& error);
+// Both are raised where they are called.
+Error ErrorFor(const ConversionError& error, const void* raisedAt = CodeAddressHere());
 // "システム リソースが足りません", also for memory that cannot be had while converting.
-Error OutOfResourcesError();
+Error OutOfResourcesError(const void* raisedAt = CodeAddressHere());
 
 // What convert returns; a ConversionError it throws becomes ErrorFor's error, and memory it
 // cannot have becomes OutOfResourcesError.
