@@ -147,7 +147,8 @@ void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_
     }
     for (const MachineValue& value : values) {
         RegistryHandle key = MachineKeys();
-        key.OpenKey("\\" + value.key, true);
+        // Not checked: when the key does not open, no key is current and the write reports it.
+        static_cast<void>(key.OpenKey("\\" + value.key, true));
         key.WriteValue(value.name, value.written);
     }
 }

@@ -93,8 +93,8 @@ void LogonScreenRecord::RecordValue(const MachineValue& value) {
     const bool existed =
         target.OpenKey("\\" + value.key, false) && target.ReadValue(value.name, earlier);
     RegistryHandle entry = MachineKeys();
-    entry.OpenKey(kRecordKey, false);
-    if (!entry.OpenKey(NextName(entry.SubkeyNames(), kEntryPrefix), true)) {
+    if (!entry.OpenKey(kRecordKey, false) ||
+        !entry.OpenKey(NextName(entry.SubkeyNames(), kEntryPrefix), true)) {
         throw WriteFailure(value.name);
     }
     entry.WriteDword("Existed", existed ? 1 : 0);
@@ -181,8 +181,8 @@ bool LogonScreenRecord::HoldsWrittenPicture(std::uint64_t digest) const {
 
 void LogonScreenRecord::Forget(const RecordedValue& value) {
     RegistryHandle record = MachineKeys();
-    record.OpenKey(kRecordKey, false);
-    if (!record.DeleteKey(value.entry)) throw DeleteFailure(value.entry);
+    if (!record.OpenKey(kRecordKey, false) || !record.DeleteKey(value.entry))
+        throw DeleteFailure(value.entry);
 }
 
 void LogonScreenRecord::Forget(const RecordedText& text) {

@@ -8,7 +8,7 @@
 namespace orvanel {
 
 // Whether a file (not a folder) exists at path.
-bool FileExists(const std::string& path);
+[[nodiscard]] bool FileExists(const std::string& path);
 // Raises FileOpenError when path, as given or made absolute, names a device, a pipe or a
 // mailslot (platform/device_path.h): such a path is never opened, nor written anywhere.
 void RefuseDeviceOrPipe(const std::string& path);
@@ -22,10 +22,10 @@ void RefuseUnlessOnLocalDisk(const std::string& path);
 // it, and so is anything else that is not a file on a disk; a pipe's server learns nothing of
 // the caller (SECURITY_IDENTIFICATION). Failures are orvanel::Error: FileOpenError,
 // OutOfMemoryError.
-FileBytes ReadWholeFile(const std::string& path);
+[[nodiscard]] FileBytes ReadWholeFile(const std::string& path);
 // The same for a file of Orvanel's own (in its folder, or the logon picture it wrote), refusing
 // links: the file must be a plain file at path itself (platform/plain_files.h), else
 // FileOpenError.
-FileBytes ReadPlainFile(const std::string& path);
+[[nodiscard]] FileBytes ReadPlainFile(const std::string& path);
 
 } // namespace orvanel

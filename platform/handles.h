@@ -22,7 +22,7 @@ public:
 
     Handle Get() const noexcept { return handle_; }
     explicit operator bool() const noexcept { return Traits::IsValid(handle_); }
-    Handle Release() noexcept { return std::exchange(handle_, Traits::Invalid()); }
+    [[nodiscard]] Handle Release() noexcept { return std::exchange(handle_, Traits::Invalid()); }
     void Reset(Handle handle = Traits::Invalid()) noexcept {
         Handle old = std::exchange(handle_, handle);
         if (Traits::IsValid(old)) Traits::Close(old);

@@ -24,7 +24,7 @@ enum class PlainKind { File, Folder };
 // final path followed by their own names, so no link at either name was followed (Wine follows
 // every link and shows no reparse point, but its final paths name the link's target). When not,
 // the last error is ERROR_CANT_RESOLVE_FILENAME.
-bool IsPlainAt(HANDLE object, const std::string& path, PlainKind kind);
+[[nodiscard]] bool IsPlainAt(HANDLE object, const std::string& path, PlainKind kind);
 
 // Whether the system renames and deletes open files through their handles
 // (SetFileInformationByHandle: Windows Vista and later).

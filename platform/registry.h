@@ -43,39 +43,39 @@ public:
     // from the current key, or from the root when none is open. With canCreate and a non-empty
     // path missing keys are created; an empty path opens a new handle to the key it is taken
     // from. The opened key becomes current; on failure the previous one stays. Never raises.
-    bool OpenKey(const std::string& path, bool canCreate);
+    [[nodiscard]] bool OpenKey(const std::string& path, bool canCreate);
     // OpenKey with canCreate for a key of Orvanel's own (a non-empty path): each key it creates
     // gets the own places' security (platform/own_place_security.h); an existing key is opened
     // as it is. Never raises.
-    bool CreateOwnKey(const std::string& path);
+    [[nodiscard]] bool CreateOwnKey(const std::string& path);
 
     // The value's text up to its first NUL (expandable strings unexpanded); empty for an absent
     // value, a value without data, or when no key is open. Raises for other types with data
     // and for a failed read.
-    std::string ReadString(const std::string& name) const;
+    [[nodiscard]] std::string ReadString(const std::string& name) const;
     // ReadString for a path: the text is taken in UTF-16, and one the ANSI code page cannot
     // represent becomes the file's short name (AnsiPath; raises when there is none).
-    std::string ReadPath(const std::string& name) const;
+    [[nodiscard]] std::string ReadPath(const std::string& name) const;
     // Stores a REG_SZ value; raises when that fails (also when no key is open).
     void WriteString(const std::string& name, const std::string& value);
     // Whether the value exists, and then its type and data in value. Raises for a failed read.
-    bool ReadValue(const std::string& name, RegistryValue& value) const;
+    [[nodiscard]] bool ReadValue(const std::string& name, RegistryValue& value) const;
     // Stores a value of any type; raises as WriteString does.
     void WriteValue(const std::string& name, const RegistryValue& value);
     void WriteDword(const std::string& name, DWORD value);
     // Whether the current key holds neither values nor subkeys (false when none is open).
-    bool IsEmpty() const;
+    [[nodiscard]] bool IsEmpty() const;
     // The names of the current key's subkeys and of its values; empty when none is open.
-    std::vector<std::string> SubkeyNames() const;
-    std::vector<std::string> ValueNames() const;
+    [[nodiscard]] std::vector<std::string> SubkeyNames() const;
+    [[nodiscard]] std::vector<std::string> ValueNames() const;
     // Whether the value existed and was deleted. Never raises.
     bool DeleteValue(const std::string& name);
     // Whether the key at path (same rules as OpenKey) exists, also when full access to it would
     // be refused. Never raises.
-    bool KeyExists(const std::string& path) const;
+    [[nodiscard]] bool KeyExists(const std::string& path) const;
     // Deletes the key at path (same rules as OpenKey; never the key it is taken from) with all
     // its subkeys; whether the key itself was deleted. Never raises.
-    bool DeleteKey(const std::string& path);
+    [[nodiscard]] bool DeleteKey(const std::string& path);
 
     void CloseKey() noexcept { current_.Reset(); }
 

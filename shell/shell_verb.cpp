@@ -74,8 +74,10 @@ bool IsShellVerbRegistered(const std::string& ext, ExtensionKey extensionKey) {
 void UnregisterShellVerb(const std::string& ext, ExtensionKey extensionKey) {
     {
         RegistryHandle registry(HKEY_CLASSES_ROOT);
-        registry.OpenKey("\\" + ext, extensionKey == ExtensionKey::CreateMissing);
-        // Empty also when the extension's key did not open.
+        // Not checked: when the extension's key does not open, no key is current and the type
+        // read is empty.
+        static_cast<void>(
+            registry.OpenKey("\\" + ext, extensionKey == ExtensionKey::CreateMissing));
         const std::string type = registry.ReadString("");
         if (type.empty()) return;
         // A deletion that fails beeps, also where there is no verb: one already removed through

@@ -172,7 +172,7 @@ TEST_P(PlantedAtTheName, IsNotReplacedAndNeitherIsWhatItLeadsTo) {
 }
 
 TEST_P(PlantedAtTheName, IsNotReadAsAFileOfOrvanelsOwn) {
-    ExpectError(ErrorOf([&] { ReadPlainFile(Path()); }), "FileOpenError",
+    ExpectError(ErrorOf([&] { return ReadPlainFile(Path()); }), "FileOpenError",
                 ProblemText("ファイル", Path(), kNotPlain, " は開けません"));
     ExpectAllAsPlanted();
 }
@@ -201,7 +201,7 @@ TEST(OwnFiles, ArePlainFilesReplacedReadAndDeletedWithNothingLeftBeside) {
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
     EXPECT_FALSE(DeletePlainFile(path));
     EXPECT_FALSE(DeletePlainFile(folder.File("missing\\LogonScreen.jpg")));
-    ExpectError(ErrorOf([&] { ReadPlainFile(path); }), "FileOpenError",
+    ExpectError(ErrorOf([&] { return ReadPlainFile(path); }), "FileOpenError",
                 ProblemText("ファイル", path, ERROR_FILE_NOT_FOUND, " は開けません"));
 }
 
@@ -643,7 +643,7 @@ TEST(PicturePath, NamingAPipeIsRefusedWithTheOpenTextAndThePipeSeesNoClient) {
     for (const char* prefix : kPipePrefixes) {
         const PipeServer server;
         const std::string path = prefix + server.Name();
-        ExpectError(ErrorOf([&] { ReadWholeFile(path); }), "FileOpenError",
+        ExpectError(ErrorOf([&] { return ReadWholeFile(path); }), "FileOpenError",
                     ProblemText("ファイル", FullPath(path), ERROR_INVALID_NAME, " は開けません"));
         EXPECT_FALSE(server.SawAClient()) << path;
     }
@@ -651,7 +651,7 @@ TEST(PicturePath, NamingAPipeIsRefusedWithTheOpenTextAndThePipeSeesNoClient) {
 
 TEST(PicturePath, NamingADeviceIsRefusedWithTheOpenText) {
     for (const char* path : {"NUL", "\\\\.\\NUL", "C:\\photos\\nul.jpg", "CONIN$"}) {
-        ExpectError(ErrorOf([&] { ReadWholeFile(path); }), "FileOpenError",
+        ExpectError(ErrorOf([&] { return ReadWholeFile(path); }), "FileOpenError",
                     ProblemText("ファイル", FullPath(path), ERROR_INVALID_NAME, " は開けません"));
     }
 }

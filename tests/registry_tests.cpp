@@ -234,7 +234,7 @@ TEST_F(RegistryTest, ReadStringRefusesOtherTypesWithData) {
     ASSERT_TRUE(registry.OpenKey("Values", false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectRegistryError([&] { registry.ReadString(c.name); },
+        ExpectRegistryError([&] { return registry.ReadString(c.name); },
                             "'" + std::string(c.name) + "' のデータ型が不正です");
     }
 }
@@ -245,7 +245,7 @@ TEST_F(RegistryTest, ReadingAndWritingAKeyDeletedUnderTheHandleFail) {
     ASSERT_TRUE(registry.OpenKey("Doomed", false));
     ASSERT_EQ(::RegDeleteKeyA(Root(), "Doomed"), ERROR_SUCCESS);
 
-    ExpectRegistryError([&] { registry.ReadString("Wallpaper"); },
+    ExpectRegistryError([&] { return registry.ReadString("Wallpaper"); },
                         "'Wallpaper' の取得に失敗しました");
     ExpectRegistryError([&] { registry.WriteString("Wallpaper", "y"); },
                         "'Wallpaper' の設定に失敗しました");

@@ -23,9 +23,12 @@ namespace {
 
 constexpr char kDesktopKey[] = "Control Panel\\desktop";
 
-std::string DesktopWallpaper(RegistryHandle& registry) {
-    registry.OpenKey(kDesktopKey, true);
-    return registry.ReadString("Wallpaper");
+// The current user's desktop key. Not checked: when it does not open, no key is current and its
+// wallpaper reads as empty.
+RegistryHandle DesktopKey() {
+    RegistryHandle registry(HKEY_CURRENT_USER);
+    static_cast<void>(registry.OpenKey(kDesktopKey, true));
+    return registry;
 }
 
 // The caption of the box that reports a home page that could not be opened.
@@ -44,8 +47,7 @@ std::string FolderWithSeparatorOf(const std::string& path) {
 } // namespace
 
 void TForm1::File1Click() {
-    RegistryHandle registry(HKEY_CURRENT_USER);
-    SameWall1->SetEnabled(!DesktopWallpaper(registry).empty());
+    SameWall1->SetEnabled(!DesktopKey().ReadString("Wallpaper").empty());
 }
 
 void TForm1::Open1Click() {
@@ -57,9 +59,7 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::SameWall1Click() {
-    RegistryHandle registry(HKEY_CURRENT_USER);
-    registry.OpenKey(kDesktopKey, true);
-    SetLogonWallpaper(registry.ReadPath("Wallpaper"));
+    SetLogonWallpaper(DesktopKey().ReadPath("Wallpaper"));
 }
 
 void TForm1::None1Click() {

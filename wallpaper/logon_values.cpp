@@ -13,7 +13,9 @@ constexpr char kLogonDesktopKey[] = "\\.DEFAULT\\Control Panel\\Desktop";
 
 RegistryHandle OpenLogonDesktopKey() {
     RegistryHandle registry(HKEY_USERS);
-    registry.OpenKey(kLogonDesktopKey, true);
+    // Not checked: when the key does not open, every value reads as empty and the first write
+    // reports the failure, naming its value.
+    static_cast<void>(registry.OpenKey(kLogonDesktopKey, true));
     return registry;
 }
 
