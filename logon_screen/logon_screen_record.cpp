@@ -71,18 +71,39 @@ bool SameName(const std::string& a, const std::string& b) {
     return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
+// A key's full name, for the errors: path is one of the record's, from the root.
+std::string FullKeyName(const std::string& path) {
+    return "HKEY_LOCAL_MACHINE" + path;
+}
+
+std::string EntryPath(const std::string& entry) {
+    return std::string(kRecordKey) + "\\" + entry;
+}
+
+// Orvanel's key and the record are used only while they are no links (record is opened without
+// following any) and only SYSTEM and the administrators own them and may change them.
+void CheckOwnKeys(const RegistryHandle& record) {
+    record.CheckOwnKey(FullKeyName(kRecordKey));
+    RegistryHandle own = MachineKeys();
+    if (!own.OpenOwnKey(kOwnKey, FullKeyName(kOwnKey))) throw WriteFailure(kOwnKey + 1);
+    own.CheckOwnKey(FullKeyName(kOwnKey));
+}
+
 } // namespace
 
 std::optional<LogonScreenRecord> LogonScreenRecord::Open() {
     RegistryHandle record = MachineKeys();
-    if (!record.OpenKey(kRecordKey, false)) return std::nullopt;
+    if (!record.OpenOwnKey(kRecordKey, FullKeyName(kRecordKey))) return std::nullopt;
+    CheckOwnKeys(record);
     return LogonScreenRecord(std::move(record));
 }
 
 LogonScreenRecord LogonScreenRecord::Create() {
     RegistryHandle record = MachineKeys();
     // Without the right to keep a record, the settings cannot be written either.
-    if (!record.CreateOwnKey(kRecordKey)) throw WriteFailure("LogonScreen");
+    if (!record.CreateOwnKey(kRecordKey, FullKeyName(kRecordKey)))
+        throw WriteFailure("LogonScreen");
+    CheckOwnKeys(record);
     return LogonScreenRecord(std::move(record));
 }
 
@@ -93,10 +114,9 @@ void LogonScreenRecord::RecordValue(const MachineValue& value) {
     const bool existed =
         target.OpenKey("\\" + value.key, false) && target.ReadValue(value.name, earlier);
     RegistryHandle entry = MachineKeys();
-    if (!entry.OpenKey(kRecordKey, false) ||
-        !entry.OpenKey(NextName(entry.SubkeyNames(), kEntryPrefix), true)) {
-        throw WriteFailure(value.name);
-    }
+    if (!entry.OpenOwnKey(kRecordKey, FullKeyName(kRecordKey))) throw WriteFailure(value.name);
+    const std::string name = NextName(entry.SubkeyNames(), kEntryPrefix);
+    if (!entry.CreateOwnKey(name, FullKeyName(EntryPath(name)))) throw WriteFailure(value.name);
     entry.WriteDword("Existed", existed ? 1 : 0);
     if (existed) {
         entry.WriteDword("Type", earlier.type);
@@ -111,7 +131,7 @@ std::optional<RecordedValue> LogonScreenRecord::FindValue(const MachineValue& va
     for (const std::string& name : record_.SubkeyNames()) {
         if (!IndexIn(name, kEntryPrefix)) continue;
         RegistryHandle entry = MachineKeys();
-        if (!entry.OpenKey(std::string(kRecordKey) + "\\" + name, false)) continue;
+        if (!entry.OpenOwnKey(EntryPath(name), FullKeyName(EntryPath(name)))) continue;
         const std::optional<std::string> key = TextOf(entry, "Key");
         const std::optional<std::string> valueName = TextOf(entry, "Name");
         if (!key || !valueName || !SameName(*key, value.key) || !SameName(*valueName, value.name)) {
@@ -181,8 +201,8 @@ bool LogonScreenRecord::HoldsWrittenPicture(std::uint64_t digest) const {
 
 void LogonScreenRecord::Forget(const RecordedValue& value) {
     RegistryHandle record = MachineKeys();
-    if (!record.OpenKey(kRecordKey, false) || !record.DeleteKey(value.entry))
-        throw DeleteFailure(value.entry);
+    const std::string path = EntryPath(value.entry);
+    if (!record.DeleteOwnKey(path, FullKeyName(path))) throw DeleteFailure(value.entry);
 }
 
 void LogonScreenRecord::Forget(const RecordedText& text) {
@@ -197,12 +217,20 @@ void LogonScreenRecord::Forget(const char* name) {
 }
 
 void LogonScreenRecord::Delete() {
-    record_.CloseKey();
     RegistryHandle own = MachineKeys();
-    if (!own.DeleteKey(kRecordKey)) throw DeleteFailure(kRecordKey + 1);
-    if (own.OpenKey(kOwnKey, false) && own.IsEmpty()) {
+    // Entries no step took (malformed, or naming what Orvanel never sets) go one by one; a key of
+    // another shape keeps the record, which then cannot be deleted.
+    for (const std::string& name : record_.SubkeyNames()) {
+        if (!IndexIn(name, kEntryPrefix)) continue;
+        if (!own.DeleteOwnKey(EntryPath(name), FullKeyName(EntryPath(name)))) {
+            throw DeleteFailure(name);
+        }
+    }
+    record_.CloseKey();
+    if (!own.DeleteOwnKey(kRecordKey, FullKeyName(kRecordKey))) throw DeleteFailure(kRecordKey + 1);
+    if (own.OpenOwnKey(kOwnKey, FullKeyName(kOwnKey)) && own.IsEmpty()) {
         own.CloseKey();
-        if (!own.DeleteKey(kOwnKey)) throw DeleteFailure(kOwnKey + 1);
+        if (!own.DeleteOwnKey(kOwnKey, FullKeyName(kOwnKey))) throw DeleteFailure(kOwnKey + 1);
     }
 }
 

@@ -92,7 +92,9 @@ void RemoveCreatedKeys(LogonScreenRecord& record) {
         RegistryHandle created = MachineKeys();
         if (created.OpenKey("\\" + listed.text, false) && created.IsEmpty()) {
             created.CloseKey();
-            if (!created.DeleteKey("\\" + listed.text)) throw DeleteFailure(listed.text);
+            if (!created.DeleteOwnKey("\\" + listed.text, "HKEY_LOCAL_MACHINE\\" + listed.text)) {
+                throw DeleteFailure(listed.text);
+            }
         }
     }
     for (const RecordedText& listed : record.List(kCreatedKeys))

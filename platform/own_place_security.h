@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/handles.h"
+#include "platform/place_trust.h"
 
 #include <windows.h>
 
@@ -25,5 +26,9 @@ private:
     LocalFreeOnExit descriptor_;
     SECURITY_ATTRIBUTES attributes_{};
 };
+
+// An owner and a DACL (null for a null DACL) as the decisions of platform/place_trust.h see them:
+// SYSTEM, Administrators, the account running Orvanel and CREATOR OWNER by their SIDs.
+PlaceSecurity PlaceSecurityOf(PSID owner, PACL dacl);
 
 } // namespace orvanel

@@ -114,7 +114,25 @@ std::wstring QueryWideText(HKEY key, const std::string& name) {
     return std::wstring(text.data());
 }
 
+// Whether the key opened with REG_OPTION_OPEN_LINK is a registry link: its target is its
+// SymbolicLinkValue.
+bool IsLink(HKEY key) {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    return ::RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, &size) ==
+               ERROR_SUCCESS &&
+           type == REG_LINK;
+}
+
 } // namespace
+
+Error UnsafeKeyError(const std::string& key, bool isLink, const void* raisedAt) {
+    return Error(ErrorKind::RegistryError,
+                 "キー \"" + key + "\" は" +
+                     (isLink ? "リンクである" : " Administrators と SYSTEM 以外も変更できる") +
+                     "ため使用できません",
+                 raisedAt);
+}
 
 Error WriteFailure(const std::string& name, const void* raisedAt) {
     return Error(ErrorKind::RegistryError, "'" + name + "' の設定に失敗しました", raisedAt);
@@ -143,7 +161,54 @@ HKEY RegistryHandle::BaseKeyOf(const std::string& path, std::string& relative) c
     return current_ ? current_.Get() : root_;
 }
 
-bool RegistryHandle::CreateOwnKey(const std::string& path) {
+RegCloseKeyOnExit RegistryHandle::OpenWithoutLinks(const std::string& path, REGSAM access,
+                                                   const std::string& name) const {
+    std::string relative;
+    HKEY at = BaseKeyOf(path, relative);
+    const std::vector<std::string> names = KeyNamesOf(relative);
+    RegCloseKeyOnExit opened;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const REGSAM wanted = i + 1 == names.size() ? access : KEY_QUERY_VALUE;
+        HKEY key = nullptr;
+        if (::RegOpenKeyExA(at, names[i].c_str(), REG_OPTION_OPEN_LINK,
+                            wanted | KEY_QUERY_VALUE | view_, &key) != ERROR_SUCCESS) {
+            return RegCloseKeyOnExit();
+        }
+        opened.Reset(key);
+        if (IsLink(key)) throw UnsafeKeyError(name, true);
+        at = key;
+    }
+    return opened;
+}
+
+bool RegistryHandle::OpenOwnKey(const std::string& path, const std::string& name) {
+    RegCloseKeyOnExit opened = OpenWithoutLinks(path, KEY_ALL_ACCESS, name);
+    if (!opened) return false;
+    current_ = std::move(opened);
+    return true;
+}
+
+void RegistryHandle::CheckOwnKey(const std::string& name) const {
+    DWORD size = 0;
+    const SECURITY_INFORMATION wanted = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    if (!current_ ||
+        ::RegGetKeySecurity(current_.Get(), wanted, nullptr, &size) != ERROR_INSUFFICIENT_BUFFER) {
+        throw UnsafeKeyError(name, false);
+    }
+    std::vector<unsigned char> descriptor(size);
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    if (::RegGetKeySecurity(current_.Get(), wanted, descriptor.data(), &size) != ERROR_SUCCESS ||
+        !::GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) ||
+        !::GetSecurityDescriptorDacl(descriptor.data(), &present, &dacl, &defaulted) ||
+        !OnlyTrustedChange(PlaceSecurityOf(owner, present ? dacl : nullptr), kKeyChangeRights)) {
+        throw UnsafeKeyError(name, false);
+    }
+}
+
+bool RegistryHandle::CreateOwnKey(const std::string& path, const std::string& name) {
     OwnPlaceSecurity security;
     std::string relative;
     HKEY at = BaseKeyOf(path, relative);
@@ -155,12 +220,14 @@ bool RegistryHandle::CreateOwnKey(const std::string& path) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const REGSAM access = i + 1 == names.size() ? KEY_ALL_ACCESS : KEY_CREATE_SUB_KEY;
         HKEY key = nullptr;
-        if (::RegCreateKeyExA(at, names[i].c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              access | view_, security.Attributes(), &key,
+        if (::RegCreateKeyExA(at, names[i].c_str(), 0, nullptr,
+                              REG_OPTION_NON_VOLATILE | REG_OPTION_OPEN_LINK,
+                              access | KEY_QUERY_VALUE | view_, security.Attributes(), &key,
                               nullptr) != ERROR_SUCCESS) {
             return false;
         }
         opened.Reset(key);
+        if (IsLink(key)) throw UnsafeKeyError(name, true);
         at = key;
     }
     current_ = std::move(opened);
@@ -281,6 +348,16 @@ bool RegistryHandle::KeyExists(const std::string& path) const {
         ::RegOpenKeyExA(base, relative.c_str(), 0, KEY_QUERY_VALUE | view_, &opened);
     RegCloseKeyOnExit key(status == ERROR_SUCCESS ? opened : nullptr);
     return status == ERROR_SUCCESS || status == ERROR_ACCESS_DENIED;
+}
+
+bool RegistryHandle::DeleteOwnKey(const std::string& path, const std::string& name) {
+    // The native call deletes the key its handle names, and only when it has no subkeys.
+    static const auto deleteKey = SystemFunction<LONG NTAPI(HANDLE)>("ntdll.dll", "NtDeleteKey");
+    std::string relative;
+    BaseKeyOf(path, relative);
+    if (relative.empty() || !deleteKey) return false;
+    const RegCloseKeyOnExit key = OpenWithoutLinks(path, DELETE, name);
+    return key && deleteKey(key.Get()) == 0;
 }
 
 bool RegistryHandle::DeleteKey(const std::string& path) {

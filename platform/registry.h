@@ -25,6 +25,10 @@ struct RegistryValue {
 // that could not be deleted, raised where they are called.
 Error WriteFailure(const std::string& name, const void* raisedAt = CodeAddressHere());
 Error DeleteFailure(const std::string& name, const void* raisedAt = CodeAddressHere());
+// The error for a key that must be Orvanel's own (key: its full name, "HKEY_LOCAL_MACHINE\...")
+// but is a registry link (isLink), or is owned or may be changed by others than SYSTEM and the
+// administrators.
+Error UnsafeKeyError(const std::string& key, bool isLink, const void* raisedAt = CodeAddressHere());
 
 // A REG_DWORD value, and a REG_SZ value with its terminating NUL.
 RegistryValue DwordValue(DWORD value);
@@ -44,10 +48,20 @@ public:
     // path missing keys are created; an empty path opens a new handle to the key it is taken
     // from. The opened key becomes current; on failure the previous one stays. Never raises.
     [[nodiscard]] bool OpenKey(const std::string& path, bool canCreate);
-    // OpenKey with canCreate for a key of Orvanel's own (a non-empty path): each key it creates
-    // gets the own places' security (platform/own_place_security.h); an existing key is opened
-    // as it is. Never raises.
-    [[nodiscard]] bool CreateOwnKey(const std::string& path);
+    // OpenKey with canCreate for a key of Orvanel's own (a non-empty path), key by key with
+    // REG_OPTION_OPEN_LINK, so that no registry link is followed: each key it creates gets the
+    // own places' security (platform/own_place_security.h), an existing one is opened as it is.
+    // Raises UnsafeKeyError (named by name) for a key on the way that is a link; false when a key
+    // cannot be opened or created.
+    [[nodiscard]] bool CreateOwnKey(const std::string& path, const std::string& name);
+    // OpenKey without canCreate, key by key with REG_OPTION_OPEN_LINK; raises UnsafeKeyError
+    // (named by name) for a key on the way that is a link, false when a key is missing or cannot
+    // be opened.
+    [[nodiscard]] bool OpenOwnKey(const std::string& path, const std::string& name);
+    // Raises UnsafeKeyError (named by name) unless only SYSTEM, Administrators and the account
+    // running Orvanel own the current key and may change it (platform/place_trust.h); a key
+    // whose security cannot be read, or no open key, is refused the same way.
+    void CheckOwnKey(const std::string& name) const;
 
     // The value's text up to its first NUL (expandable strings unexpanded); empty for an absent
     // value, a value without data, or when no key is open. Raises for other types with data
@@ -76,12 +90,21 @@ public:
     // Deletes the key at path (same rules as OpenKey; never the key it is taken from) with all
     // its subkeys; whether the key itself was deleted. Never raises.
     [[nodiscard]] bool DeleteKey(const std::string& path);
+    // Deletes the key at path (same rules as OpenKey, never the key it is taken from) alone: it
+    // is opened key by key with REG_OPTION_OPEN_LINK and deleted through its handle, so neither
+    // it nor a key on the way may be a link (UnsafeKeyError, named by name), and a key that has
+    // subkeys stays. Whether it was deleted (false also when there is none).
+    [[nodiscard]] bool DeleteOwnKey(const std::string& path, const std::string& name);
 
     void CloseKey() noexcept { current_.Reset(); }
 
 private:
     // The key a path is taken from, and the path without its leading "\".
     HKEY BaseKeyOf(const std::string& path, std::string& relative) const noexcept;
+    // The key at path opened key by key with REG_OPTION_OPEN_LINK and access for the last one;
+    // empty when one is missing. Raises UnsafeKeyError for a link on the way.
+    RegCloseKeyOnExit OpenWithoutLinks(const std::string& path, REGSAM access,
+                                       const std::string& name) const;
 
     HKEY root_;
     REGSAM view_;

@@ -572,7 +572,7 @@ TEST(OwnKey, EveryKeyItCreatesGetsTheProtectedDacl) {
     {
         const ImportHook hook("advapi32.dll", "RegCreateKeyExA",
                               reinterpret_cast<void*>(&RecordingRegCreateKeyExA));
-        EXPECT_TRUE(keys.CreateOwnKey("\\" + existing + "\\Own\\Record"));
+        EXPECT_TRUE(keys.CreateOwnKey("\\" + existing + "\\Own\\Record", "Record"));
     }
     keys.WriteString("Probe", "written");
     EXPECT_EQ(StringValue(HKEY_CURRENT_USER, existing + "\\Own\\Record", "Probe"), "written");
@@ -586,7 +586,7 @@ TEST(OwnKey, EveryKeyItCreatesGetsTheProtectedDacl) {
 
     // Opened again, the key is the one already there.
     RegistryHandle again(HKEY_CURRENT_USER);
-    EXPECT_TRUE(again.CreateOwnKey("\\" + existing + "\\Own\\Record"));
+    EXPECT_TRUE(again.CreateOwnKey("\\" + existing + "\\Own\\Record", "Record"));
     EXPECT_EQ(again.ReadString("Probe"), "written");
 }
 
