@@ -27,12 +27,9 @@ std::string FileNameOf(const std::string& path) {
     return path.substr(start);
 }
 
-// The executable's path for the box, which must not fail itself: as the program names it when
-// it can, otherwise as the ANSI code page shows it.
+// The executable's path for the box, which must not fail itself: as the ANSI code page shows it.
 std::string ExecutablePathToShow() {
-    const std::wstring path = WideExecutablePath();
-    std::string ansi;
-    return ToAnsiPath(path, ansi) ? ansi : ToAnsiLossy(path);
+    return ToAnsiLossy(ExecutablePath());
 }
 
 } // namespace

@@ -14,7 +14,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     Application& application = Application::Instance();
     application.Initialize(instance, showCommand);
     application.SetTitle("Orvanel");
-    application.SetHelpFile("");
+    application.SetHelpFile(std::wstring());
 
     TForm1 form1(SplitCommandLine(::GetCommandLineA(), IsAnsiLeadByte),
                  SplitCommandLine(std::wstring(::GetCommandLineW())));

@@ -24,8 +24,8 @@ public:
     // The title captions the error box and names the event source of its reports (error_box.h).
     void SetTitle(const std::string& title) { title_ = title; }
     const std::string& Title() const { return title_; }
-    void SetHelpFile(const std::string& helpFile) { helpFile_ = helpFile; }
-    const std::string& HelpFile() const { return helpFile_; }
+    void SetHelpFile(const std::wstring& helpFile) { helpFile_ = helpFile; }
+    const std::wstring& HelpFile() const { return helpFile_; }
 
     // Shows the main form (maximized or minimized as the process was started), then runs the
     // message loop until the quit request.
@@ -60,7 +60,7 @@ private:
     HINSTANCE module_ = nullptr;
     int showCommand_ = SW_SHOWNORMAL;
     std::string title_;
-    std::string helpFile_;
+    std::wstring helpFile_;
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;
 };

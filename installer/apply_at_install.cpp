@@ -16,7 +16,8 @@ void ApplyPictureAtInstall(const PictureAtInstall& picture,
                            const std::function<void(const std::string&)>& report) {
     // The converted bitmap and every file beside the program are the installed program's.
     UseProgramPath(ToWide(ProgramInFolder(picture.installFolder, IsAnsiLeadByte)));
-    ApplyLogonWallpaper(picture.picture, LaidOutAs(picture.layout, ReadBackLogonOptions(report)));
+    ApplyLogonWallpaper(ToWide(picture.picture),
+                        LaidOutAs(picture.layout, ReadBackLogonOptions(report)));
 }
 
 UINT RunApplyPicture(MSIHANDLE install) noexcept {

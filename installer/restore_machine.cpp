@@ -16,7 +16,7 @@ namespace orvanel {
 namespace {
 
 void RemoveLogonWallpaper(const std::function<void(const std::string&)>& report) {
-    ApplyLogonWallpaper("", ReadBackLogonOptions(report));
+    ApplyLogonWallpaper(std::wstring(), ReadBackLogonOptions(report));
 }
 
 // A file type's key that is missing stays missing.

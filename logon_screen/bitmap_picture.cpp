@@ -46,7 +46,7 @@ DeleteBitmapOnExit SectionOf(const BmpFileParts& parts, FileBytes file, HDC scre
 
 // The file's bytes; none when it cannot be opened or read (no such file, a folder, a file another
 // program holds), which names no picture, as when LoadImage could not open it.
-std::optional<FileBytes> BytesOf(const std::string& path) {
+std::optional<FileBytes> BytesOf(const std::wstring& path) {
     try {
         return ReadWholeFile(path);
     } catch (const Error& error) {
@@ -82,7 +82,7 @@ RgbImage RgbFromBgrRows(std::vector<unsigned char> rows, std::uint32_t width,
 
 } // namespace
 
-std::optional<RgbImage> ReadBitmapPicture(const std::string& path) {
+std::optional<RgbImage> ReadBitmapPicture(const std::wstring& path) {
     std::optional<FileBytes> read = BytesOf(path);
     if (!read) return std::nullopt;
     FileBytes file = std::move(*read);

@@ -15,6 +15,6 @@ namespace orvanel {
 // file, a folder, a file another program holds) or is no bitmap GDI reads. Raises
 // OutOfResourcesError for a picture too large to hold and when GDI cannot make or hand back its
 // pixels, and OutOfMemoryError for a file too large to read.
-std::optional<RgbImage> ReadBitmapPicture(const std::string& path);
+std::optional<RgbImage> ReadBitmapPicture(const std::wstring& path);
 
 } // namespace orvanel

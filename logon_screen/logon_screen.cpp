@@ -155,7 +155,7 @@ void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_
 
 } // namespace
 
-LogonScreenUpdate::LogonScreenUpdate(const std::string& path, const LogonOptions& options)
+LogonScreenUpdate::LogonScreenUpdate(const std::wstring& path, const LogonOptions& options)
     : kind_(LogonScreenKindFor(RunningWindowsVersion())), path_(path), screen_(PrimaryScreen()) {
     if (kind_ == LogonScreenKind::ClassicOnly || path.empty()) return;
     layout_ = CanvasLayoutOf(options, LogonBackgroundColour());

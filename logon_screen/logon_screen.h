@@ -21,7 +21,7 @@ namespace orvanel {
 // read (the classic values take any path), gives back what the first apply found.
 class LogonScreenUpdate {
 public:
-    LogonScreenUpdate(const std::string& path, const LogonOptions& options);
+    LogonScreenUpdate(const std::wstring& path, const LogonOptions& options);
     LogonScreenUpdate(const LogonScreenUpdate&) = delete;
     LogonScreenUpdate& operator=(const LogonScreenUpdate&) = delete;
 
@@ -38,7 +38,7 @@ private:
     std::vector<unsigned char> EncodedCanvas(const RgbImage& canvas) const;
 
     LogonScreenKind kind_;
-    std::string path_;
+    std::wstring path_;
     ScreenSize screen_;
     CanvasLayout layout_;
     std::optional<LaidOutCanvas> canvas_;

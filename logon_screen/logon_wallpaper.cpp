@@ -9,15 +9,15 @@
 
 namespace orvanel {
 
-void ApplyLogonWallpaper(const std::string& path, const LogonOptions& options) {
+void ApplyLogonWallpaper(const std::wstring& path, const LogonOptions& options) {
     // One run at a time changes the logon state; the converted bitmap is part of it.
     const MachineLock locked = LockLogonState();
     // Before any value names it: the logon desktop, running as SYSTEM, would open it.
     if (!path.empty()) RefuseDeviceOrPipe(path);
     LogonScreenUpdate logonScreen(path, options);
-    const std::string wallpaper = IsConvertedToBitmap(PictureKindOf(path))
-                                      ? ConvertJpegToBitmap(path, logonScreen.Sharing())
-                                      : path;
+    const std::wstring wallpaper = IsConvertedToBitmap(PictureKindOf(path))
+                                       ? ConvertJpegToBitmap(path, logonScreen.Sharing())
+                                       : path;
     WriteLogonValues(wallpaper, options);
     logonScreen.Apply();
 }

@@ -13,6 +13,6 @@ namespace orvanel {
 // takes the wallpaper off both. All of it under the logon state's lock (platform/machine_lock.h):
 // when another run holds it for 30 seconds, it raises having changed nothing. A path naming a
 // device or a pipe is refused with FileOpenError before anything is written.
-void ApplyLogonWallpaper(const std::string& path, const LogonOptions& options);
+void ApplyLogonWallpaper(const std::wstring& path, const LogonOptions& options);
 
 } // namespace orvanel

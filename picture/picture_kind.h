@@ -25,6 +25,8 @@ inline constexpr PictureExtension kPictureExtensions[] = {
 
 // The kind of picture path names by its last extension, compared ignoring case under the user's
 // locale; None for any other extension and for none.
+PictureKind PictureKindOf(const std::wstring& path);
+// The same for a path in the ANSI code page.
 PictureKind PictureKindOf(const std::string& path);
 
 } // namespace orvanel

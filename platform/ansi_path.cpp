@@ -1,4 +1,4 @@
-// Paths given in UTF-16, in the ANSI code page.
+// Texts and paths between UTF-16 and the ANSI code page.
 #include "platform/ansi_path.h"
 
 #include "platform/errors.h"
@@ -25,14 +25,6 @@ std::wstring ShortPathOf(const std::wstring& path, DWORD& failure) {
         return {};
     }
     return std::wstring(buffer.data(), length);
-}
-
-std::wstring FullPathOf(const std::wstring& path) {
-    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return path;
-    std::vector<wchar_t> buffer(size, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), size, buffer.data(), nullptr);
-    return length == 0 || length >= size ? path : std::wstring(buffer.data(), length);
 }
 
 bool ToAnsiShortPath(const std::wstring& path, std::string& ansi, DWORD& failure) {
@@ -74,9 +66,9 @@ std::wstring ToWide(const std::string& ansi) {
     return wide;
 }
 
-bool ToAnsiShortPath(const std::wstring& path, std::string& ansi) {
+std::wstring ShortPath(const std::wstring& path) {
     DWORD failure = 0;
-    return ToAnsiShortPath(path, ansi, failure);
+    return ShortPathOf(path, failure);
 }
 
 bool ToAnsiPath(const std::wstring& path, std::string& ansi) {
@@ -98,8 +90,7 @@ std::string AnsiPath(const std::wstring& path) {
     std::string ansi;
     DWORD failure = 0;
     if (ToAnsiPath(path, ansi, failure)) return ansi;
-    throw Error(ErrorKind::FileOpenError,
-                CannotOpenFullPathText(ToAnsiLossy(FullPathOf(path)), failure));
+    throw Error(ErrorKind::FileOpenError, CannotOpenText(path, failure));
 }
 
 } // namespace orvanel

@@ -1,5 +1,4 @@
-// Paths the system gives in UTF-16 (the command line, drops, dialogs, registry values) in the
-// ANSI code page the program works in.
+// Texts and paths between UTF-16, in which the system names files, and the ANSI code page.
 #pragma once
 
 #include <string>
@@ -10,9 +9,8 @@ namespace orvanel {
 [[nodiscard]] bool ToAnsiExactly(const std::wstring& text, std::string& ansi);
 // An ANSI text in UTF-16.
 std::wstring ToWide(const std::string& ansi);
-// The file's short 8.3 path in the ANSI code page; false when the file has none, or none that
-// the code page represents.
-[[nodiscard]] bool ToAnsiShortPath(const std::wstring& path, std::string& ansi);
+// The existing file's short 8.3 path; empty when it has none.
+[[nodiscard]] std::wstring ShortPath(const std::wstring& path);
 // The path unchanged when the ANSI code page represents it, otherwise the file's short 8.3
 // name, which it does; false when the file has no such name.
 [[nodiscard]] bool ToAnsiPath(const std::wstring& path, std::string& ansi);

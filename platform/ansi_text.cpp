@@ -32,6 +32,12 @@ std::string DropTrailingBackslash(const std::string& folder, LeadByteTest isLead
     return folder.substr(0, last);
 }
 
+std::wstring DropTrailingBackslash(const std::wstring& folder) {
+    const auto size = folder.size();
+    if (size < 2 || folder[size - 1] != L'\\' || folder[size - 2] == L':') return folder;
+    return folder.substr(0, size - 1);
+}
+
 std::string TrimMessageEnd(std::string text) {
     while (!text.empty()) {
         const char c = text.back();

@@ -34,6 +34,8 @@ std::string::size_type LastCharacterStart(const std::string& text, LeadByteTest 
 // folder without one trailing "\", unless the character before it is ":" (a drive root such as
 // C:\) or there is none (the root "\"), as a dialog's initial folder is held.
 std::string DropTrailingBackslash(const std::string& folder, LeadByteTest isLeadByte);
+// The same for a folder in UTF-16.
+std::wstring DropTrailingBackslash(const std::wstring& folder);
 
 // text without trailing line breaks, blanks and periods (as system messages are shown).
 std::string TrimMessageEnd(std::string text);

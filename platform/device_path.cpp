@@ -42,6 +42,15 @@ bool IsLongFormDrivePath(const std::string& path) {
            path[6] == '\\';
 }
 
+// A UTF-16 path with its ASCII characters as they are and every other one as a byte that is
+// none of them: only ASCII separators, letters and names decide what a path names.
+std::string AsciiSkeletonOf(const std::wstring& path) {
+    std::string ascii;
+    for (const wchar_t c : path)
+        ascii += c < 0x80 ? static_cast<char>(c) : '\x80';
+    return ascii;
+}
+
 } // namespace
 
 bool NamesDeviceOrPipe(const std::string& path, LeadByteTest isLeadByte) {
@@ -65,6 +74,14 @@ char DriveLetterOf(const std::string& fullPath) {
     if (drive.size() < 3 || drive[1] != ':' || !IsSeparator(drive[2])) return 0;
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
     return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
+bool NamesDeviceOrPipe(const std::wstring& path) {
+    return NamesDeviceOrPipe(AsciiSkeletonOf(path), [](unsigned char) { return false; });
+}
+
+char DriveLetterOf(const std::wstring& fullPath) {
+    return DriveLetterOf(AsciiSkeletonOf(fullPath));
 }
 
 } // namespace orvanel

@@ -9,7 +9,15 @@ Error FileOpenError(const std::string& path, unsigned long code, const void* rai
     return Error(ErrorKind::FileOpenError, CannotOpenText(path, code), raisedAt);
 }
 
+Error FileOpenError(const std::wstring& path, unsigned long code, const void* raisedAt) {
+    return Error(ErrorKind::FileOpenError, CannotOpenText(path, code), raisedAt);
+}
+
 Error FileCreateError(const std::string& path, unsigned long code, const void* raisedAt) {
+    return Error(ErrorKind::FileCreateError, CannotCreateText(path, code), raisedAt);
+}
+
+Error FileCreateError(const std::wstring& path, unsigned long code, const void* raisedAt) {
     return Error(ErrorKind::FileCreateError, CannotCreateText(path, code), raisedAt);
 }
 

@@ -11,8 +11,12 @@ namespace orvanel {
 // FileOpenError: the file at path could not be opened or read, for the system's error code.
 Error FileOpenError(const std::string& path, unsigned long code,
                     const void* raisedAt = CodeAddressHere());
+Error FileOpenError(const std::wstring& path, unsigned long code,
+                    const void* raisedAt = CodeAddressHere());
 // FileCreateError: the file or folder at path could not be made.
 Error FileCreateError(const std::string& path, unsigned long code,
+                      const void* raisedAt = CodeAddressHere());
+Error FileCreateError(const std::wstring& path, unsigned long code,
                       const void* raisedAt = CodeAddressHere());
 // FileDeleteError: the file at path could not be deleted, or was no plain file.
 Error FileDeleteError(const std::string& path, unsigned long code,

@@ -1,6 +1,7 @@
 // The file texts, with the system's reason for the failure.
 #include "platform/file_texts.h"
 
+#include "platform/ansi_path.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
 
@@ -9,6 +10,7 @@ namespace orvanel {
 namespace {
 constexpr char kFile[] = "ファイル";
 constexpr char kCannotOpenEnding[] = " は開けません";
+constexpr char kCannotCreateEnding[] = " を作成できません";
 
 std::string FullPathProblemText(const char* what, const std::string& fullPath, unsigned long code,
                                 const char* ending) {
@@ -30,12 +32,16 @@ std::string CannotOpenText(const std::string& path, unsigned long code) {
     return FileProblemText(path, code, kCannotOpenEnding);
 }
 
-std::string CannotOpenFullPathText(const std::string& fullPath, unsigned long code) {
-    return FullPathProblemText(kFile, fullPath, code, kCannotOpenEnding);
+std::string CannotOpenText(const std::wstring& path, unsigned long code) {
+    return FullPathProblemText(kFile, ToAnsiLossy(FullPath(path)), code, kCannotOpenEnding);
 }
 
 std::string CannotCreateText(const std::string& path, unsigned long code) {
-    return FileProblemText(path, code, " を作成できません");
+    return FileProblemText(path, code, kCannotCreateEnding);
+}
+
+std::string CannotCreateText(const std::wstring& path, unsigned long code) {
+    return FullPathProblemText(kFile, ToAnsiLossy(FullPath(path)), code, kCannotCreateEnding);
 }
 
 std::string CannotDeleteText(const std::string& path, unsigned long code) {

@@ -7,10 +7,12 @@ namespace orvanel {
 
 // "ファイル "<full path>". <the system's reason for code> は開けません"
 std::string CannotOpenText(const std::string& path, unsigned long code);
-// The same for a path already made full (one held in UTF-16 and shown in the code page).
-std::string CannotOpenFullPathText(const std::string& fullPath, unsigned long code);
+// The same for a path in UTF-16, shown in the ANSI code page (the characters it lacks as the
+// system replaces them).
+std::string CannotOpenText(const std::wstring& path, unsigned long code);
 // "ファイル "<full path>". <the system's reason for code> を作成できません"
 std::string CannotCreateText(const std::string& path, unsigned long code);
+std::string CannotCreateText(const std::wstring& path, unsigned long code);
 // "ファイル "<full path>". <the system's reason for code> は削除できません"
 std::string CannotDeleteText(const std::string& path, unsigned long code);
 // "フォルダー "<full path>". <the system's reason for code> は削除できません"

@@ -1,7 +1,6 @@
 // The executable's own path and the companion files named after it.
 #include "platform/module_path.h"
 
-#include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
 #include "platform/system_text.h"
 
@@ -21,7 +20,7 @@ std::wstring& GivenProgramPath() {
 
 } // namespace
 
-std::wstring WideExecutablePath() {
+std::wstring ExecutablePath() {
     if (!GivenProgramPath().empty()) return GivenProgramPath();
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
@@ -36,16 +35,18 @@ void UseProgramPath(const std::wstring& programPath) {
     GivenProgramPath() = programPath;
 }
 
-std::string ExecutablePath() {
-    return AnsiPath(WideExecutablePath());
-}
-
 std::string ReplaceExtension(const std::string& path, const std::string& extension) {
     const auto start = ExtensionStart(path, IsAnsiLeadByte);
     return (start == std::string::npos ? path : path.substr(0, start)) + extension;
 }
 
-std::string CompanionFile(const std::string& extension) {
+std::wstring ReplaceExtension(const std::wstring& path, const std::wstring& extension) {
+    const auto last = path.find_last_of(L".\\:");
+    const bool hasExtension = last != std::wstring::npos && path[last] == L'.';
+    return (hasExtension ? path.substr(0, last) : path) + extension;
+}
+
+std::wstring CompanionFile(const std::wstring& extension) {
     return ReplaceExtension(ExecutablePath(), extension);
 }
 
@@ -55,6 +56,16 @@ std::string FullPath(const std::string& path) {
     if (needed == 0) return path;
     std::string full(needed, '\0');
     const DWORD length = ::GetFullPathNameA(path.c_str(), needed, &full[0], &filePart);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+}
+
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
     if (length == 0 || length >= needed) return path;
     full.resize(length);
     return full;

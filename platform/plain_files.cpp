@@ -3,6 +3,7 @@
 // SetFileInformationByHandle where Windows has it. Both are looked up at run time.
 #include "platform/plain_files.h"
 
+#include "platform/ansi_path.h"
 #include "platform/system_folders.h"
 #include "platform/system_function.h"
 
@@ -41,17 +42,6 @@ SetFileInformationByHandleFunction* SetInformationFunction() {
     return function;
 }
 
-std::wstring Widened(const std::string& text) {
-    const int length =
-        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    if (length > 0) {
-        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                              length);
-    }
-    return wide;
-}
-
 std::wstring UpperCase(std::wstring text) {
     if (!text.empty()) ::CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
     return text;
@@ -71,29 +61,29 @@ std::wstring FinalPathOf(HANDLE object) {
 
 // The absolute path split into its folder (without a final "\" unless it is a drive's root)
 // and its last component; false when path has no last component (a root, or a trailing "\").
-bool SplitPath(const std::string& path, std::string& folder, std::string& name) {
-    std::vector<char> full(MAX_PATH);
-    char* last = nullptr;
+bool SplitPath(const std::wstring& path, std::wstring& folder, std::wstring& name) {
+    std::vector<wchar_t> full(MAX_PATH);
+    wchar_t* last = nullptr;
     DWORD length =
-        ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &last);
+        ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &last);
     if (length >= full.size()) {
         full.resize(length + 1);
         length =
-            ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &last);
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &last);
     }
-    if (length == 0 || length >= full.size() || last == nullptr || *last == '\0') return false;
+    if (length == 0 || length >= full.size() || last == nullptr || *last == L'\0') return false;
     name = last;
     folder.assign(full.data(), static_cast<std::size_t>(last - full.data()));
-    if (folder.size() > 1 && folder[folder.size() - 2] != ':') folder.pop_back();
+    if (folder.size() > 1 && folder[folder.size() - 2] != L':') folder.pop_back();
     return true;
 }
 
 // Whether a folder is the top of its volume: a drive's root, or a share "\\server\share".
-bool IsVolumeTop(const std::string& folder) {
-    if (folder.size() == 3 && folder[1] == ':') return true;
-    if (folder.rfind("\\\\", 0) != 0) return false;
-    const std::string::size_type share = folder.find('\\', 2);
-    return share != std::string::npos && folder.find('\\', share + 1) == std::string::npos;
+bool IsVolumeTop(const std::wstring& folder) {
+    if (folder.size() == 3 && folder[1] == L':') return true;
+    if (folder.rfind(L"\\\\", 0) != 0) return false;
+    const std::wstring::size_type share = folder.find(L'\\', 2);
+    return share != std::wstring::npos && folder.find(L'\\', share + 1) == std::wstring::npos;
 }
 
 bool IsPlainObject(HANDLE object, PlainKind kind) {
@@ -107,22 +97,20 @@ bool IsPlainObject(HANDLE object, PlainKind kind) {
     return kind == PlainKind::Folder ? folder : !folder && information.nNumberOfLinks == 1;
 }
 
-CloseHandleOnExit OpenFolderOf(const std::string& folder) {
+CloseHandleOnExit OpenFolderOf(const std::wstring& folder) {
     return OpenWithoutFollowing(folder, FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 OPEN_EXISTING);
 }
 
-// The last component of path by its long name: final paths name no short (8.3) names, and
-// a path the ANSI code page cannot name goes by its short name. The name itself when the
-// system has no long name for it.
-std::wstring LongNameOf(const std::string& path, const std::string& name) {
-    const std::wstring wide = Widened(path);
+// The last component of path by its long name: final paths name no short (8.3) names. The name
+// itself when the system has no long name for it.
+std::wstring LongNameOf(const std::wstring& path, const std::wstring& name) {
     std::vector<wchar_t> full(MAX_PATH);
     for (;;) {
         const DWORD length =
-            ::GetLongPathNameW(wide.c_str(), full.data(), static_cast<DWORD>(full.size()));
-        if (length == 0) return Widened(name);
+            ::GetLongPathNameW(path.c_str(), full.data(), static_cast<DWORD>(full.size()));
+        if (length == 0) return name;
         if (length < full.size()) {
             const std::wstring longPath(full.data(), length);
             return longPath.substr(longPath.find_last_of(L'\\') + 1);
@@ -132,7 +120,7 @@ std::wstring LongNameOf(const std::string& path, const std::string& name) {
 }
 
 // Whether the final path of the object at path is that of folder followed by its name.
-bool IsNamedIn(HANDLE object, HANDLE folder, const std::string& path, const std::string& name) {
+bool IsNamedIn(HANDLE object, HANDLE folder, const std::wstring& path, const std::wstring& name) {
     std::wstring expected = FinalPathOf(folder);
     if (expected.empty()) return false;
     if (expected.back() != L'\\') expected += L'\\';
@@ -140,9 +128,9 @@ bool IsNamedIn(HANDLE object, HANDLE folder, const std::string& path, const std:
     return FinalPathOf(object) == expected;
 }
 
-bool ChecksFor(HANDLE object, const std::string& path, PlainKind kind) {
-    std::string folder;
-    std::string name;
+bool ChecksFor(HANDLE object, const std::wstring& path, PlainKind kind) {
+    std::wstring folder;
+    std::wstring name;
     if (!IsPlainObject(object, kind) || !SplitPath(path, folder, name)) return false;
     const CloseHandleOnExit folderHandle = OpenFolderOf(folder);
     if (!folderHandle || !IsPlainObject(folderHandle.Get(), PlainKind::Folder)) return false;
@@ -150,11 +138,12 @@ bool ChecksFor(HANDLE object, const std::string& path, PlainKind kind) {
     if (!IsNamedIn(object, folderHandle.Get(), path, name)) return false;
     // The real system folder is the system's own: under WOW64 its name, Sysnative, is a view of
     // System32 that no final path shows.
-    if (IsVolumeTop(folder) || ::lstrcmpiA(folder.c_str(), RealSystemFolder().c_str()) == 0) {
+    if (IsVolumeTop(folder) ||
+        ::lstrcmpiW(folder.c_str(), ToWide(RealSystemFolder()).c_str()) == 0) {
         return true;
     }
-    std::string above;
-    std::string folderName;
+    std::wstring above;
+    std::wstring folderName;
     if (!SplitPath(folder, above, folderName)) return false;
     const CloseHandleOnExit aboveHandle = OpenFolderOf(above);
     return aboveHandle && IsNamedIn(folderHandle.Get(), aboveHandle.Get(), folder, folderName);
@@ -162,32 +151,41 @@ bool ChecksFor(HANDLE object, const std::string& path, PlainKind kind) {
 
 } // namespace
 
-CloseHandleOnExit OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share,
+CloseHandleOnExit OpenWithoutFollowing(const std::wstring& path, DWORD access, DWORD share,
                                        DWORD disposition, DWORD flags) {
     return CloseHandleOnExit(
-        ::CreateFileA(path.c_str(), access, share, nullptr, disposition,
+        ::CreateFileW(path.c_str(), access, share, nullptr, disposition,
                       flags | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-bool IsPlainAt(HANDLE object, const std::string& path, PlainKind kind) {
+CloseHandleOnExit OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share,
+                                       DWORD disposition, DWORD flags) {
+    return OpenWithoutFollowing(ToWide(path), access, share, disposition, flags);
+}
+
+bool IsPlainAt(HANDLE object, const std::wstring& path, PlainKind kind) {
     if (ChecksFor(object, path, kind)) return true;
     ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
     return false;
+}
+
+bool IsPlainAt(HANDLE object, const std::string& path, PlainKind kind) {
+    return IsPlainAt(object, ToWide(path), kind);
 }
 
 bool ChangesByHandle() {
     return SetInformationFunction() != nullptr;
 }
 
-bool RenameByHandle(HANDLE file, const std::string& target) {
-    char full[MAX_PATH];
-    const DWORD length = ::GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr);
+bool RenameByHandle(HANDLE file, const std::wstring& target) {
+    wchar_t full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameW(target.c_str(), MAX_PATH, full, nullptr);
     if (length == 0) return false;
     if (length >= MAX_PATH) {
         ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
-    const std::wstring name = Widened(std::string(full, length));
+    const std::wstring name(full, length);
     const std::size_t nameBytes = name.size() * sizeof(WCHAR);
     std::vector<unsigned char> buffer(offsetof(RenameInformation, fileName) + nameBytes +
                                       sizeof(WCHAR));

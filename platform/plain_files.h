@@ -13,6 +13,8 @@ namespace orvanel {
 // Opens path with FILE_FLAG_OPEN_REPARSE_POINT (a link at the name is opened itself, not
 // followed) and FILE_FLAG_BACKUP_SEMANTICS (a folder opens too), plus flags. Empty on failure,
 // with the system's error code.
+CloseHandleOnExit OpenWithoutFollowing(const std::wstring& path, DWORD access, DWORD share,
+                                       DWORD disposition, DWORD flags = 0);
 CloseHandleOnExit OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share,
                                        DWORD disposition, DWORD flags = 0);
 
@@ -24,6 +26,7 @@ enum class PlainKind { File, Folder };
 // final path followed by their own names, so no link at either name was followed (Wine follows
 // every link and shows no reparse point, but its final paths name the link's target). When not,
 // the last error is ERROR_CANT_RESOLVE_FILENAME.
+[[nodiscard]] bool IsPlainAt(HANDLE object, const std::wstring& path, PlainKind kind);
 [[nodiscard]] bool IsPlainAt(HANDLE object, const std::string& path, PlainKind kind);
 
 // Whether the system renames and deletes open files through their handles
@@ -31,7 +34,7 @@ enum class PlainKind { File, Folder };
 bool ChangesByHandle();
 // Renames the file opened with DELETE access to target, replacing a file there. Only where
 // ChangesByHandle(); false with the system's error code on failure.
-bool RenameByHandle(HANDLE file, const std::string& target);
+bool RenameByHandle(HANDLE file, const std::wstring& target);
 // Deletes the file or empty folder opened with DELETE access once its handles are closed. Only
 // where ChangesByHandle(); false with the system's error code on failure (ERROR_DIR_NOT_EMPTY for
 // a folder that is not empty).

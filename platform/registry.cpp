@@ -98,7 +98,7 @@ std::vector<std::string> KeyNamesOf(const std::string& path) {
 
 // A text value's UTF-16 text up to its first NUL; empty when it cannot be read.
 std::wstring QueryWideText(HKEY key, const std::string& name) {
-    const std::wstring wideName(name.begin(), name.end()); // value names here are ASCII
+    const std::wstring wideName = ToWide(name);
     DWORD size = 0;
     if (::RegQueryValueExW(key, wideName.c_str(), nullptr, nullptr, nullptr, &size) !=
             ERROR_SUCCESS ||
@@ -262,15 +262,25 @@ std::string RegistryHandle::ReadString(const std::string& name) const {
                        std::find(value.bytes.begin(), value.bytes.end(), '\0'));
 }
 
-std::string RegistryHandle::ReadPath(const std::string& name) const {
+std::wstring RegistryHandle::ReadPath(const std::string& name) const {
+    // ReadString raises for a value of another type, as for any text.
     const std::string text = ReadString(name);
-    if (text.empty()) return text;
+    if (text.empty()) return {};
     const std::wstring wide = QueryWideText(current_.Get(), name);
-    return wide.empty() ? text : AnsiPath(wide);
+    return wide.empty() ? ToWide(text) : wide;
 }
 
 void RegistryHandle::WriteString(const std::string& name, const std::string& value) {
     WriteValue(name, TextValue(value));
+}
+
+void RegistryHandle::WriteString(const std::string& name, const std::wstring& value) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(value.c_str());
+    if (!current_ || ::RegSetValueExW(current_.Get(), ToWide(name).c_str(), 0, REG_SZ, bytes,
+                                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) !=
+                         ERROR_SUCCESS) {
+        throw WriteFailure(name);
+    }
 }
 
 bool RegistryHandle::ReadValue(const std::string& name, RegistryValue& value) const {

@@ -67,11 +67,12 @@ public:
     // value, a value without data, or when no key is open. Raises for other types with data
     // and for a failed read.
     [[nodiscard]] std::string ReadString(const std::string& name) const;
-    // ReadString for a path: the text is taken in UTF-16, and one the ANSI code page cannot
-    // represent becomes the file's short name (AnsiPath; raises when there is none).
-    [[nodiscard]] std::string ReadPath(const std::string& name) const;
-    // Stores a REG_SZ value; raises when that fails (also when no key is open).
+    // ReadString for a path, in UTF-16 as stored, whatever the ANSI code page holds.
+    [[nodiscard]] std::wstring ReadPath(const std::string& name) const;
+    // Stores a REG_SZ value; raises when that fails (also when no key is open). A value in
+    // UTF-16 (a path) is stored exactly as it is.
     void WriteString(const std::string& name, const std::string& value);
+    void WriteString(const std::string& name, const std::wstring& value);
     // Whether the value exists, and then its type and data in value. Raises for a failed read.
     [[nodiscard]] bool ReadValue(const std::string& name, RegistryValue& value) const;
     // Stores a value of any type; raises as WriteString does.

@@ -3,6 +3,7 @@
 // and XP.
 #include "platform/replacing_file.h"
 
+#include "platform/ansi_path.h"
 #include "platform/file_errors.h"
 #include "platform/plain_files.h"
 #include "platform/random_digits.h"
@@ -21,21 +22,23 @@ constexpr int kNameAttempts = 4;
 
 // The folder part of path made absolute, ending with its separator, where a temporary file
 // beside it goes; empty on failure.
-std::string AbsoluteFolderOf(const std::string& path) {
-    char full[MAX_PATH];
-    char* name = nullptr;
-    const DWORD length = ::GetFullPathNameA(path.c_str(), MAX_PATH, full, &name);
-    if (length == 0) return std::string();
+std::wstring AbsoluteFolderOf(const std::wstring& path) {
+    wchar_t full[MAX_PATH];
+    wchar_t* name = nullptr;
+    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, &name);
+    if (length == 0) return std::wstring();
     if (length >= MAX_PATH || name == nullptr) {
         ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return std::string();
+        return std::wstring();
     }
-    return std::string(full, static_cast<std::size_t>(name - full));
+    return std::wstring(full, static_cast<std::size_t>(name - full));
 }
 
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
+ReplacingFile::ReplacingFile(std::wstring target) : target_(std::move(target)) {}
+
+ReplacingFile::ReplacingFile(const std::string& target) : ReplacingFile(ToWide(target)) {}
 
 ReplacingFile::~ReplacingFile() {
     Discard();
@@ -48,18 +51,18 @@ void ReplacingFile::Discard() noexcept {
         file_.Reset();
     } else {
         file_.Reset();
-        ::DeleteFileA(temporary_.c_str());
+        ::DeleteFileW(temporary_.c_str());
     }
     temporary_.clear();
 }
 
 void ReplacingFile::Begin(std::uint32_t fileSize) {
-    const std::string folder = AbsoluteFolderOf(target_);
+    const std::wstring folder = AbsoluteFolderOf(target_);
     if (folder.empty()) throw FileCreateError(target_, ::GetLastError());
     for (int attempt = 1;; ++attempt) {
         const std::string digits = RandomHexDigits();
         if (digits.empty()) throw FileCreateError(target_, ::GetLastError());
-        const std::string name = "orv" + digits;
+        const std::wstring name = L"orv" + ToWide(digits);
         file_ = OpenWithoutFollowing(folder + name, GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
                                      0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (file_) {
@@ -120,7 +123,7 @@ void ReplacingFile::Commit() {
         return;
     }
     if (!::CloseHandle(file_.Release())) throw WriteError();
-    if (!::MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         throw FileCreateError(target_, ::GetLastError());
     }
     temporary_.clear();

@@ -20,7 +20,9 @@ namespace orvanel {
 // plain file too. Failures are orvanel::Error: FileCreateError (naming the target), WriteError.
 class ReplacingFile : public ByteSink {
 public:
-    explicit ReplacingFile(std::string target);
+    explicit ReplacingFile(std::wstring target);
+    // A target in the ANSI code page.
+    explicit ReplacingFile(const std::string& target);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile() override;
@@ -35,8 +37,8 @@ private:
     // Deletes the temporary file, if there is one.
     void Discard() noexcept;
 
-    std::string target_;
-    std::string temporary_;
+    std::wstring target_;
+    std::wstring temporary_;
     CloseHandleOnExit file_;
 };
 

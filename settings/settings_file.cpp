@@ -1,6 +1,7 @@
 // The settings file, through the system's profile-string functions; written into a replacement.
 #include "settings/settings_file.h"
 
+#include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
@@ -58,7 +59,7 @@ private:
 } // namespace
 
 std::string SettingsFilePath() {
-    return CompanionFile(".INI");
+    return ReplaceExtension(AnsiPath(ExecutablePath()), ".INI");
 }
 
 WindowSettings ReadSettings(const std::string& path, const WindowSettings& defaults) {

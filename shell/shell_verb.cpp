@@ -23,22 +23,19 @@ constexpr const char* kExtensionsTurnedOff[] = {".bmp", ".jpg"};
 // The executable's path for the verb's command. Explorer puts the file's path in place of every
 // "%1" of the command, one in the program's own path too, and reads other "%" sequences as well:
 // a path with "%" is given by its short 8.3 path, and the verb is refused when that has a "%"
-// too or there is none. ("%" is never the trail byte of a double-byte character.)
-std::string VerbProgramPath() {
-    const std::string path = ExecutablePath();
-    if (path.find('%') == std::string::npos) return path;
-    std::string shortPath;
-    if (ToAnsiShortPath(WideExecutablePath(), shortPath) &&
-        shortPath.find('%') == std::string::npos) {
-        return shortPath;
-    }
+// too or there is none. Any other path is written exactly, in UTF-16.
+std::wstring VerbProgramPath() {
+    const std::wstring path = ExecutablePath();
+    if (path.find(L'%') == std::wstring::npos) return path;
+    const std::wstring shortPath = ShortPath(path);
+    if (!shortPath.empty() && shortPath.find(L'%') == std::wstring::npos) return shortPath;
     throw Error(ErrorKind::AssociationError,
-                "プログラムのパス \"" + path +
+                "プログラムのパス \"" + ToAnsiLossy(path) +
                     "\" に % が含まれるため、ファイルに関連付けできません");
 }
 
-std::string VerbCommandLine() {
-    return "\"" + VerbProgramPath() + "\" \"%1\"";
+std::wstring VerbCommandLine() {
+    return L"\"" + VerbProgramPath() + L"\" \"%1\"";
 }
 
 void NotifyAssociationsChanged() {
@@ -49,7 +46,7 @@ void NotifyAssociationsChanged() {
 
 void RegisterShellVerb(const std::string& ext) {
     // Before any key is opened: a refused verb leaves the registry as it was.
-    const std::string command = VerbCommandLine();
+    const std::wstring command = VerbCommandLine();
     {
         RegistryHandle registry(HKEY_CLASSES_ROOT);
         if (registry.OpenKey("\\" + ext, true)) {

@@ -2,6 +2,7 @@
 // LoadImage gives, files that are no bitmap give none, and headers declaring pictures too large
 // to hold fail at once with the out-of-resources error, allocating nothing of their size.
 #include "logon_screen/bitmap_picture.h"
+#include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "platform/handles.h"
 #include "support/bmp_making.h"
@@ -92,7 +93,7 @@ TEST_P(BitmapPictureLayout, GivesThePictureAsLoadImageDoes) {
     const std::string path = folder.File("picture.bmp");
     WriteBytes(path, BmpFileIn(expected, variant));
 
-    const std::optional<RgbImage> read = ReadBitmapPicture(path);
+    const std::optional<RgbImage> read = ReadBitmapPicture(ToWide(path));
     ASSERT_TRUE(read);
     EXPECT_EQ(Differences(*read, expected, bits == 16 ? 8 : 0), 0u);
     if (WineLoadImageMisreads(variant)) return;
@@ -128,7 +129,7 @@ TEST(BitmapPicture, ACutOffFileGivesTheRowsItHoldsAndZerosForTheRest) {
         const std::size_t wholeRows = (file.size() - pixelStart) / stride;
         const std::string path = folder.File(std::string(variant.name) + ".bmp");
         WriteBytes(path, file);
-        const std::optional<RgbImage> read = ReadBitmapPicture(path);
+        const std::optional<RgbImage> read = ReadBitmapPicture(ToWide(path));
         ASSERT_TRUE(read);
         ASSERT_EQ(read->pixels.size(), expected.pixels.size());
         static const unsigned char kBlack[3] = {};
@@ -158,7 +159,7 @@ TEST(BitmapPicture, CutOffRleDataIsDecodedAsFarAsItGoes) {
     file.resize(file.size() - file.size() / 3);
     ScratchFolder folder;
     WriteBytes(folder.File("cut.bmp"), file);
-    const std::optional<RgbImage> read = ReadBitmapPicture(folder.File("cut.bmp"));
+    const std::optional<RgbImage> read = ReadBitmapPicture(ToWide(folder.File("cut.bmp")));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->pixels.size(), expected.pixels.size());
     const std::size_t row = 40 * 3;
@@ -184,7 +185,7 @@ TEST_P(NoBitmapPicture, GivesNone) {
     ScratchFolder folder;
     const std::string path = folder.File("picture.bmp");
     WriteBytes(path, GetParam().file);
-    EXPECT_FALSE(ReadBitmapPicture(path));
+    EXPECT_FALSE(ReadBitmapPicture(ToWide(path)));
 }
 
 Bytes WithField(Bytes file, std::size_t at, std::uint32_t value, int size) {
@@ -216,17 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
 // As when LoadImage could not open the file.
 TEST(BitmapPicture, NoSuchFileAFolderOrAFileHeldOpenGivesNone) {
     ScratchFolder folder;
-    EXPECT_FALSE(ReadBitmapPicture(folder.File("missing.bmp")));
-    EXPECT_FALSE(ReadBitmapPicture(folder.Path()));
+    EXPECT_FALSE(ReadBitmapPicture(ToWide(folder.File("missing.bmp"))));
+    EXPECT_FALSE(ReadBitmapPicture(ToWide(folder.Path())));
     const std::string held = folder.File("held.bmp");
     WriteBytes(held, kGood);
     {
         const CloseHandleOnExit file(
             ::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(file);
-        EXPECT_FALSE(ReadBitmapPicture(held));
+        EXPECT_FALSE(ReadBitmapPicture(ToWide(held)));
     }
-    EXPECT_TRUE(ReadBitmapPicture(held));
+    EXPECT_TRUE(ReadBitmapPicture(ToWide(held)));
 }
 
 struct HugeCase {
@@ -255,7 +256,7 @@ TEST_P(BitmapPictureTooLarge, FailsAtOnceWithTheOutOfResourcesError) {
     WriteBytes(path, GetParam().file);
     const SIZE_T peakBefore = PeakWorkingSet();
     try {
-        ReadBitmapPicture(path);
+        ReadBitmapPicture(ToWide(path));
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(KindName(error.Kind()), "OutOfResourcesError");

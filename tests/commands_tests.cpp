@@ -1,6 +1,7 @@
 // The main window's commands, driven as the system drives them: menu commands, menus opening,
 // shortcut keys, dropped files, help and the home page; the registry checked after each.
 #include "forms/application.h"
+#include "platform/ansi_path.h"
 #include "platform/file_texts.h"
 #include "platform/handles.h"
 #include "platform/system_text.h"
@@ -44,18 +45,18 @@ struct HtmlHelpCall {
     DWORD_PTR data;
 };
 std::vector<HtmlHelpCall> htmlHelpCalls;
-// The files HtmlHelpA was looked up in, and the hhctrl.ocx paths asked to be loaded.
+// The files HtmlHelpW was looked up in, and the hhctrl.ocx paths asked to be loaded.
 std::vector<std::string> htmlHelpModules, viewerLoads;
 int beeps = 0;
 std::string shellVerb, shellFile;
 int shellShow = 0;
 
-BOOL WINAPI RecordHelp(HWND, LPCSTR, UINT command, ULONG_PTR data) {
+BOOL WINAPI RecordHelp(HWND, LPCWSTR, UINT command, ULONG_PTR data) {
     helpCalls.push_back({command, data});
     return TRUE;
 }
-HWND WINAPI RecordHtmlHelp(HWND, LPCSTR file, UINT command, DWORD_PTR data) {
-    htmlHelpCalls.push_back({file ? file : "", command, data});
+HWND WINAPI RecordHtmlHelp(HWND, LPCWSTR file, UINT command, DWORD_PTR data) {
+    htmlHelpCalls.push_back({file ? ToAnsiLossy(file) : "", command, data});
     return nullptr;
 }
 // The real functions, as kernel32 exports them (the executable's own import slots are hooked).
@@ -66,7 +67,7 @@ template <typename Function> Function* Kernel32Export(const char* name) {
 const auto realGetProcAddress = Kernel32Export<decltype(::GetProcAddress)>("GetProcAddress");
 const auto realLoadLibraryA = Kernel32Export<decltype(::LoadLibraryA)>("LoadLibraryA");
 FARPROC WINAPI FindRecordingHtmlHelp(HMODULE module, LPCSTR name) {
-    if (HIWORD(name) == 0 || std::strcmp(name, "HtmlHelpA") != 0)
+    if (HIWORD(name) == 0 || std::strcmp(name, "HtmlHelpW") != 0)
         return realGetProcAddress(module, name);
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(module, path, MAX_PATH);
@@ -104,6 +105,9 @@ HINSTANCE WINAPI FailToOpen(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT 
 
 std::string Logon(const std::string& name) {
     return StringValue(HKEY_USERS, kLogonDesktopKey, name);
+}
+std::wstring WideLogon(const std::string& name) {
+    return WideStringValue(HKEY_USERS, kLogonDesktopKey, name);
 }
 
 // A WinHelp file beside the test executable for as long as it lives.
@@ -228,7 +232,7 @@ protected:
         ::SendMessageA(window_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
     }
 
-    ImportHook helpHook_{"user32.dll", "WinHelpA", reinterpret_cast<void*>(&RecordHelp)};
+    ImportHook helpHook_{"user32.dll", "WinHelpW", reinterpret_cast<void*>(&RecordHelp)};
     ImportHook htmlHelpHook_{"kernel32.dll", "GetProcAddress",
                              reinterpret_cast<void*>(&FindRecordingHtmlHelp)};
     ImportHook viewerLoadHook_{"kernel32.dll", "LoadLibraryA",
@@ -299,10 +303,10 @@ TEST_F(Commands, ADroppedPathLongerThan260BytesIsAppliedWhole) {
     EXPECT_EQ(Logon("Wallpaper"), path);
 }
 
-// Names the ANSI code page cannot represent ("café", "한국"), dropped, chosen in the open
-// dialog and as the desktop wallpaper: an existing file is applied by its short name, a missing one
-// is the file-open error and nothing is written.
-TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) {
+// Names the ANSI code page cannot represent ("café" on 932, "한국" on 932 and 1252), dropped,
+// chosen in the open dialog and as the desktop wallpaper, are written exactly as they are, with
+// no short name: a file on a volume without short names, and a file that does not exist.
+TEST_F(Commands, APathTheCodePageCannotRepresentIsWrittenExactly) {
     ScratchFolder folder;
     const std::wstring wideFolder = Widened(folder.Path());
     for (const std::wstring name : {L"caf\u00e9.bmp", L"\ud55c\uad6d.bmp"}) {
@@ -310,15 +314,10 @@ TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) 
         const CloseHandleOnExit file(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         ASSERT_TRUE(file);
-        wchar_t shortPath[MAX_PATH] = {};
-        ASSERT_NE(::GetShortPathNameW(path.c_str(), shortPath, MAX_PATH), 0u);
-        char expected[MAX_PATH] = {};
-        ::WideCharToMultiByte(CP_ACP, 0, shortPath, -1, expected, MAX_PATH, nullptr, nullptr);
-        ASSERT_EQ(Widened(expected), shortPath) << "the short name is ANSI";
 
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
         ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop({path})), 0);
-        EXPECT_EQ(Logon("Wallpaper"), expected);
+        EXPECT_EQ(WideLogon("Wallpaper"), path);
 
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
         {
@@ -329,21 +328,18 @@ TEST_F(Commands, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) 
             Choose(0, 0);
             EXPECT_TRUE(chooser.Done());
         }
-        EXPECT_EQ(Logon("Wallpaper"), expected);
+        EXPECT_EQ(WideLogon("Wallpaper"), path);
 
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
         SetWideString(HKEY_CURRENT_USER, L"Control Panel\\desktop", L"Wallpaper", path);
         PressKey('D', true);
-        EXPECT_EQ(Logon("Wallpaper"), expected);
+        EXPECT_EQ(WideLogon("Wallpaper"), path);
     }
+    // Like any bitmap's path, one that names no file is written as it is.
     const std::wstring missing = wideFolder + L"\\\ud55c\uad6d-missing.bmp";
     SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
-    DialogAnswerer box("Orvanel");
     ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop({missing})), 0);
-    ASSERT_TRUE(box.WaitAnswered());
-    EXPECT_EQ(box.Text(), "ファイル \"" + folder.Path() + "\\?\?-missing.bmp\". " +
-                              SystemMessage(ERROR_FILE_NOT_FOUND) + " は開けません.");
-    EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
+    EXPECT_EQ(WideLogon("Wallpaper"), missing);
 }
 
 // A drop that holds no file, as another program may post one, posted from another thread and

@@ -1,5 +1,6 @@
 // Converting JPEGs into BMP files on real files: the layout per depth, pixels as libjpeg's djpeg
 // decodes them, and every failure with its text, leaving an earlier bitmap as it was.
+#include "platform/ansi_path.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include "conversion_fixtures.h"
@@ -458,14 +459,14 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedBitmap,
                          [](const auto& test) { return std::string(NameOf(test.param)); });
 
 TEST(ConvertJpegToBitmap, ReplacesTheBitmapBesideTheExecutableAtTheDisplayDepth) {
-    const std::string bitmap = CompanionFile(".bmp");
+    const std::string bitmap = ToAnsiLossy(CompanionFile(L".bmp"));
     WriteBytes(bitmap, kEarlierBitmap);
     struct RemoveAtEnd {
         const std::string& path;
         ~RemoveAtEnd() { ::DeleteFileA(path.c_str()); }
     } removeAtEnd{bitmap};
 
-    EXPECT_EQ(ConvertJpegToBitmap(TestImage("testorig.jpg")), bitmap);
+    EXPECT_EQ(ConvertJpegToBitmap(ToWide(TestImage("testorig.jpg"))), ToWide(bitmap));
     const BmpFile bmp = ParseBmp(ReadBytes(bitmap));
     // The tests run on Wine's null display driver, a 32-bit display.
     EXPECT_EQ(DisplayColorDepth(), 32);

@@ -1,8 +1,9 @@
 // Orvanel.exe copied into folders whose names the ANSI code page cannot represent or that hold
 // "%": the converted bitmap, the settings file and the Explorer verb's command name the real
-// executable. Wine gives such a folder a short 8.3 name made of its first four characters
-// ("t¥x" is "T_X~" and three more), "%" kept among them, and a name that is a legal short name
-// already ("%1", "100%") none but itself; the cases are built on that.
+// executable, by its path exactly as it is. Only for "%" does the verb take a short 8.3 name:
+// Wine gives such a folder one made of its first four characters ("pictures %1 here" is
+// "PICT~" and more), "%" kept among them, and a name that is a legal short name already ("%1",
+// "100%") none but itself; the cases are built on that.
 #include "platform/ansi_path.h"
 #include "support/dialog_answerer.h"
 #include "support/live_program.h"
@@ -28,6 +29,9 @@ namespace {
 std::string Logon(const std::string& name) {
     return StringValue(HKEY_USERS, kLogonDesktopKey, name);
 }
+std::wstring WideLogon(const std::string& name) {
+    return WideStringValue(HKEY_USERS, kLogonDesktopKey, name);
+}
 
 std::wstring Quoted(const std::wstring& text) {
     return L"\"" + text + L"\"";
@@ -47,13 +51,6 @@ std::string Ansi(const std::wstring& path) {
     ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, ansi, MAX_PATH, nullptr,
                           &usedDefault);
     return usedDefault ? "<not ANSI>" : ansi;
-}
-
-// The short 8.3 path that Wine gives an existing file, in the ANSI code page.
-std::string ShortAnsiPath(const std::wstring& path) {
-    wchar_t shortPath[MAX_PATH] = {};
-    if (::GetShortPathNameW(path.c_str(), shortPath, MAX_PATH) == 0) return "<no short name>";
-    return Ansi(shortPath);
 }
 
 // A copy of this build's Orvanel.exe in the folder folderName of a scratch folder; the logon key
@@ -93,7 +90,7 @@ protected:
 
 } // namespace
 
-TEST_F(ExecutableInAFolderTheCodePageCannotName, ConvertsAJpegBesideItselfAndAppliesItsShortPath) {
+TEST_F(ExecutableInAFolderTheCodePageCannotName, ConvertsAJpegBesideItselfAndAppliesItsPath) {
     const std::string picture = copy_.Scratch().File("photo.jpg");
     std::filesystem::copy_file(TestImage("testorig.jpg"), picture);
     std::unique_ptr<DialogAnswerer> box;
@@ -107,8 +104,8 @@ TEST_F(ExecutableInAFolderTheCodePageCannotName, ConvertsAJpegBesideItselfAndApp
 
     const std::wstring bitmap = copy_.Beside(L"Orvanel.bmp");
     ASSERT_TRUE(Exists(bitmap));
-    EXPECT_EQ(Logon("Wallpaper"), ShortAnsiPath(bitmap));
-    const auto written = ReadBytes(Logon("Wallpaper"));
+    EXPECT_EQ(WideLogon("Wallpaper"), bitmap);
+    const auto written = ReadBytes(bitmap);
     ASSERT_GE(written.size(), 54u);
     EXPECT_EQ(written[0], 'B');
     EXPECT_EQ(written[1], 'M');
@@ -126,12 +123,83 @@ TEST_F(ExecutableInAFolderTheCodePageCannotName, KeepsItsSettingsFileBesideItsel
 
 namespace {
 
+// A folder named by the test at the drive's root, removed with what it holds at the end.
+class RootFolder {
+public:
+    explicit RootFolder(std::wstring path) : path_(std::move(path)) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directory(path_);
+    }
+    ~RootFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RootFolder(const RootFolder&) = delete;
+    RootFolder& operator=(const RootFolder&) = delete;
+
+    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+private:
+    std::wstring path_;
+};
+
+// Orvanel.exe in C:\Café\ (code page 932 lacks "é") and pictures in C:\사진\ (932 and 1252
+// lack both characters).
+class ExecutableAndPicturesInFoldersOutsideTheCodePage : public testing::Test {
+protected:
+    ExecutableAndPicturesInFoldersOutsideTheCodePage() {
+        ::CopyFileW(ToWide(WindowsPath(ORVANEL_EXE)).c_str(), exe_.c_str(), FALSE);
+    }
+
+    // Runs the program with the picture's path; its exit code. A last-resort box is answered.
+    DWORD Apply(const std::wstring& picture) {
+        std::unique_ptr<DialogAnswerer> box;
+        const DWORD exitCode =
+            RunProgram(Quoted(exe_) + L" " + Quoted(picture), [&](DWORD processId) {
+                box = std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
+            });
+        boxText_ = box->WaitAnswered(0) ? box->Text() : "";
+        return exitCode;
+    }
+
+    RootFolder programFolder_{L"C:\\Caf\u00e9"};
+    RootFolder pictureFolder_{L"C:\\\uc0ac\uc9c4"};
+    const std::wstring exe_ = programFolder_.File(L"Orvanel.exe");
+    std::string boxText_;
+    RegistrySnapshot logonKey_{HKEY_USERS, kLogonDesktopKey};
+};
+
+} // namespace
+
+TEST_F(ExecutableAndPicturesInFoldersOutsideTheCodePage, WritesTheConvertedBitmapsPathExactly) {
+    const std::wstring picture = pictureFolder_.File(L"photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), std::filesystem::path(picture));
+    ASSERT_EQ(Apply(picture), 0u) << boxText_;
+    const std::wstring bitmap = programFolder_.File(L"Orvanel.bmp");
+    EXPECT_EQ(WideLogon("Wallpaper"), bitmap);
+    const auto written = ReadBytes(bitmap);
+    ASSERT_GE(written.size(), 54u);
+    EXPECT_EQ(written[18] | written[19] << 8, 227); // the photo's width
+}
+
+TEST_F(ExecutableAndPicturesInFoldersOutsideTheCodePage, WritesABitmapsPathExactly) {
+    const std::wstring picture = pictureFolder_.File(L"\uadf8\ub9bc.bmp");
+    std::filesystem::copy_file(TestImage("vgl_5674_0098.bmp"), std::filesystem::path(picture));
+    ASSERT_EQ(Apply(picture), 0u) << boxText_;
+    EXPECT_EQ(WideLogon("Wallpaper"), picture);
+    EXPECT_FALSE(Exists(programFolder_.File(L"Orvanel.bmp"))) << "a bitmap is not converted";
+}
+
+namespace {
+
 constexpr char kPictureType[] = "OrvanelFolderTest.Picture";
+constexpr char kVerbCommandKey[] = "\\shell\\Orvanel\\command";
 
 struct VerbFolderCase {
     const char* name;
     const wchar_t* folder;
-    // Whether Wine's short path of the copy is free of "%", so that the verb can name it.
+    // Whether the copy's path, or else Wine's short path of it, is free of "%", so that the verb
+    // can name it.
     bool registrable;
 };
 void PrintTo(const VerbFolderCase& c, std::ostream* out) {
@@ -159,11 +227,12 @@ private:
 } // namespace
 
 // Explorer puts the file's path in place of every "%1" of the command, one in the program's own
-// path as well; the command must name the copy by a path without "%".
+// path as well; the command must name the copy by a path without "%": its own, or its short one.
 TEST_P(VerbOfAnExecutableInAFolder, NamesTheExecutableByAPathWithoutPercentOrIsRefused) {
-    const std::string shortExe = ShortAnsiPath(copy_.Exe());
-    ASSERT_EQ(shortExe.find('%') == std::string::npos, GetParam().registrable)
-        << "Wine's short path: " << shortExe;
+    const bool hasPercent = copy_.Exe().find(L'%') != std::wstring::npos;
+    const std::wstring named = hasPercent ? ShortPath(copy_.Exe()) : copy_.Exe();
+    ASSERT_EQ(!named.empty() && named.find(L'%') == std::wstring::npos, GetParam().registrable)
+        << "Wine's short path: " << Ansi(named);
     LiveProgram program(Quoted(copy_.Exe()));
     HWND window = program.WaitForWindow("TForm1", "Orvanel");
     ASSERT_NE(window, nullptr);
@@ -180,7 +249,8 @@ TEST_P(VerbOfAnExecutableInAFolder, NamesTheExecutableByAPathWithoutPercentOrIsR
     }
     EXPECT_FALSE(box.WaitAnswered(500)) << box.Text();
     EXPECT_EQ(program.CloseAndWait(window), 0u);
-    ASSERT_EQ(VerbCommand(kPictureType), "\"" + shortExe + "\" \"%1\"");
+    ASSERT_EQ(WideStringValue(HKEY_CLASSES_ROOT, std::string(kPictureType) + kVerbCommandKey, ""),
+              L"\"" + named + L"\" \"%1\"");
 
     // The verb run on a picture, as Explorer runs it, applies that picture.
     const std::string picture = copy_.Scratch().File("from the verb.bmp");

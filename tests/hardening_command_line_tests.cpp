@@ -1,5 +1,6 @@
 // Orvanel.exe started with hostile command lines: paths over 260 bytes, unbalanced and empty
 // quotes, double-byte folders whose trail byte is "\"; each ends as the splitting rules say.
+#include "platform/ansi_path.h"
 #include "platform/handles.h"
 #include "platform/system_text.h"
 #include "support/dialog_answerer.h"
@@ -126,8 +127,9 @@ TEST_F(HostileCommandLine, ConvertsAJpegInAQuotedDoubleByteFolderWithBlanks) {
 TEST_F(HostileCommandLine, AJpegPathOver260BytesFailsNamingItWholeWithTheSystemsReason) {
     const std::string picture = folder_.File(std::string(280, 'j') + ".jpg");
     // What the system says when the file is opened by that name.
-    const CloseHandleOnExit opened(::CreateFileA(picture.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    const CloseHandleOnExit opened(::CreateFileW(ToWide(picture).c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                                 nullptr));
     const DWORD code = ::GetLastError();
     ASSERT_FALSE(opened);
 
@@ -150,24 +152,20 @@ TEST_F(HostileCommandLine, TheLastResortBoxNamesAnExecutableWhoseNameEndsInA5CTr
         << boxText;
 }
 
-// A picture whose name the ANSI code page cannot represent is applied by its short name; a
-// missing one ends in the last-resort box with the file-open error, and nothing is written.
-TEST_F(HostileCommandLine, APathTheCodePageCannotRepresentIsAppliedByItsShortNameOrFails) {
-    const std::wstring folder(folder_.Path().begin(), folder_.Path().end());
+// Paths the ANSI code page cannot represent ("café" on 932, "한국" on 932 and 1252) are written
+// exactly as they are: an existing bitmap and one that does not exist, like any bitmap's path.
+TEST_F(HostileCommandLine, APathTheCodePageCannotRepresentIsWrittenExactly) {
+    const std::wstring folder = ToWide(folder_.Path());
     const std::wstring picture = folder + L"\\caf\u00e9.bmp";
     const CloseHandleOnExit file(
         ::CreateFileW(picture.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(file);
-    wchar_t shortName[MAX_PATH] = {};
-    ASSERT_NE(::GetShortPathNameW(picture.c_str(), shortName, MAX_PATH), 0u);
     EXPECT_EQ(Run(L"\"" + picture + L"\""), 0u) << boxText;
-    EXPECT_EQ(LogonWallpaper(), std::string(shortName, shortName + std::wcslen(shortName)));
+    EXPECT_EQ(WideStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), picture);
 
-    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
-    EXPECT_EQ(Run(L"\"" + folder + L"\\\ud55c\uad6d.bmp\""), 1u);
-    EXPECT_EQ(SecondLine(boxText), "ファイル \"" + folder_.Path() + "\\??.bmp\". " +
-                                       SystemMessage(ERROR_FILE_NOT_FOUND) + " は開けません.");
-    EXPECT_EQ(LogonWallpaper(), "C:\\before.bmp");
+    const std::wstring missing = folder + L"\\\ud55c\uad6d.bmp";
+    EXPECT_EQ(Run(L"\"" + missing + L"\""), 0u) << boxText;
+    EXPECT_EQ(WideStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), missing);
 }
 
 // A user without full access to the logon key: nothing reads back, and the first write fails

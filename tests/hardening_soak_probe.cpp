@@ -3,6 +3,7 @@
 //   hardening_soak_probe inprocess COUNT JPEG
 //   hardening_soak_probe commandline COUNT EXE JPEG
 // Exit code 0 when the counts stayed flat, 1 when they grew, 2 on a failed apply.
+#include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "platform/handles.h"
 #include "support/process_counts.h"
@@ -112,7 +113,7 @@ bool Flat(const Counts& baseline, const Counts& now) {
 // The JPEG converted into the converted bitmap and the logon values written, as the program's
 // one apply operation does.
 void ApplyInProcess(const std::string& jpeg) {
-    const std::string bitmap = ConvertJpegToBitmap(jpeg);
+    const std::wstring bitmap = ConvertJpegToBitmap(ToWide(jpeg));
     WriteLogonValues(bitmap, LogonOptions{1, false, false, "0", "0"});
 }
 

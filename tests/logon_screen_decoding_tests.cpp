@@ -5,6 +5,7 @@
 #include "logon_screen/logon_wallpaper.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
+#include "platform/ansi_path.h"
 #include "platform/module_path.h"
 #include "support/marked_picture.h"
 #include "support/test_files.h"
@@ -48,9 +49,10 @@ TEST_F(LogonScreen, AJpegIsDecodedOnceForTheBitmapAndTheLogonScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         decodings = 0;
-        ApplyLogonWallpaper(photo, c.options);
+        ApplyLogonWallpaper(ToWide(photo), c.options);
         EXPECT_EQ(decodings, 1);
-        EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), CompanionFile(".bmp"));
+        EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"),
+                  ToAnsiLossy(CompanionFile(L".bmp")));
         if (kind != LogonScreenKind::ClassicOnly) {
             EXPECT_TRUE(Exists(OwnPicture()));
         }

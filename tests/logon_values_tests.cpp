@@ -1,5 +1,6 @@
 // The logon wallpaper values on the real logon desktop key: writing, reading back, normalising.
 #include "picture/picture_kind.h"
+#include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
@@ -95,7 +96,7 @@ using Values = std::map<std::string, std::string>;
 // ---- Writing ------------------------------------------------------------------------------------
 
 TEST_F(LogonValuesTest, WritesFiveStringValuesFromTheOptions) {
-    WriteLogonValues("C:\\Pics\\壁紙.bmp", LogonOptions{0, true, true, "100", "abc"});
+    WriteLogonValues(ToWide("C:\\Pics\\壁紙.bmp"), LogonOptions{0, true, true, "100", "abc"});
     EXPECT_EQ(AllStored(), (Values{{"Wallpaper", "C:\\Pics\\壁紙.bmp"},
                                    {"WallpaperStyle", "2"},
                                    {"TileWallpaper", "0"},
@@ -113,7 +114,8 @@ TEST_F(LogonValuesTest, StyleAndTileFollowStretchAndDisplayMethod) {
     for (const Case& c :
          {Case{0, false, "0", "0"}, Case{1, false, "0", "1"}, Case{-1, true, "2", "1"}}) {
         SCOPED_TRACE(c.displayMethod);
-        WriteLogonValues("a.bmp", LogonOptions{c.displayMethod, c.stretch, false, "0", "0"});
+        WriteLogonValues(ToWide("a.bmp"),
+                         LogonOptions{c.displayMethod, c.stretch, false, "0", "0"});
         EXPECT_EQ(Stored("WallpaperStyle"), c.style);
         EXPECT_EQ(Stored("TileWallpaper"), c.tile);
     }
@@ -123,7 +125,7 @@ TEST_F(LogonValuesTest, WithoutAPositionBothOriginsAreDeletedEvenWhenOnlyOneExis
     for (const char* present : {"WallpaperOriginX", "WallpaperOriginY"}) {
         SCOPED_TRACE(present);
         Store(present, "5");
-        WriteLogonValues("a.bmp", LogonOptions{1, false, false, "7", "8"});
+        WriteLogonValues(ToWide("a.bmp"), LogonOptions{1, false, false, "7", "8"});
         EXPECT_EQ(Stored("WallpaperOriginX"), "<absent>");
         EXPECT_EQ(Stored("WallpaperOriginY"), "<absent>");
     }
@@ -131,13 +133,13 @@ TEST_F(LogonValuesTest, WithoutAPositionBothOriginsAreDeletedEvenWhenOnlyOneExis
 
 TEST_F(LogonValuesTest, AnEmptyWallpaperIsWrittenAsEmptyText) {
     Store("Wallpaper", "C:\\old.bmp");
-    WriteLogonValues("", LogonOptions{1, false, false, "0", "0"});
+    WriteLogonValues(ToWide(""), LogonOptions{1, false, false, "0", "0"});
     EXPECT_EQ(Stored("Wallpaper"), "");
 }
 
 TEST_F(LogonValuesTest, AWriteOfAnotherTypeIsReplacedByAString) {
     StoreNumber("TileWallpaper", 0);
-    WriteLogonValues("a.bmp", LogonOptions{-1, false, false, "0", "0"});
+    WriteLogonValues(ToWide("a.bmp"), LogonOptions{-1, false, false, "0", "0"});
     EXPECT_EQ(Stored("TileWallpaper"), "1");
 }
 
@@ -209,7 +211,7 @@ TEST_F(LogonValuesTest, AfterAStoppedReadBackNoDisplayMethodIsSelectedAndApplyin
     RecordingControls controls;
     EXPECT_THROW(ReadLogonOptions(controls), Error);
     EXPECT_EQ(controls.options.displayMethod, -1);
-    WriteLogonValues("a.bmp", controls.options);
+    WriteLogonValues(ToWide("a.bmp"), controls.options);
     EXPECT_EQ(Stored("TileWallpaper"), "1");
 }
 
@@ -251,7 +253,7 @@ TEST_F(LogonValuesTest, ApplyingTheReadBackOptionsNormalisesThem) {
         StoreOnly(c.stored);
         RecordingControls controls;
         ReadLogonOptions(controls);
-        WriteLogonValues("C:\\Pics\\new.bmp", controls.options);
+        WriteLogonValues(ToWide("C:\\Pics\\new.bmp"), controls.options);
 
         Values expected = c.applied;
         expected["Wallpaper"] = "C:\\Pics\\new.bmp";
@@ -272,7 +274,7 @@ TEST_F(LogonValuesTest, WithoutAccessTheReadBackFindsNothingAndTheFirstWriteFail
     EXPECT_EQ(controls.calls, (std::vector<std::string>{"method 1", "position off"}));
 
     try {
-        WriteLogonValues("a.bmp", LogonOptions{0, true, true, "1", "2"});
+        WriteLogonValues(ToWide("a.bmp"), LogonOptions{0, true, true, "1", "2"});
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(KindName(error.Kind()), "RegistryError");

@@ -1,5 +1,6 @@
 // The open dialog for pictures, answered from a watcher thread: its title, file types, options
 // and folder; cancelling and choosing; the preview of the selected picture with its size.
+#include "platform/ansi_path.h"
 #include "support/solid_bmp.h"
 #include "support/test_files.h"
 #include "support/window_watcher.h"
@@ -82,7 +83,7 @@ protected:
         dialog.SetTitle(kTitle);
         dialog.SetFilter(kFilter);
         dialog.SetFilterIndex(1);
-        dialog.SetInitialDir(folder.Path());
+        dialog.SetInitialDir(ToWide(folder.Path()));
     }
     // Choosing a file makes its folder the current one; the scratch folder must be free to go.
     ~OpenPictureDialogTest() override { ::SetCurrentDirectoryA(startFolder.c_str()); }
@@ -95,7 +96,7 @@ protected:
 } // namespace
 
 TEST_F(OpenPictureDialogTest, ShowsTitleFileTypesFolderAndOptionsAndCancelChangesNothing) {
-    dialog.SetFileName("keep.bmp");
+    dialog.SetFileName(ToWide("keep.bmp"));
     std::vector<std::string> types;
     int selectedType = -1;
     std::string folderShown, nameShown;
@@ -135,8 +136,8 @@ TEST_F(OpenPictureDialogTest, ShowsTitleFileTypesFolderAndOptionsAndCancelChange
     EXPECT_EQ(style & WS_THICKFRAME, 0) << "not resizable";
     EXPECT_TRUE(previewBesideTheList);
 
-    EXPECT_EQ(dialog.FileName(), "keep.bmp");
-    EXPECT_EQ(dialog.InitialDir(), folder.Path());
+    EXPECT_EQ(dialog.FileName(), L"keep.bmp");
+    EXPECT_EQ(dialog.InitialDir(), ToWide(folder.Path()));
 }
 
 TEST_F(OpenPictureDialogTest, ChoosingAFileReturnsItAndTheNextRunOpensAtTheFileTypeInUse) {
@@ -164,7 +165,7 @@ TEST_F(OpenPictureDialogTest, ChoosingAFileReturnsItAndTheNextRunOpensAtTheFileT
         ASSERT_TRUE(watcher.Done());
     }
     EXPECT_EQ(typeShown, 1) << "the cancelled run changed the type";
-    EXPECT_STRCASEEQ(dialog.FileName().c_str(), chosen.c_str());
+    EXPECT_EQ(::lstrcmpiW(dialog.FileName().c_str(), ToWide(chosen).c_str()), 0);
     {
         WindowWatcher watcher("#32770", kTitle, [&](HWND shown) {
             typeShown = TypeShown(shown);
@@ -191,7 +192,7 @@ TEST_F(OpenPictureDialogTest, RefusesAFileOrFolderThatDoesNotExist) {
         });
         EXPECT_FALSE(dialog.Execute(nullptr));
         EXPECT_TRUE(refused);
-        EXPECT_EQ(dialog.FileName(), "");
+        EXPECT_EQ(dialog.FileName(), L"");
     }
 }
 
@@ -235,7 +236,7 @@ TEST(OpenPictureDialogInitialDir, DropsOneTrailingBackslashExceptAfterADriveColo
     };
     for (const auto& c : cases) {
         OpenPictureDialog dialog;
-        dialog.SetInitialDir(c.given);
-        EXPECT_EQ(dialog.InitialDir(), c.kept) << c.given;
+        dialog.SetInitialDir(ToWide(c.given));
+        EXPECT_EQ(dialog.InitialDir(), ToWide(c.kept)) << c.given;
     }
 }

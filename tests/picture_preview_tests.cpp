@@ -1,4 +1,5 @@
 // Loading pictures for the open dialog's preview, and drawing them shrunk to fit.
+#include "platform/ansi_path.h"
 #include "support/pixel_canvas.h"
 #include "support/solid_bmp.h"
 #include "support/test_files.h"
@@ -35,7 +36,7 @@ TEST(PicturePreview, LoadsBmpAndJpegFilesByTheirExtensionAndNothingElse) {
     };
     for (const auto& c : cases) {
         PicturePreview preview;
-        const bool loaded = preview.Load(c.path);
+        const bool loaded = preview.Load(ToWide(c.path));
         EXPECT_EQ(preview.SizeText(), c.sizeText) << c.path;
         EXPECT_EQ(loaded, !c.sizeText.empty()) << c.path;
         EXPECT_EQ(preview.Empty(), c.sizeText.empty()) << c.path;
@@ -46,8 +47,8 @@ TEST(PicturePreview, AFailedLoadEmptiesAnEarlierPicture) {
     ScratchFolder folder;
     WriteBytes(folder.File("red.bmp"), SolidBmp(4, 4, RGB(255, 0, 0)));
     PicturePreview preview;
-    ASSERT_TRUE(preview.Load(folder.File("red.bmp")));
-    EXPECT_FALSE(preview.Load(folder.File("missing.jpg")));
+    ASSERT_TRUE(preview.Load(ToWide(folder.File("red.bmp"))));
+    EXPECT_FALSE(preview.Load(ToWide(folder.File("missing.jpg"))));
     EXPECT_TRUE(preview.Empty());
     EXPECT_EQ(preview.SizeText(), "");
 }
@@ -56,7 +57,7 @@ TEST(PicturePreview, DrawsASmallPictureAtItsSizeInTheMiddleOfTheBox) {
     ScratchFolder folder;
     WriteBytes(folder.File("red.bmp"), SolidBmp(40, 20, RGB(255, 0, 0)));
     PicturePreview preview;
-    ASSERT_TRUE(preview.Load(folder.File("red.bmp")));
+    ASSERT_TRUE(preview.Load(ToWide(folder.File("red.bmp"))));
     PixelCanvas canvas(120, 100);
     preview.Draw(canvas.Dc(), RECT{10, 0, 110, 100});
     const COLORREF background = ::GetSysColor(COLOR_WINDOW);
@@ -73,7 +74,7 @@ TEST(PicturePreview, DrawsASmallPictureAtItsSizeInTheMiddleOfTheBox) {
 
 TEST(PicturePreview, ShrinksALargePictureToTheBoxKeepingItsAspectRatio) {
     PicturePreview preview;
-    ASSERT_TRUE(preview.Load(TestImage("testorig.jpg")));
+    ASSERT_TRUE(preview.Load(ToWide(TestImage("testorig.jpg"))));
     PixelCanvas canvas(100, 100);
     preview.Draw(canvas.Dc(), RECT{0, 0, 100, 100});
     // Inside the 2-pixel frame, 227 x 149 shrinks to 96 x 63: columns 2..97, rows 18 to 80.

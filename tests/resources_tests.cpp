@@ -1,5 +1,6 @@
 // The program's resources, loaded from this test executable, which links the same resource object.
 #include "forms/menu.h"
+#include "platform/ansi_path.h"
 #include "platform/handles.h"
 #include "platform/module_path.h"
 #include "support/pixel_canvas.h"
@@ -157,7 +158,7 @@ TEST(MenuImages, LoadIntoAnImageListOfSevenMaskedPictures) {
 class VersionResource : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string path = ExecutablePath();
+        const std::string path = ToAnsiLossy(ExecutablePath());
         DWORD ignored = 0;
         const DWORD size = ::GetFileVersionInfoSizeA(path.c_str(), &ignored);
         ASSERT_GT(size, 0u);
@@ -229,7 +230,7 @@ TEST(ApplicationManifest, IsTheProcessManifestAndActivatesCommonControls6) {
     EXPECT_FALSE(ResourceBytes(MAKEINTRESOURCEA(1), RT_MANIFEST).empty());
 
     // The loader's own parser reads it: a manifest that is not well-formed gives no context.
-    const std::string path = ExecutablePath();
+    const std::string path = ToAnsiLossy(ExecutablePath());
     ACTCTXA request = {};
     request.cbSize = sizeof request;
     request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;

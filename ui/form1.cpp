@@ -23,7 +23,7 @@ void TForm1::Create() {
 }
 
 void TForm1::FormCreate() {
-    Application::Instance().SetHelpFile(CompanionFile(".hlp"));
+    Application::Instance().SetHelpFile(CompanionFile(L".hlp"));
 
     const RECT designed = BoundsOnScreen();
     const WindowSettings settings = ReadSettings(SettingsFilePath(), SettingsWithBounds(designed));
@@ -35,7 +35,7 @@ void TForm1::FormCreate() {
         ::OffsetRect(&stored, designed.left - stored.left, designed.top - stored.top);
     }
     if (OnAnyMonitor(stored)) SetBoundsOnScreen(stored);
-    OpenPictureDialog1.SetInitialDir(settings.initialDir);
+    OpenPictureDialog1.SetInitialDir(ToWide(settings.initialDir));
     StatusBar1.SetVisible(settings.statusBarVisible);
 
     // A logon value that cannot be read is reported; the steps that do not depend on it go on.
@@ -55,12 +55,11 @@ void TForm1::FormClose() {
 }
 
 WindowSettings TForm1::SettingsWithBounds(const RECT& bounds) const {
-    return WindowSettings{bounds.left,
-                          bounds.top,
-                          bounds.right - bounds.left,
-                          bounds.bottom - bounds.top,
-                          OpenPictureDialog1.InitialDir(),
-                          StatusBar1.Visible()};
+    std::string initialDir;
+    if (!ToAnsiPath(OpenPictureDialog1.InitialDir(), initialDir)) initialDir.clear();
+    return WindowSettings{
+        bounds.left, bounds.top,          bounds.right - bounds.left, bounds.bottom - bounds.top,
+        initialDir,  StatusBar1.Visible()};
 }
 
 void TForm1::PosCheckClick() {
@@ -72,13 +71,14 @@ void TForm1::PosCheckClick() {
 
 void TForm1::ProcessCommandLine() {
     if (ParamCount() <= 0) return;
-    const std::string parameter =
-        wideParameters_.size() > 1 ? AnsiPath(wideParameters_[1]) : parameters_[1];
-    SetLogonWallpaper(::lstrcmpiA(parameter.c_str(), "/N") == 0 ? std::string() : parameter);
+    // The parameter as the system gave it in UTF-16, so that a path is used exactly.
+    const std::wstring parameter =
+        wideParameters_.size() > 1 ? wideParameters_[1] : ToWide(parameters_[1]);
+    SetLogonWallpaper(::lstrcmpiW(parameter.c_str(), L"/N") == 0 ? std::wstring() : parameter);
     Application::Instance().Terminate();
 }
 
-void TForm1::SetLogonWallpaper(const std::string& path) {
+void TForm1::SetLogonWallpaper(const std::wstring& path) {
     ApplyLogonWallpaper(path, CurrentLogonOptions());
 }
 

@@ -46,7 +46,7 @@ private:
     // What the settings file keeps of the window, with these outer bounds.
     WindowSettings SettingsWithBounds(const RECT& bounds) const;
     void PosCheckClick();
-    void SetLogonWallpaper(const std::string& path);
+    void SetLogonWallpaper(const std::wstring& path);
     LogonOptions CurrentLogonOptions() const;
     int ParamCount() const { return static_cast<int>(parameters_.size()) - 1; }
 

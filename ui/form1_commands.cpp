@@ -3,8 +3,6 @@
 
 #include "forms/application.h"
 #include "forms/message_dialog.h"
-#include "platform/ansi_path.h"
-#include "platform/ansi_text.h"
 #include "platform/file_reading.h"
 #include "platform/registry.h"
 #include "platform/shell_execute_error.h"
@@ -36,12 +34,9 @@ constexpr char kErrorCaption[] = "エラー";
 
 // The folder part of a path with its trailing separator: everything up to its last "\" or ":"
 // (kept), as the picture dialog opens in it next time.
-std::string FolderWithSeparatorOf(const std::string& path) {
-    std::string::size_type end = 0;
-    ForEachCharacter(path, IsAnsiLeadByte, [&](std::string::size_type i) {
-        if (path[i] == '\\' || path[i] == ':') end = i + 1;
-    });
-    return path.substr(0, end);
+std::wstring FolderWithSeparatorOf(const std::wstring& path) {
+    const std::wstring::size_type last = path.find_last_of(L"\\:");
+    return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
 }
 
 } // namespace
@@ -51,9 +46,9 @@ void TForm1::File1Click() {
 }
 
 void TForm1::Open1Click() {
-    OpenPictureDialog1.SetFileName(std::string());
+    OpenPictureDialog1.SetFileName(std::wstring());
     if (!OpenPictureDialog1.Execute(Handle())) return;
-    const std::string chosen = OpenPictureDialog1.FileName();
+    const std::wstring chosen = OpenPictureDialog1.FileName();
     OpenPictureDialog1.SetInitialDir(FolderWithSeparatorOf(chosen));
     SetLogonWallpaper(chosen);
 }
@@ -63,7 +58,7 @@ void TForm1::SameWall1Click() {
 }
 
 void TForm1::None1Click() {
-    SetLogonWallpaper(std::string());
+    SetLogonWallpaper(std::wstring());
 }
 
 void TForm1::Exit1Click() {
@@ -120,7 +115,7 @@ void TForm1::WMDropFiles(HDROP drop) {
     std::vector<wchar_t> name(length + 1, L'\0');
     const UINT copied = ::DragQueryFileW(drop, 0, name.data(), length + 1);
     if (copied == 0 || copied > length) return;
-    const std::string path = AnsiPath(std::wstring(name.data(), copied));
+    const std::wstring path(name.data(), copied);
     // Any program on the desktop can post a drop to this elevated window: only a file on a disk
     // of this machine is taken, never a share (opened with the administrator's credentials), a
     // device or a pipe.

@@ -15,19 +15,19 @@ namespace orvanel {
 
 namespace {
 
-using HtmlHelpFunction = HWND WINAPI(HWND, LPCSTR, UINT, DWORD_PTR);
+using HtmlHelpFunction = HWND WINAPI(HWND, LPCWSTR, UINT, DWORD_PTR);
 
-const std::string& WinHelpFile() {
+const std::wstring& WinHelpFile() {
     return Application::Instance().HelpFile();
 }
 
 bool WinHelpFileExists() {
-    const DWORD attributes = ::GetFileAttributesA(WinHelpFile().c_str());
+    const DWORD attributes = ::GetFileAttributesW(WinHelpFile().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string HtmlHelpFile() {
-    return ReplaceExtension(WinHelpFile(), ".chm");
+std::wstring HtmlHelpFile() {
+    return ReplaceExtension(WinHelpFile(), L".chm");
 }
 
 // The HTML Help viewer, loaded once by its full path in the system folder: never a copy in the
@@ -44,12 +44,12 @@ FreeLibraryOnExit LoadFromSystemFolder(const char* name) {
     return FreeLibraryOnExit(::LoadLibraryA((std::string(folder) + "\\" + name).c_str()));
 }
 
-// HtmlHelpA, loading the viewer when load is true; null when it is not (or cannot be) loaded.
+// HtmlHelpW, loading the viewer when load is true; null when it is not (or cannot be) loaded.
 HtmlHelpFunction* HtmlHelp(bool load) {
     FreeLibraryOnExit& library = HtmlHelpLibrary();
     if (!library && load) library = LoadFromSystemFolder("hhctrl.ocx");
     if (!library) return nullptr;
-    return SystemFunction<HtmlHelpFunction>(library.Get(), "HtmlHelpA");
+    return SystemFunction<HtmlHelpFunction>(library.Get(), "HtmlHelpW");
 }
 
 void ShowHtmlHelp(HWND owner, UINT command, DWORD_PTR data) {
@@ -61,20 +61,20 @@ void ShowHtmlHelp(HWND owner, UINT command, DWORD_PTR data) {
 
 void ShowHelpContents(HWND owner) {
     if (WinHelpFileExists())
-        ::WinHelpA(owner, WinHelpFile().c_str(), HELP_FINDER, 0);
+        ::WinHelpW(owner, WinHelpFile().c_str(), HELP_FINDER, 0);
     else
         ShowHtmlHelp(owner, HH_DISPLAY_TOC, 0);
 }
 
 void ShowHelpContext(HWND owner, int context) {
     if (WinHelpFileExists())
-        ::WinHelpA(owner, WinHelpFile().c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(context));
+        ::WinHelpW(owner, WinHelpFile().c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(context));
     else
         ShowHtmlHelp(owner, HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context));
 }
 
 void CloseHelp(HWND owner) {
-    if (WinHelpFileExists()) ::WinHelpA(owner, WinHelpFile().c_str(), HELP_QUIT, 0);
+    if (WinHelpFileExists()) ::WinHelpW(owner, WinHelpFile().c_str(), HELP_QUIT, 0);
     if (HtmlHelpFunction* const htmlHelp = HtmlHelp(false))
         htmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
 }

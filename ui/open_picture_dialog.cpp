@@ -113,9 +113,8 @@ void ShowSelection(HWND page) {
     wchar_t path[2 * MAX_PATH] = {};
     const LRESULT length = ::SendMessageW(::GetParent(page), CDM_GETFILEPATH, 2 * MAX_PATH,
                                           reinterpret_cast<LPARAM>(path));
-    std::string ansiPath;
-    if (length > 0 && length <= 2 * MAX_PATH && ToAnsiPath(path, ansiPath)) {
-        preview.Load(ansiPath);
+    if (length > 0 && length <= 2 * MAX_PATH) {
+        preview.Load(path);
     } else {
         preview.Clear();
     }
@@ -150,20 +149,19 @@ UINT_PTR CALLBACK PreviewHook(HWND page, UINT message, WPARAM, LPARAM lParam) {
 
 } // namespace
 
-void OpenPictureDialog::SetInitialDir(const std::string& folder) {
-    initialDir_ = DropTrailingBackslash(folder, IsAnsiLeadByte);
+void OpenPictureDialog::SetInitialDir(const std::wstring& folder) {
+    initialDir_ = DropTrailingBackslash(folder);
 }
 
 bool OpenPictureDialog::Execute(HWND owner) {
     // The dialog works in UTF-16, so that a name the ANSI code page cannot represent comes back
-    // whole and is then taken by its short name.
+    // whole.
     const std::wstring filterList = ToWide(NulSeparatedFilter(filter_, IsAnsiLeadByte));
-    const std::wstring initialDir = ToWide(initialDir_);
     const std::wstring title = ToWide(title_);
     const GlobalFreeOnExit previewTemplate = PreviewTemplate();
     PicturePreview preview;
     std::vector<wchar_t> file(kFileBufferLength, L'\0');
-    ToWide(fileName_).copy(file.data(), file.size() - 1);
+    fileName_.copy(file.data(), file.size() - 1);
 
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
@@ -173,14 +171,14 @@ bool OpenPictureDialog::Execute(HWND owner) {
     dialog.nFilterIndex = static_cast<DWORD>(filterIndex_);
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+    dialog.lpstrInitialDir = initialDir_.empty() ? nullptr : initialDir_.c_str();
     dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
                    OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE;
     dialog.lCustData = reinterpret_cast<LPARAM>(&preview);
     dialog.lpfnHook = PreviewHook;
     if (!::GetOpenFileNameW(&dialog)) return false;
-    fileName_ = AnsiPath(file.data());
+    fileName_ = file.data();
     filterIndex_ = static_cast<int>(dialog.nFilterIndex);
     return true;
 }

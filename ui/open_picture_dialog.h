@@ -19,12 +19,13 @@ public:
     // The file type the dialog opens at, counted from 1; choosing a file keeps the type then in
     // use for the next run.
     void SetFilterIndex(int index) { filterIndex_ = index; }
-    const std::string& FileName() const { return fileName_; }
-    void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
-    const std::string& InitialDir() const { return initialDir_; }
+    // The chosen file's path and the initial folder in UTF-16, as the dialog gives them.
+    const std::wstring& FileName() const { return fileName_; }
+    void SetFileName(std::wstring fileName) { fileName_ = std::move(fileName); }
+    const std::wstring& InitialDir() const { return initialDir_; }
     // One trailing "\" is dropped unless the character before it is ":" (C:\Pics\ gives
     // C:\Pics, C:\ stays).
-    void SetInitialDir(const std::string& folder);
+    void SetInitialDir(const std::wstring& folder);
 
     // Runs the dialog with owner disabled. The read-only box is hidden, the path and the file
     // must exist, and the dialog cannot be resized. True when the user chose a file: FileName
@@ -35,8 +36,8 @@ private:
     std::string title_;
     std::string filter_;
     int filterIndex_ = 1;
-    std::string fileName_;
-    std::string initialDir_;
+    std::wstring fileName_;
+    std::wstring initialDir_;
 };
 
 } // namespace orvanel

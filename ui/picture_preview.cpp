@@ -17,7 +17,7 @@ namespace orvanel {
 namespace {
 
 // A 24-bit top-down DIB section of the JPEG; empty when it cannot be decoded or held.
-DeleteBitmapOnExit DecodeJpegFile(const std::string& path) {
+DeleteBitmapOnExit DecodeJpegFile(const std::wstring& path) {
     FileBytes bytes = ReadWholeFile(path);
     if (bytes.size == 0) return {};
     JpegDecoder decoder(std::move(bytes));
@@ -49,14 +49,14 @@ DeleteBitmapOnExit DecodeJpegFile(const std::string& path) {
     return bitmap;
 }
 
-DeleteBitmapOnExit LoadBmpFile(const std::string& path) {
-    return DeleteBitmapOnExit(static_cast<HBITMAP>(::LoadImageA(
+DeleteBitmapOnExit LoadBmpFile(const std::wstring& path) {
+    return DeleteBitmapOnExit(static_cast<HBITMAP>(::LoadImageW(
         nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
 }
 
 } // namespace
 
-bool PicturePreview::Load(const std::string& path) {
+bool PicturePreview::Load(const std::wstring& path) {
     Clear();
     try {
         DeleteBitmapOnExit bitmap;

@@ -14,7 +14,7 @@ public:
     // Loads a ".bmp", ".jpg" or ".jpeg" file (by its extension, in any case). A file of another
     // kind, or one that cannot be read or decoded, leaves the preview empty; nothing is
     // reported. Returns whether a picture was loaded.
-    bool Load(const std::string& path);
+    bool Load(const std::wstring& path);
     void Clear();
 
     bool Empty() const { return !bitmap_; }

@@ -3,6 +3,7 @@
 
 #include "picture/bmp_format.h"
 #include "picture/jpeg_to_bmp.h"
+#include "platform/ansi_path.h"
 #include "platform/file_reading.h"
 #include "platform/handles.h"
 #include "platform/module_path.h"
@@ -20,7 +21,7 @@ int DisplayColorDepth() {
     return ::GetDeviceCaps(screen.Get(), BITSPIXEL) * ::GetDeviceCaps(screen.Get(), PLANES);
 }
 
-void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
+void ConvertJpegToBitmapFile(const std::wstring& jpegPath, const std::wstring& bitmapPath,
                              int bitsPerPixel, const JpegSharing& sharing) {
     FileBytes jpeg = ReadWholeFile(jpegPath);
     if (sharing.bytes) *sharing.bytes = jpeg;
@@ -31,8 +32,13 @@ void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bit
     if (sharing.facts) *sharing.facts = facts;
 }
 
-std::string ConvertJpegToBitmap(const std::string& jpegPath, const JpegSharing& sharing) {
-    const std::string bitmapPath = CompanionFile(".bmp");
+void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
+                             int bitsPerPixel, const JpegSharing& sharing) {
+    ConvertJpegToBitmapFile(ToWide(jpegPath), ToWide(bitmapPath), bitsPerPixel, sharing);
+}
+
+std::wstring ConvertJpegToBitmap(const std::wstring& jpegPath, const JpegSharing& sharing) {
+    const std::wstring bitmapPath = CompanionFile(L".bmp");
     ConvertJpegToBitmapFile(jpegPath, bitmapPath, SupportedBitsPerPixelFor(DisplayColorDepth()),
                             sharing);
     return bitmapPath;

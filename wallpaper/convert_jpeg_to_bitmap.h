@@ -35,11 +35,14 @@ struct JpegSharing {
 // bitmapPath. The new file replaces an earlier one only once it is complete: on any failure the
 // earlier file stays as it was. Failures are orvanel::Error: FileOpenError, OutOfMemoryError,
 // JpegError, OutOfResourcesError, FileCreateError, WriteError.
+void ConvertJpegToBitmapFile(const std::wstring& jpegPath, const std::wstring& bitmapPath,
+                             int bitsPerPixel, const JpegSharing& sharing = {});
+// The same for paths in the ANSI code page.
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
                              int bitsPerPixel, const JpegSharing& sharing = {});
 
 // Converts the JPEG into the converted bitmap beside the executable at the display's depth and
 // returns that bitmap's path.
-std::string ConvertJpegToBitmap(const std::string& jpegPath, const JpegSharing& sharing = {});
+std::wstring ConvertJpegToBitmap(const std::wstring& jpegPath, const JpegSharing& sharing = {});
 
 } // namespace orvanel

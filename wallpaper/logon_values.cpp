@@ -21,7 +21,7 @@ RegistryHandle OpenLogonDesktopKey() {
 
 } // namespace
 
-void WriteLogonValues(const std::string& wallpaper, const LogonOptions& options) {
+void WriteLogonValues(const std::wstring& wallpaper, const LogonOptions& options) {
     RegistryHandle registry = OpenLogonDesktopKey();
     registry.WriteString("WallpaperStyle", options.stretch ? "2" : "0");
     registry.WriteString("TileWallpaper", TilesPicture(options) ? "1" : "0");

@@ -20,9 +20,10 @@ inline bool TilesPicture(const LogonOptions& options) {
     return options.displayMethod != 0;
 }
 
-// Writes "WallpaperStyle", "TileWallpaper", "Wallpaper" (wallpaper as given) and the origin
-// values, or deletes the origin values, in this order. A failed write ends it there.
-void WriteLogonValues(const std::string& wallpaper, const LogonOptions& options);
+// Writes "WallpaperStyle", "TileWallpaper", "Wallpaper" (wallpaper exactly as given, in UTF-16)
+// and the origin values, or deletes the origin values, in this order. A failed write ends it
+// there.
+void WriteLogonValues(const std::wstring& wallpaper, const LogonOptions& options);
 
 // The main window's option controls, as the read-back sets them.
 class LogonOptionControls {

@@ -3,6 +3,7 @@
 // the given number of seconds.
 #include "forms/application.h"
 #include "forms/form.h"
+#include "platform/ansi_path.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"
 #include "ui/form_look.h"
@@ -41,7 +42,7 @@ void ShowOpenDialog(Form& owner, const std::string& folder, const char* select,
     dialog.SetFilter("ビットマップ (*.bmp)|*.bmp|JPEG イメージファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
                      "画像ファイル (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg");
     dialog.SetFilterIndex(3);
-    dialog.SetInitialDir(folder);
+    dialog.SetInitialDir(ToWide(folder));
     WindowWatcher closer("#32770", "壁紙の設定", [&](HWND shown) {
         WaitUntil([&] { return SelectListItem(shown, select); });
         ::Sleep(milliseconds);

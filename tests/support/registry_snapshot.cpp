@@ -136,4 +136,24 @@ std::string StringValue(HKEY root, const std::string& path, const std::string& n
     return text;
 }
 
+std::wstring WideStringValue(HKEY root, const std::string& path, const std::string& name) {
+    const RegCloseKeyOnExit key = OpenForReading(root, path);
+    if (!key) return L"<no key>";
+    const std::wstring wideName(name.begin(), name.end());
+    DWORD type = 0;
+    DWORD size = 0;
+    if (::RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) !=
+        ERROR_SUCCESS) {
+        return L"<absent>";
+    }
+    if (type != REG_SZ) return L"<type " + std::to_wstring(type) + L">";
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    ::RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type,
+                       reinterpret_cast<BYTE*>(&text[0]), &size);
+    text.resize(size / sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0')
+        text.pop_back();
+    return text;
+}
+
 } // namespace orvanel::test

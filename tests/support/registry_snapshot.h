@@ -37,6 +37,8 @@ std::optional<std::map<std::string, RawValue>> AllValues(HKEY root, const std::s
 // The value's text (REG_SZ); "<absent>" when the key has no such value, "<no key>" when there is
 // no such key, "<type N>" for a value of another type.
 std::string StringValue(HKEY root, const std::string& path, const std::string& name);
+// The same read in UTF-16 (RegQueryValueExW), as stored; the value's name is ASCII.
+std::wstring WideStringValue(HKEY root, const std::string& path, const std::string& name);
 
 class RegistrySnapshot {
 public:

@@ -10,6 +10,7 @@ namespace orvanel::test {
 // Path of a picture in libjpeg-turbo's testimages folder, e.g. "testorig.jpg".
 std::string TestImage(const std::string& name);
 std::vector<unsigned char> ReadBytes(const std::string& path);
+std::vector<unsigned char> ReadBytes(const std::wstring& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 // The names of the files and folders in folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
