@@ -6,6 +6,7 @@
 #include "logon_screen/logon_screen_picture.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
+#include "platform/ansi_path.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
 #include "support/test_files.h"
@@ -74,7 +75,7 @@ TEST_F(LogonScreenOrientation, EveryOrientationStandsUprightInTheBitmapAndOnTheL
                                                              95, ChromaSampling::Full),
                                                   orientation));
             Run(photo);
-            const std::optional<RgbImage> bitmap = ReadBitmapPicture(ConvertedBitmap());
+            const std::optional<RgbImage> bitmap = ReadBitmapPicture(ToWide(ConvertedBitmap()));
             ASSERT_TRUE(bitmap);
             ASSERT_EQ(bitmap->width, upright.width);
             ASSERT_EQ(bitmap->height, upright.height);
