@@ -55,10 +55,14 @@ logon_value() {
         tr -d '\r' | iconv -f CP932 -t UTF-8 | sed -n "s/^    $1    REG_SZ    //p"
 }
 property() { msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"; }
-# installed CODE: whether Add/Remove Programs lists that ProductCode, in the 32-bit view.
+# installed CODE: whether Add/Remove Programs lists that ProductCode, in the 32-bit view. A
+# 32-bit package leaves nothing in the 64-bit view of a 64-bit prefix: seen there, it fails.
 installed() {
-    wine reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" /reg:32 \
-        </dev/null >/dev/null 2>&1
+    local key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1"
+    if [ "$arch" = win64 ] && wine reg query "$key" /reg:64 </dev/null >/dev/null 2>&1; then
+        fail "$1 is in the 64-bit view"
+    fi
+    wine reg query "$key" /reg:32 </dev/null >/dev/null 2>&1
 }
 install_dir="$WINEPREFIX/drive_c/$program_files/Orvanel"
 bitmap="C:\\$program_files\\Orvanel\\Orvanel.bmp"
@@ -91,6 +95,10 @@ rm "$install_dir/Orvanel.chm"
 [ ! -e "$install_dir" ] || fail "the install folder is still there"
 [ -z "$(logon_value Wallpaper)" ] || fail "the uninstall left the wallpaper '$(logon_value Wallpaper)'"
 [ "$(run uninstall.cmd)" = $((1605 % 256)) ] || fail "a second uninstall did not return 1605"
+for view in 32 64; do
+    ! wine reg query 'HKLM\Software\Orvanel' "/reg:$view" </dev/null >/dev/null 2>&1 ||
+        fail "the uninstall left HKLM\\Software\\Orvanel in the $view-bit view"
+done
 
 # The install that sets the picture, centred, in one step; then it goes with the uninstall.
 [ "$(run install-picture.cmd)" = 0 ] || fail "install-picture.cmd did not return 0"
