@@ -1,6 +1,7 @@
 // The open dialog for pictures, answered from a watcher thread: its title, file types, options
 // and folder; cancelling and choosing; the preview of the selected picture with its size.
 #include "platform/ansi_path.h"
+#include "support/bmp_making.h"
 #include "support/solid_bmp.h"
 #include "support/test_files.h"
 #include "support/window_watcher.h"
@@ -218,6 +219,34 @@ TEST_F(OpenPictureDialogTest, PreviewShowsTheSelectedPicturesSizeAndNothingForAB
     EXPECT_FALSE(dialog.Execute(nullptr));
     for (const Step& step : steps)
         EXPECT_EQ(step.shown, step.expected) << step.item;
+}
+
+// The preview of crafted BMPs, reached with the arrow keys in the file list: it reads them as
+// the apply does and the dialog goes on (GDI's own reading of them ended the process).
+TEST_F(OpenPictureDialogTest, CraftedBmpsPreviewAsTheApplyReadsThemWhileTheKeysMoveThroughThem) {
+    ScratchFolder crafted;
+    WriteBytes(crafted.File("a-offbits.bmp"), BmpWithPixelsFarBeyondItsEnd());
+    WriteBytes(crafted.File("b-huge.bmp"), HugeOneBitBmpWithSixteenBytes());
+    WriteBytes(crafted.File("c-red.bmp"), SolidBmp(30, 10, RGB(255, 0, 0)));
+    dialog.SetInitialDir(ToWide(crafted.Path()));
+    dialog.SetFilterIndex(1);
+    const std::vector<std::string> expected = {" (40x20)", "", " (30x10)"};
+    std::vector<std::string> shown;
+    WindowWatcher watcher("#32770", kTitle, [&](HWND shownDialog) {
+        HWND label = ::GetDlgItem(PreviewPage(shownDialog), kPictureSizeLabelId);
+        HWND list = FindDescendant(shownDialog, "SysListView32");
+        WaitUntil([&] { return ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 3; }, 5000);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const WPARAM key = i == 0 ? VK_HOME : VK_DOWN;
+            ::SendMessageA(list, WM_KEYDOWN, key, 0);
+            ::SendMessageA(list, WM_KEYUP, key, 0);
+            WaitUntil([&] { return TextOf(label) == expected[i]; }, 5000);
+            shown.push_back(TextOf(label));
+        }
+        Press(shownDialog, IDCANCEL);
+    });
+    EXPECT_FALSE(dialog.Execute(nullptr));
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(OpenPictureDialogInitialDir, DropsOneTrailingBackslashExceptAfterADriveColon) {

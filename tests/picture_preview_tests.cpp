@@ -1,5 +1,6 @@
 // Loading pictures for the open dialog's preview, and drawing them shrunk to fit.
 #include "platform/ansi_path.h"
+#include "support/bmp_making.h"
 #include "support/pixel_canvas.h"
 #include "support/solid_bmp.h"
 #include "support/test_files.h"
@@ -41,6 +42,23 @@ TEST(PicturePreview, LoadsBmpAndJpegFilesByTheirExtensionAndNothingElse) {
         EXPECT_EQ(loaded, !c.sizeText.empty()) << c.path;
         EXPECT_EQ(preview.Empty(), c.sizeText.empty()) << c.path;
     }
+}
+
+// Files that ended the process when GDI read them itself are read as the apply reads them: the
+// pixels that lie past the file's end are black, and a picture too large to hold twice in this
+// process previews as nothing.
+TEST(PicturePreview, CraftedBmpsAreReadAsTheApplyReadsThemAndNeverEndTheProcess) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("offbits.bmp"), BmpWithPixelsFarBeyondItsEnd());
+    WriteBytes(folder.File("huge.bmp"), HugeOneBitBmpWithSixteenBytes());
+    PicturePreview preview;
+    ASSERT_TRUE(preview.Load(ToWide(folder.File("offbits.bmp"))));
+    EXPECT_EQ(preview.SizeText(), " (40x20)");
+    PixelCanvas canvas(100, 100);
+    preview.Draw(canvas.Dc(), RECT{0, 0, 100, 100});
+    EXPECT_EQ(canvas.At(50, 50), RGB(0, 0, 0)) << "no pixel came from outside the file";
+    EXPECT_FALSE(preview.Load(ToWide(folder.File("huge.bmp"))));
+    EXPECT_EQ(preview.SizeText(), "");
 }
 
 TEST(PicturePreview, AFailedLoadEmptiesAnEarlierPicture) {

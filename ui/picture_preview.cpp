@@ -1,6 +1,8 @@
-// Loading a BMP or JPEG file for a preview, and drawing it shrunk to fit.
+// Loading a BMP or JPEG file for a preview through the same reading and checks as the apply,
+// and drawing it shrunk to fit.
 #include "ui/picture_preview.h"
 
+#include "logon_screen/bitmap_picture.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_kind.h"
 #include "platform/file_reading.h"
@@ -10,22 +12,27 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace orvanel {
 
 namespace {
 
-// A 24-bit top-down DIB section of the JPEG; empty when it cannot be decoded or held.
-DeleteBitmapOnExit DecodeJpegFile(const std::wstring& path) {
-    FileBytes bytes = ReadWholeFile(path);
-    if (bytes.size == 0) return {};
-    JpegDecoder decoder(std::move(bytes));
-    const std::uint32_t width = decoder.Width();
-    const std::uint32_t height = decoder.Height();
-    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 3 + 3) & ~std::uint64_t{3};
-    if (width == 0 || height == 0 || stride * height > std::numeric_limits<std::int32_t>::max()) {
-        return {};
+// A 24-bit top-down DIB section of width x height pixels, and where its rows are; empty when
+// it is too large or cannot be made.
+struct PreviewSection {
+    DeleteBitmapOnExit bitmap;
+    unsigned char* bits = nullptr;
+    std::uint64_t stride = 0;
+};
+
+PreviewSection MakeSection(std::uint32_t width, std::uint32_t height) {
+    PreviewSection section;
+    section.stride = (static_cast<std::uint64_t>(width) * 3 + 3) & ~std::uint64_t{3};
+    if (width == 0 || height == 0 ||
+        section.stride * height > std::numeric_limits<std::int32_t>::max()) {
+        return section;
     }
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -35,23 +42,48 @@ DeleteBitmapOnExit DecodeJpegFile(const std::wstring& path) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    DeleteBitmapOnExit bitmap(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return {};
+    section.bitmap.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!section.bitmap || !bits) return PreviewSection();
+    section.bits = static_cast<unsigned char*>(bits);
+    return section;
+}
 
+// The JPEG decoded by the codec (with its limits, the 500-scan one too) into a section.
+DeleteBitmapOnExit DecodeJpegFile(const std::wstring& path) {
+    FileBytes bytes = ReadWholeFile(path);
+    if (bytes.size == 0) return {};
+    JpegDecoder decoder(std::move(bytes));
+    const std::uint32_t height = decoder.Height();
+    PreviewSection section = MakeSection(decoder.Width(), height);
+    if (!section.bits) return {};
     decoder.Start(DecodedPixels::Bgr);
     for (std::uint32_t row = 0; row < height; ++row) {
-        unsigned char* target = static_cast<unsigned char*>(bits) + row * stride;
+        unsigned char* target = section.bits + row * section.stride;
         decoder.ReadBgrRows(&target, 1);
     }
     decoder.Finish();
     ::GdiFlush();
-    return bitmap;
+    return std::move(section.bitmap);
 }
 
-DeleteBitmapOnExit LoadBmpFile(const std::wstring& path) {
-    return DeleteBitmapOnExit(static_cast<HBITMAP>(::LoadImageW(
-        nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+// The BMP read as the apply reads it (the whole file, its headers and sizes checked before GDI
+// sees its pixels from memory), in a section.
+DeleteBitmapOnExit ReadBmpFile(const std::wstring& path) {
+    const std::optional<RgbImage> picture = ReadBitmapPicture(path);
+    if (!picture) return {};
+    PreviewSection section = MakeSection(picture->width, picture->height);
+    if (!section.bits) return {};
+    for (std::uint32_t y = 0; y < picture->height; ++y) {
+        const unsigned char* rgb = picture->Row(y);
+        unsigned char* bgr = section.bits + y * section.stride;
+        for (std::uint32_t x = 0; x < picture->width; ++x, rgb += 3, bgr += 3) {
+            bgr[0] = rgb[2];
+            bgr[1] = rgb[1];
+            bgr[2] = rgb[0];
+        }
+    }
+    ::GdiFlush();
+    return std::move(section.bitmap);
 }
 
 } // namespace
@@ -61,7 +93,7 @@ bool PicturePreview::Load(const std::wstring& path) {
     try {
         DeleteBitmapOnExit bitmap;
         switch (PictureKindOf(path)) {
-        case PictureKind::Bitmap: bitmap = LoadBmpFile(path); break;
+        case PictureKind::Bitmap: bitmap = ReadBmpFile(path); break;
         case PictureKind::Jpeg: bitmap = DecodeJpegFile(path); break;
         case PictureKind::None: break;
         }

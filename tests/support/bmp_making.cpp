@@ -374,4 +374,19 @@ std::vector<unsigned char> BmpHeaderOnly(std::int32_t width, std::int32_t height
     return file;
 }
 
+std::vector<unsigned char> BmpWithPixelsFarBeyondItsEnd() {
+    Bytes file = BmpHeaderOnly(40, 20, 24);
+    PutLittleEndian(file, 10, 0xFFFFFFF0u, 4);
+    file.resize(file.size() + 40 * 3 * 20, 0xFF);
+    PutLittleEndian(file, 2, static_cast<std::uint32_t>(file.size()), 4);
+    return file;
+}
+
+std::vector<unsigned char> HugeOneBitBmpWithSixteenBytes() {
+    Bytes file = BmpHeaderOnly(20000, 20000, 1, 0, 2);
+    file.resize(file.size() + 16, 0xAA);
+    PutLittleEndian(file, 2, static_cast<std::uint32_t>(file.size()), 4);
+    return file;
+}
+
 } // namespace orvanel::test

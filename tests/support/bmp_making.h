@@ -71,4 +71,10 @@ std::vector<unsigned char> BmpHeaderOnly(std::int32_t width, std::int32_t height
 void PutLittleEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value,
                      int size);
 
+// A 40 x 20 BMP at 24 bits whose bfOffBits (0xFFFFFFF0) puts its pixels far beyond its end; the
+// white rows stored right after its header are not its pixels.
+std::vector<unsigned char> BmpWithPixelsFarBeyondItsEnd();
+// A 1-bit BMP header declaring 20000 x 20000 pixels, with 16 bytes of them.
+std::vector<unsigned char> HugeOneBitBmpWithSixteenBytes();
+
 } // namespace orvanel::test
