@@ -6,18 +6,15 @@
 #include "installer/msi_session.h"
 #include "installer/read_back_options.h"
 #include "logon_screen/logon_wallpaper.h"
-#include "platform/ansi_path.h"
 #include "platform/module_path.h"
-#include "platform/system_text.h"
 
 namespace orvanel {
 
 void ApplyPictureAtInstall(const PictureAtInstall& picture,
                            const std::function<void(const std::string&)>& report) {
     // The converted bitmap and every file beside the program are the installed program's.
-    UseProgramPath(ToWide(ProgramInFolder(picture.installFolder, IsAnsiLeadByte)));
-    ApplyLogonWallpaper(ToWide(picture.picture),
-                        LaidOutAs(picture.layout, ReadBackLogonOptions(report)));
+    UseProgramPath(ProgramInFolder(picture.installFolder));
+    ApplyLogonWallpaper(picture.picture, LaidOutAs(picture.layout, ReadBackLogonOptions(report)));
 }
 
 UINT RunApplyPicture(MSIHANDLE install) noexcept {

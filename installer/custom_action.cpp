@@ -7,7 +7,6 @@
 #include "installer/restore_machine.h"
 #include "platform/ansi_path.h"
 #include "platform/module_path.h"
-#include "platform/system_text.h"
 
 #include <string>
 
@@ -15,14 +14,14 @@ namespace orvanel {
 
 UINT RunRestoreMachine(MSIHANDLE install) noexcept {
     try {
-        const std::string installFolder = CustomActionData(install);
+        const std::wstring installFolder = CustomActionData(install);
         if (installFolder.empty()) {
             LogToInstaller(install, true, "RestoreMachine was given no install folder");
             return ERROR_INSTALL_FAILURE;
         }
-        const std::string exePath = ProgramInFolder(installFolder, IsAnsiLeadByte);
-        UseProgramPath(ToWide(exePath));
-        RestoreMachine(exePath, [install](const std::string& text) {
+        const std::wstring exePath = ProgramInFolder(installFolder);
+        UseProgramPath(exePath);
+        RestoreMachine(AnsiPath(exePath), [install](const std::string& text) {
             LogToInstaller(install, false, text.c_str());
         });
         return ERROR_SUCCESS;

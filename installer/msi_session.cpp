@@ -18,14 +18,14 @@ using MsiCloseHandleOnExit = UniqueHandle<MSIHANDLE, MsiHandleTraits>;
 
 } // namespace
 
-std::string CustomActionData(MSIHANDLE install) {
-    char none[1] = "";
+std::wstring CustomActionData(MSIHANDLE install) {
+    wchar_t none[1] = L"";
     DWORD size = 0;
-    ::MsiGetPropertyA(install, "CustomActionData", none, &size);
-    std::string data(size + 1, '\0');
+    ::MsiGetPropertyW(install, L"CustomActionData", none, &size);
+    std::wstring data(size + 1, L'\0');
     size = static_cast<DWORD>(data.size());
-    if (::MsiGetPropertyA(install, "CustomActionData", &data[0], &size) != ERROR_SUCCESS)
-        return std::string();
+    if (::MsiGetPropertyW(install, L"CustomActionData", &data[0], &size) != ERROR_SUCCESS)
+        return std::wstring();
     data.resize(size);
     return data;
 }

@@ -9,9 +9,9 @@
 
 namespace orvanel {
 
-// A deferred action's one datum, the value that the package's property action gave it; the
-// empty text when there is none.
-std::string CustomActionData(MSIHANDLE install);
+// A deferred action's one datum, the value that the package's property action gave it, in
+// UTF-16 as Windows Installer holds it; the empty text when there is none.
+std::wstring CustomActionData(MSIHANDLE install);
 
 // "Orvanel: <text>" into the installer's log; an error also into its box when it has one.
 void LogToInstaller(MSIHANDLE install, bool isError, const char* text) noexcept;

@@ -1,9 +1,9 @@
 // The apply at install time: its data's fields and the layout's options.
 #include "installer/picture_at_install.h"
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 
 namespace orvanel {
 
@@ -19,28 +19,36 @@ constexpr std::array<LayoutName, 3> kLayoutNames = {{
     {"stretch", InstallLayout::Stretch},
 }};
 
-std::string AsciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
+// The text's ASCII characters, its letters in lower case when asked; every other character as
+// "?", which no layout's name holds.
+std::string AsciiOf(const std::wstring& text, bool lowerCase) {
+    std::string ascii;
+    for (const wchar_t c : text) {
+        if (lowerCase && c >= L'A' && c <= L'Z') {
+            ascii += static_cast<char>(c - L'A' + 'a');
+        } else {
+            ascii += c > 0 && c < 0x80 ? static_cast<char>(c) : '?';
+        }
+    }
+    return ascii;
 }
 
-InstallLayout LayoutNamed(const std::string& name) {
+InstallLayout LayoutNamed(const std::wstring& name) {
     if (name.empty()) return InstallLayout::AsTheLogonKeyHolds;
-    const std::string lower = AsciiLower(name);
+    const std::string lower = AsciiOf(name, true);
     for (const LayoutName& known : kLayoutNames) {
         if (lower == known.name) return known.layout;
     }
-    throw std::invalid_argument("LAYOUT is \"" + name + "\": it must be centre, tile or stretch");
+    throw std::invalid_argument("LAYOUT is \"" + AsciiOf(name, false) +
+                                "\": it must be centre, tile or stretch");
 }
 
 } // namespace
 
-PictureAtInstall ParsePictureAtInstall(const std::string& data) {
-    const auto first = data.find('|');
-    const auto second = first == std::string::npos ? first : data.find('|', first + 1);
-    if (second == std::string::npos || data.find('|', second + 1) != std::string::npos) {
+PictureAtInstall ParsePictureAtInstall(const std::wstring& data) {
+    const auto first = data.find(L'|');
+    const auto second = first == std::wstring::npos ? first : data.find(L'|', first + 1);
+    if (second == std::wstring::npos || data.find(L'|', second + 1) != std::wstring::npos) {
         throw std::invalid_argument("the picture's data is not \"folder|picture|layout\"");
     }
     PictureAtInstall parsed{data.substr(0, first), data.substr(first + 1, second - first - 1),

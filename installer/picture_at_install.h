@@ -14,15 +14,15 @@ enum class InstallLayout { AsTheLogonKeyHolds, Centre, Tile, Stretch };
 // The apply's CustomActionData, "[INSTALLDIR]|[PICTURE]|[LAYOUT]" as the package formats it: no
 // folder, path or layout holds a "|".
 struct PictureAtInstall {
-    std::string installFolder;
-    std::string picture;
+    std::wstring installFolder;
+    std::wstring picture;
     InstallLayout layout;
 };
 
-// The data's three fields. Throws std::invalid_argument, naming the fault, for data of another
-// shape, an empty folder or picture, or a LAYOUT other than centre, tile or stretch (in any
-// case of letters) or none.
-[[nodiscard]] PictureAtInstall ParsePictureAtInstall(const std::string& data);
+// The data's three fields, in UTF-16 as Windows Installer holds them. Throws
+// std::invalid_argument, naming the fault, for data of another shape, an empty folder or picture,
+// or a LAYOUT other than centre, tile or stretch (in any case of letters) or none.
+[[nodiscard]] PictureAtInstall ParsePictureAtInstall(const std::wstring& data);
 
 // readBack, the options as the command line reads them back from the logon key, with the
 // layout's display method and stretch: centre is 中央, tile 全体, stretch 中央 and stretched.

@@ -6,6 +6,7 @@
 #include "installer/install_folder.h"
 #include "installer/picture_at_install.h"
 #include "installer/restore_machine.h"
+#include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "shell/shell_verb.h"
 #include "support/immutable_flag.h"
@@ -171,7 +172,7 @@ namespace {
 
 // Windows Installer's side of the action, through the import hooks.
 struct InstallerCalls {
-    std::string customActionData;
+    std::wstring customActionData;
     std::vector<std::string> messages; // "<kind>|<template>|<field 1>"
     int openRecords = 0;
 };
@@ -181,14 +182,15 @@ struct FakeRecord {
     std::string fields[2];
 };
 
-UINT WINAPI GetProperty(MSIHANDLE install, LPCSTR name, LPSTR value, DWORD* size) {
-    if (install != kInstall || std::string(name) != "CustomActionData") return ERROR_INVALID_HANDLE;
-    const std::string& data = installer.customActionData;
+UINT WINAPI GetProperty(MSIHANDLE install, LPCWSTR name, LPWSTR value, DWORD* size) {
+    if (install != kInstall || std::wstring(name) != L"CustomActionData")
+        return ERROR_INVALID_HANDLE;
+    const std::wstring& data = installer.customActionData;
     if (*size <= data.size()) {
         *size = static_cast<DWORD>(data.size());
         return ERROR_MORE_DATA;
     }
-    lstrcpyA(value, data.c_str());
+    lstrcpyW(value, data.c_str());
     *size = static_cast<DWORD>(data.size());
     return ERROR_SUCCESS;
 }
@@ -217,9 +219,9 @@ protected:
     TheCustomAction() {
         installer = InstallerCalls{};
         // As the package formats [INSTALLDIR]: the folder with its final "\".
-        installer.customActionData = folder_.Path() + "\\";
+        installer.customActionData = ToWide(folder_.Path() + "\\");
     }
-    ImportHook getProperty_{"msi.dll", "MsiGetPropertyA", reinterpret_cast<void*>(&GetProperty)};
+    ImportHook getProperty_{"msi.dll", "MsiGetPropertyW", reinterpret_cast<void*>(&GetProperty)};
     ImportHook createRecord_{"msi.dll", "MsiCreateRecord", reinterpret_cast<void*>(&CreateRecord)};
     ImportHook setString_{"msi.dll", "MsiRecordSetStringA",
                           reinterpret_cast<void*>(&SetRecordString)};
@@ -273,48 +275,51 @@ TEST_F(TheCustomAction, WithoutTheInstallFolderItFailsAndTouchesNothing) {
 }
 
 TEST(InstalledProgram, IsOrvanelExeInTheInstallFolderWithOrWithoutItsFinalBackslash) {
-    // 0x95 0x5C is a double-byte character whose trail byte is a backslash.
-    const LeadByteTest leadBytes = [](unsigned char value) { return value == 0x95; };
     const struct {
-        std::string folder;
-        std::string program;
+        std::wstring folder;
+        std::wstring program;
     } cases[] = {
-        {"C:\\Program Files\\Orvanel\\", "C:\\Program Files\\Orvanel\\Orvanel.exe"},
-        {"C:\\Program Files\\Orvanel", "C:\\Program Files\\Orvanel\\Orvanel.exe"},
-        {"C:\\", "C:\\Orvanel.exe"},
-        {"C:\\\x95\x5C", "C:\\\x95\x5C\\Orvanel.exe"},
-        {"C:\\\x95\x5C\\", "C:\\\x95\x5C\\Orvanel.exe"},
+        {L"C:\\Program Files\\Orvanel\\", L"C:\\Program Files\\Orvanel\\Orvanel.exe"},
+        {L"C:\\Program Files\\Orvanel", L"C:\\Program Files\\Orvanel\\Orvanel.exe"},
+        {L"C:\\", L"C:\\Orvanel.exe"},
+        // U+8868 is a character whose Shift-JIS trail byte is a backslash.
+        {L"C:\\\u8868", L"C:\\\u8868\\Orvanel.exe"},
+        {L"C:\\\u8868\\", L"C:\\\u8868\\Orvanel.exe"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ProgramInFolder(c.folder, leadBytes), c.program) << c.folder;
+        EXPECT_EQ(ProgramInFolder(c.folder), c.program);
 }
 
 TEST(PictureAtInstallData, GivesTheFolderThePictureAndTheLayout) {
     const struct {
-        const char* data;
-        const char* picture;
+        const wchar_t* data;
+        const wchar_t* picture;
         InstallLayout layout;
     } cases[] = {
-        {"C:\\Orvanel\\|C:\\p\\logon.jpg|", "C:\\p\\logon.jpg", InstallLayout::AsTheLogonKeyHolds},
-        {"C:\\Orvanel\\|C:\\p\\logon.jpg|centre", "C:\\p\\logon.jpg", InstallLayout::Centre},
-        {"C:\\Orvanel\\|logon.bmp|tile", "logon.bmp", InstallLayout::Tile},
-        {"C:\\Orvanel\\|C:\\p\\a b.jpg|Stretch", "C:\\p\\a b.jpg", InstallLayout::Stretch},
-        {"C:\\Orvanel\\|C:\\p\\logon.jpg|TILE", "C:\\p\\logon.jpg", InstallLayout::Tile},
+        {L"C:\\Orvanel\\|C:\\p\\logon.jpg|", L"C:\\p\\logon.jpg",
+         InstallLayout::AsTheLogonKeyHolds},
+        {L"C:\\Orvanel\\|C:\\p\\logon.jpg|centre", L"C:\\p\\logon.jpg", InstallLayout::Centre},
+        {L"C:\\Orvanel\\|logon.bmp|tile", L"logon.bmp", InstallLayout::Tile},
+        {L"C:\\Orvanel\\|C:\\p\\a b.jpg|Stretch", L"C:\\p\\a b.jpg", InstallLayout::Stretch},
+        {L"C:\\Orvanel\\|C:\\\ud55c\\logon.jpg|TILE", L"C:\\\ud55c\\logon.jpg",
+         InstallLayout::Tile},
     };
     for (const auto& c : cases) {
         const PictureAtInstall parsed = ParsePictureAtInstall(c.data);
-        EXPECT_EQ(parsed.installFolder, "C:\\Orvanel\\") << c.data;
+        EXPECT_EQ(parsed.installFolder, L"C:\\Orvanel\\") << c.data;
         EXPECT_EQ(parsed.picture, c.picture) << c.data;
         EXPECT_EQ(parsed.layout, c.layout) << c.data;
     }
 }
 
 TEST(PictureAtInstallData, OfAnotherShapeOrWithAnUnknownLayoutIsRefused) {
-    for (const char* data :
-         {"", "C:\\Orvanel\\", "C:\\Orvanel\\|C:\\p\\logon.jpg",
-          "C:\\Orvanel\\|C:\\p\\logon.jpg|centre|tile", "|C:\\p\\logon.jpg|centre",
-          "C:\\Orvanel\\||centre", "C:\\Orvanel\\|C:\\p\\logon.jpg|center",
-          "C:\\Orvanel\\|C:\\p\\logon.jpg| centre"}) {
+    for (const wchar_t* data :
+         {L"", L"C:\\Orvanel\\", L"C:\\Orvanel\\|C:\\p\\logon.jpg",
+          L"C:\\Orvanel\\|C:\\p\\logon.jpg|centre|tile", L"|C:\\p\\logon.jpg|centre",
+          L"C:\\Orvanel\\||centre", L"C:\\Orvanel\\|C:\\p\\logon.jpg|center",
+          L"C:\\Orvanel\\|C:\\p\\logon.jpg| centre",
+          // A full-width letter is no ASCII one.
+          L"C:\\Orvanel\\|C:\\p\\logon.jpg|\uff43entre"}) {
         EXPECT_THROW((void)ParsePictureAtInstall(data), std::invalid_argument) << data;
     }
 }
@@ -357,17 +362,17 @@ protected:
         } catch (const std::exception&) {
         }
     }
-    std::string Data(const std::string& picture, const std::string& layout) const {
-        return folder_.Path() + "\\|" + picture + "|" + layout;
+    std::wstring Data(const std::wstring& picture, const std::wstring& layout) const {
+        return ToWide(folder_.Path()) + L"\\|" + picture + L"|" + layout;
     }
 };
 
 } // namespace
 
 TEST_F(TheApplyAtInstall, ConvertsAJpegBesideTheInstalledProgramAndLaysItOut) {
-    const std::string picture = WindowsPath(TestImage("testorig.jpg"));
+    const std::wstring picture = ToWide(WindowsPath(TestImage("testorig.jpg")));
     for (const char* layout : {"tile", "stretch", "centre"}) {
-        installer.customActionData = Data(picture, layout);
+        installer.customActionData = Data(picture, ToWide(layout));
         ::DeleteFileA(bitmap.c_str());
         EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_SUCCESS)) << layout;
         EXPECT_EQ(Logon("Wallpaper"), bitmap) << layout;
@@ -381,7 +386,7 @@ TEST_F(TheApplyAtInstall, ConvertsAJpegBesideTheInstalledProgramAndLaysItOut) {
 }
 
 TEST_F(TheApplyAtInstall, WithoutALayoutKeepsTheLogonKeysAndWritesABitmapPathAsGiven) {
-    installer.customActionData = Data("C:\\pictures\\corp.bmp", "");
+    installer.customActionData = Data(L"C:\\pictures\\corp.bmp", L"");
     EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_EQ(Logon("Wallpaper"), "C:\\pictures\\corp.bmp");
     EXPECT_EQ(Logon("TileWallpaper"), "0");
@@ -391,7 +396,7 @@ TEST_F(TheApplyAtInstall, WithoutALayoutKeepsTheLogonKeysAndWritesABitmapPathAsG
 TEST_F(TheApplyAtInstall, FailsTheInstallAndAppliesNothingForAPictureThatIsNoJpeg) {
     const std::string broken = folder_.File("broken.jpg");
     WriteBytes(broken, {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
-    installer.customActionData = Data(broken, "centre");
+    installer.customActionData = Data(ToWide(broken), L"centre");
     EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
     ASSERT_EQ(installer.messages.size(), 1u);
     EXPECT_EQ(installer.messages[0].rfind(kErrorKind + "|Orvanel: [1]|", 0), 0u)
@@ -404,7 +409,7 @@ TEST_F(TheApplyAtInstall, FailsTheInstallAndAppliesNothingForAPictureThatIsNoJpe
 }
 
 TEST_F(TheApplyAtInstall, FailsTheInstallAndAppliesNothingForAnUnknownLayout) {
-    installer.customActionData = Data(WindowsPath(TestImage("testorig.jpg")), "middle");
+    installer.customActionData = Data(ToWide(WindowsPath(TestImage("testorig.jpg"))), L"middle");
     EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
     EXPECT_EQ(installer.messages,
               std::vector<std::string>{kErrorKind + "|Orvanel: [1]|LAYOUT is \"middle\": it must "
@@ -412,4 +417,20 @@ TEST_F(TheApplyAtInstall, FailsTheInstallAndAppliesNothingForAnUnknownLayout) {
     EXPECT_EQ(Logon("TileWallpaper"), "0");
     EXPECT_EQ(Logon("WallpaperStyle"), "2");
     EXPECT_EQ(ReadBytes(bitmap), (std::vector<unsigned char>{'B', 'M'}));
+}
+
+// PICTURE is any path the command line takes: also one that the ANSI code page cannot spell.
+TEST_F(TheApplyAtInstall, TakesAPicturePathOutsideTheAnsiCodePage) {
+    const std::wstring folder = ToWide(folder_.Path()) + L"\\\ud55c\uae00";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring picture = folder + L"\\logon.jpg";
+    ASSERT_TRUE(
+        ::CopyFileW(ToWide(WindowsPath(TestImage("testorig.jpg"))).c_str(), picture.c_str(), TRUE));
+    installer.customActionData = Data(picture, L"tile");
+    EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_TRUE(installer.messages.empty()) << installer.messages.front();
+    EXPECT_EQ(Logon("Wallpaper"), bitmap);
+    EXPECT_EQ(Logon("TileWallpaper"), "1");
+    ::DeleteFileW(picture.c_str());
+    ::RemoveDirectoryW(folder.c_str());
 }

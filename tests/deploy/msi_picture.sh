@@ -106,6 +106,12 @@ for case in "centre|C:\\pictures\\logon.jpg|$bitmap|0|0" "tile|C:\\pictures\\log
     [ "$(logon)" = "$wallpaper|$tile|$style" ] || fail "PICTURE=$path LAYOUT=$layout: $(logon)"
 done
 
+# A path that the ANSI code page cannot spell, as the command line takes it.
+mkdir -p "$pictures/한글"
+cp "$picture" "$pictures/한글/logon.jpg"
+[ "$(repair 'PICTURE=C:\pictures\한글\logon.jpg' LAYOUT=stretch)" = 0 ] || fail "the repair with a Korean path failed"
+[ "$(logon)" = "$bitmap|0|2" ] || fail "PICTURE with a Korean path: $(logon)"
+
 # A repair given nothing applies what the last install was given again.
 [ "$(repair 'PICTURE=C:\pictures\logon.jpg' LAYOUT=tile)" = 0 ] || fail "the repair with tile failed"
 wine reg add "$logon_key" /v Wallpaper /d 'C:\windows\other.bmp' /f </dev/null >/dev/null 2>&1
