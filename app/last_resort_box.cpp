@@ -9,6 +9,8 @@
 #include "platform/errors.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
+#include "platform/text_code_page.h"
+#include "platform/ui_texts.h"
 
 #include <windows.h>
 
@@ -38,10 +40,10 @@ void ShowLastResortError(const std::exception& error) {
     const auto* known = dynamic_cast<const Error*>(&error);
     const std::string kind = known ? KindName(known->Kind()) : std::string("Exception");
     const void* address = known ? known->Address() : nullptr;
-    const std::string text =
-        LastResortText(kind, FileNameOf(ExecutablePathToShow()), address, error.what());
-    ShowErrorBox(nullptr, text, "アプリケーション エラー", MB_OK | MB_ICONERROR | MB_TASKMODAL,
-                 Application::Instance().Title());
+    const std::string text = LastResortText(kind, TextOfAnsi(FileNameOf(ExecutablePathToShow())),
+                                            address, error.what(), Text(TextId::LastResortOrigin));
+    ShowErrorBox(nullptr, text, Text(TextId::LastResortCaption),
+                 MB_OK | MB_ICONERROR | MB_TASKMODAL, Application::Instance().Title());
 }
 
 } // namespace orvanel

@@ -4,7 +4,7 @@
 #include "forms/error_box.h"
 #include "forms/form.h"
 #include "platform/error_text.h"
-#include "platform/system_text.h"
+#include "platform/text_code_page.h"
 
 #include <commctrl.h>
 
@@ -32,7 +32,7 @@ void Application::Run(Form& mainForm) {
     default: mainForm.Show(SW_SHOWNORMAL); break;
     }
     MSG message;
-    while (::GetMessageA(&message, nullptr, 0, 0) > 0)
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
         Handle(message);
 }
 
@@ -40,9 +40,9 @@ void Application::Handle(MSG& message) {
     Guarded([&] {
         Form* form = FormOf(message.hwnd);
         if (form && form->PreviewKey(message)) return;
-        if (form && ::IsDialogMessageA(form->Handle(), &message)) return;
+        if (form && ::IsDialogMessageW(form->Handle(), &message)) return;
         ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
+        ::DispatchMessageW(&message);
     });
 }
 
@@ -89,7 +89,7 @@ bool Application::Guarded(const std::function<void()>& work) noexcept {
 void Application::ShowException(const std::exception& error) {
     HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
     if (owner && !::IsWindowVisible(owner)) owner = nullptr;
-    const std::string text = ErrorBoxText(error.what(), IsAnsiLeadByte);
+    const std::string text = ErrorBoxText(error.what(), IsTextLeadByte);
     ShowErrorBox(owner, text, title_, MB_OK | MB_ICONERROR, title_);
 }
 

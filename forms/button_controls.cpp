@@ -8,11 +8,11 @@ namespace orvanel {
 
 namespace {
 
-constexpr char kOriginalProcProperty[] = "OrvanelGroupBoxProc";
+constexpr wchar_t kOriginalProcProperty[] = L"OrvanelGroupBoxProc";
 
 // A group box's own procedure drops its children's notifications: pass them to the form.
 LRESULT CALLBACK ForwardingGroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(::GetPropA(window, kOriginalProcProperty));
+    const auto original = reinterpret_cast<WNDPROC>(::GetPropW(window, kOriginalProcProperty));
     LRESULT passed = 0;
     if (PassChildMessageToForm(window, message, wParam, lParam, passed)) return passed;
     switch (message) {
@@ -24,17 +24,18 @@ LRESULT CALLBACK ForwardingGroupBoxProc(HWND window, UINT message, WPARAM wParam
         return TRUE;
     }
     case WM_NCDESTROY:
-        ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        ::RemovePropA(window, kOriginalProcProperty);
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        ::RemovePropW(window, kOriginalProcProperty);
         break;
     }
-    return ::CallWindowProcA(original, window, message, wParam, lParam);
+    return ::CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 void ForwardNotificationsToForm(HWND groupBox) {
-    const LONG_PTR original = ::SetWindowLongPtrA(
+    // A Unicode procedure, so that the caption passes through unconverted.
+    const LONG_PTR original = ::SetWindowLongPtrW(
         groupBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForwardingGroupBoxProc));
-    ::SetPropA(groupBox, kOriginalProcProperty, reinterpret_cast<HANDLE>(original));
+    ::SetPropW(groupBox, kOriginalProcProperty, reinterpret_cast<HANDLE>(original));
 }
 
 } // namespace

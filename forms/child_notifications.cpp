@@ -12,7 +12,7 @@ bool PassChildMessageToForm(HWND container, UINT message, WPARAM wParam, LPARAM 
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
-        result = ::SendMessageA(::GetAncestor(container, GA_ROOT), message, wParam, lParam);
+        result = ::SendMessageW(::GetAncestor(container, GA_ROOT), message, wParam, lParam);
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 #include "forms/control.h"
 
 #include "forms/design_scale.h"
+#include "platform/text_code_page.h"
 
 #include <vector>
 
@@ -34,11 +35,13 @@ void Control::SetText(const std::string& text) {
 void Control::CreateChild(Form& form, HWND parent, const char* className, const std::string& text,
                           DWORD style, DWORD exStyle, const Bounds& bounds) {
     id_ = form.RegisterControl(*this);
-    handle_ = ::CreateWindowExA(
-        exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, Scaled(bounds.left),
-        Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height), parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
+    // A Unicode window, so that its caption is the text whatever the ANSI code page.
+    handle_ = ::CreateWindowExW(exStyle, WideText(className).c_str(), WideText(text).c_str(),
+                                WS_CHILD | WS_VISIBLE | style, Scaled(bounds.left),
+                                Scaled(bounds.top), Scaled(bounds.width), Scaled(bounds.height),
+                                parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                                ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
 }
 
 } // namespace orvanel

@@ -23,6 +23,7 @@ public:
     void SetEnabled(bool enabled);
     bool Visible() const;
     void SetVisible(bool visible);
+    // The control's text as a value, in the ANSI code page (an edit's number, a label's letter).
     std::string Text() const;
     void SetText(const std::string& text);
 
@@ -31,7 +32,8 @@ public:
 
 protected:
     // Creates the control as a child of parent (the form or a group box) at its design bounds,
-    // in the form's font. Controls are created in tab order.
+    // in the form's font, with text (in the text code page) as its caption. Controls are created
+    // in tab order.
     void CreateChild(Form& form, HWND parent, const char* className, const std::string& text,
                      DWORD style, DWORD exStyle, const Bounds& bounds);
 

@@ -2,6 +2,7 @@
 #include "forms/design_scale.h"
 
 #include "platform/handles.h"
+#include "platform/text_code_page.h"
 
 namespace orvanel {
 
@@ -20,10 +21,10 @@ int Scaled(int designPixels) {
     return ::MulDiv(designPixels, DisplayDpi(), 96);
 }
 
-HFONT CreateDesignFont(const char* face) {
-    return ::CreateFontA(-Scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+HFONT CreateDesignFont(const char* face, BYTE charSet) {
+    return ::CreateFontW(-Scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charSet,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, face);
+                         DEFAULT_PITCH | FF_DONTCARE, WideText(face).c_str());
 }
 
 } // namespace orvanel

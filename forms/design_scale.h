@@ -7,7 +7,8 @@ namespace orvanel {
 
 // A design length in pixels at 96 dpi, scaled to the display's dpi.
 int Scaled(int designPixels);
-// The design font in face: Shift-JIS character set, character height 12 design pixels.
-HFONT CreateDesignFont(const char* face);
+// The design font in face (in the text code page) and the character set, character height 12
+// design pixels.
+HFONT CreateDesignFont(const char* face, BYTE charSet);
 
 } // namespace orvanel

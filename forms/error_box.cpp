@@ -2,6 +2,7 @@
 #include "forms/error_box.h"
 
 #include "platform/handles.h"
+#include "platform/text_code_page.h"
 
 namespace orvanel {
 
@@ -38,7 +39,7 @@ bool WindowStationVisible() {
 void ShowErrorBox(HWND owner, const std::string& text, const std::string& caption, UINT style,
                   const std::string& eventSource) {
     if (WindowStationVisible()) {
-        ::MessageBoxA(owner, text.c_str(), caption.c_str(), style);
+        ::MessageBoxW(owner, WideText(text).c_str(), WideText(caption).c_str(), style);
         return;
     }
     WriteToStandardError(text);

@@ -6,6 +6,7 @@
 #include "forms/design_scale.h"
 #include "forms/status_bar.h"
 #include "forms/window_class.h"
+#include "platform/text_code_page.h"
 
 namespace orvanel {
 
@@ -35,7 +36,7 @@ private:
 Form::~Form() {
     Application::Instance().RemoveForm(*this);
     if (handle_) {
-        ::SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
         ::DestroyWindow(handle_);
     }
 }
@@ -43,15 +44,15 @@ Form::~Form() {
 void Form::CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle,
                       const Bounds& outerBounds, HWND owner, HMENU menu, const FormLook& look) {
     HINSTANCE module = Application::Instance().Module();
-    if (!module) module = ::GetModuleHandleA(nullptr);
+    if (!module) module = ::GetModuleHandleW(nullptr);
     RegisterWindowClassOnce(module, WindowClass{className, WindowProc, 0,
                                                 reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                                                 look.iconName});
-    font_.Reset(CreateDesignFont(look.fontFace));
+    font_.Reset(CreateDesignFont(look.fontFace, look.charSet));
     Application::Instance().AddForm(*this);
-    ::CreateWindowExA(exStyle, className, caption.c_str(), style, outerBounds.left, outerBounds.top,
-                      Scaled(outerBounds.width), Scaled(outerBounds.height), owner, menu, module,
-                      this);
+    ::CreateWindowExW(exStyle, WideText(className).c_str(), WideText(caption).c_str(), style,
+                      outerBounds.left, outerBounds.top, Scaled(outerBounds.width),
+                      Scaled(outerBounds.height), owner, menu, module, this);
 }
 
 void Form::Show(int showCommand) {
@@ -108,7 +109,7 @@ int Form::ShowModal() {
         if (HWND first = ::GetNextDlgTabItem(handle_, nullptr, FALSE)) ::SetFocus(first);
         MSG message;
         while (modalResult_ == 0 && handle_) {
-            const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+            const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
             if (got == -1) break;
             if (got == 0) {
                 // The quit request ends the modal loop first, then the application's.
@@ -166,7 +167,7 @@ LRESULT Form::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
-    return ::DefWindowProcA(handle_, message, wParam, lParam);
+    return ::DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -181,17 +182,17 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Form* form = nullptr;
     if (message == WM_NCCREATE) {
-        form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->handle_ = window;
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     } else {
-        form = reinterpret_cast<Form*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        form = reinterpret_cast<Form*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     }
-    if (!form) return ::DefWindowProcA(window, message, wParam, lParam);
+    if (!form) return ::DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         form->handle_ = nullptr;
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
     // Errors end the handler here: they never unwind into the system's frames.
     LRESULT result = 0;
@@ -199,7 +200,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
             [&] { result = form->Dispatch(message, wParam, lParam); })) {
         return result;
     }
-    return message == WM_CREATE ? 0 : ::DefWindowProcA(window, message, wParam, lParam);
+    return message == WM_CREATE ? 0 : ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace orvanel

@@ -25,10 +25,12 @@ struct Bounds {
 };
 
 // What the program gives each of its forms from its resources and its design: the icon of the
-// window class (a resource name, null for none) and the face of the design font.
+// window class (a resource name, null for none), the face of the design font (in the text code
+// page) and its character set.
 struct FormLook {
     const char* iconName;
     const char* fontFace;
+    BYTE charSet;
 };
 
 class Form {
@@ -68,9 +70,9 @@ public:
     void SetDefaultButton(const Control& button);
 
 protected:
-    // Creates the window hidden, with the design font in the look's face; then CreateControls
-    // and OnCreate run inside its WM_CREATE. className names the window class (one per form
-    // class).
+    // Creates the window hidden, a Unicode window with the design font in the look's face; then
+    // CreateControls and OnCreate run inside its WM_CREATE. className names the window class (one
+    // per form class); caption is in the text code page.
     void CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle,
                     const Bounds& outerBounds, HWND owner, HMENU menu, const FormLook& look);
 

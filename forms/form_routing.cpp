@@ -8,6 +8,7 @@
 #include "forms/status_bar.h"
 #include "platform/ansi_text.h"
 #include "platform/system_text.h"
+#include "platform/text_code_page.h"
 
 #include <cctype>
 
@@ -94,7 +95,7 @@ bool Form::RouteMenuMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
             item = (flags & MF_POPUP) ? menu_->ItemByPopup(::GetSubMenu(menu, LOWORD(wParam)))
                                       : menu_->ItemById(LOWORD(wParam));
         }
-        ShowHint(item ? LongHintPart(item->Design().hint, IsAnsiLeadByte) : std::string());
+        ShowHint(item ? LongHintPart(item->Design().hint, IsTextLeadByte) : std::string());
         result = 0;
         return true;
     }

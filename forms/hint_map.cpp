@@ -2,7 +2,7 @@
 #include "forms/hint_map.h"
 
 #include "forms/hint_text.h"
-#include "platform/system_text.h"
+#include "platform/text_code_page.h"
 
 namespace orvanel {
 
@@ -17,7 +17,7 @@ std::string HintMap::LongHintAt(HWND root, POINT screenPoint) const {
     }
     for (HWND window = deepest; window; window = window == root ? nullptr : ::GetParent(window)) {
         const auto hint = hints_.find(window);
-        if (hint != hints_.end()) return LongHintPart(hint->second, IsAnsiLeadByte);
+        if (hint != hints_.end()) return LongHintPart(hint->second, IsTextLeadByte);
     }
     return std::string();
 }

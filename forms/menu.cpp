@@ -1,6 +1,8 @@
 // A form's menu bar and its shortcut keys.
 #include "forms/menu.h"
 
+#include "platform/text_code_page.h"
+
 namespace orvanel {
 
 namespace {
@@ -54,14 +56,16 @@ void MainMenu::Build(HWND window, HIMAGELIST images) {
             for (MenuItem* item : items) {
                 item->ownerMenu_ = menu;
                 const MenuItemDesign& design = item->design_;
-                MENUITEMINFOA info = {};
+                MENUITEMINFOW info = {};
                 info.cbSize = sizeof info;
                 info.fMask = MIIM_ID | MIIM_FTYPE;
                 info.wID = item->id_;
                 info.fType = MFT_SEPARATOR;
-                std::string text = design.caption;
+                std::wstring text;
                 if (design.caption != "-") {
-                    if (!design.shortcut.text.empty()) text += "\t" + design.shortcut.text;
+                    text = WideText(design.caption);
+                    if (!design.shortcut.text.empty())
+                        text += L"\t" + WideText(design.shortcut.text);
                     info.fMask |= MIIM_STRING;
                     info.fType = MFT_STRING;
                     info.dwTypeData = &text[0];
@@ -83,7 +87,7 @@ void MainMenu::Build(HWND window, HIMAGELIST images) {
                     info.fMask |= MIIM_BITMAP;
                     info.hbmpItem = HBMMENU_CALLBACK;
                 }
-                ::InsertMenuItemA(menu, ::GetMenuItemCount(menu), TRUE, &info);
+                ::InsertMenuItemW(menu, ::GetMenuItemCount(menu), TRUE, &info);
             }
             for (MenuItem* item : items) {
                 if (item->design_.isDefault) ::SetMenuDefaultItem(menu, item->id_, FALSE);

@@ -2,6 +2,7 @@
 #include "forms/message_dialog.h"
 
 #include "forms/application.h"
+#include "platform/text_code_page.h"
 
 #include <string>
 #include <utility>
@@ -65,7 +66,7 @@ private:
 
 void ShowErrorDialog(HWND owner, const std::string& caption, const std::string& text) {
     CentreNextBoxOnScreen centre;
-    ::MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    ::MessageBoxW(owner, WideText(text).c_str(), WideText(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
 } // namespace orvanel

@@ -2,6 +2,7 @@
 #include "forms/status_bar.h"
 
 #include "forms/design_scale.h"
+#include "platform/text_code_page.h"
 
 #include <commctrl.h>
 
@@ -13,12 +14,13 @@ void StatusBar::Create(Form& form, HWND parent, const Bounds& bounds) {
     CreateChild(form, parent, STATUSCLASSNAMEA, "",
                 CCS_NORESIZE | CCS_NOPARENTALIGN | SBARS_SIZEGRIP, 0, bounds);
     height_ = Scaled(bounds.height);
-    ::SendMessageA(handle_, SB_SIMPLE, TRUE, 0);
+    ::SendMessageW(handle_, SB_SIMPLE, TRUE, 0);
 }
 
 void StatusBar::SetSimpleText(const std::string& text) {
     simpleText_ = text;
-    ::SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(handle_, SB_SETTEXTW, SB_SIMPLEID,
+                   reinterpret_cast<LPARAM>(WideText(text).c_str()));
 }
 
 void StatusBar::FollowParentSize() {

@@ -1,12 +1,15 @@
 // The framework's own window classes.
 #include "forms/window_class.h"
 
+#include "platform/text_code_page.h"
+
 namespace orvanel {
 
 void RegisterWindowClassOnce(HINSTANCE module, const WindowClass& windowClass) {
-    WNDCLASSEXA registered = {};
+    const std::wstring name = WideText(windowClass.name);
+    WNDCLASSEXW registered = {};
     registered.cbSize = sizeof registered;
-    if (::GetClassInfoExA(module, windowClass.name, &registered)) return;
+    if (::GetClassInfoExW(module, name.c_str(), &registered)) return;
     registered = {};
     registered.cbSize = sizeof registered;
     registered.lpfnWndProc = windowClass.procedure;
@@ -14,9 +17,9 @@ void RegisterWindowClassOnce(HINSTANCE module, const WindowClass& windowClass) {
     registered.hInstance = module;
     registered.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     registered.hbrBackground = windowClass.background;
-    registered.lpszClassName = windowClass.name;
+    registered.lpszClassName = name.c_str();
     if (windowClass.iconName) registered.hIcon = ::LoadIconA(module, windowClass.iconName);
-    ::RegisterClassExA(&registered);
+    ::RegisterClassExW(&registered);
 }
 
 LRESULT SelfPaintingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -32,7 +35,7 @@ LRESULT SelfPaintingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_PRINTCLIENT: paint(window, reinterpret_cast<HDC>(wParam)); return 0;
     }
-    return ::DefWindowProcA(window, message, wParam, lParam);
+    return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 void FillWithParentBackground(HWND window, HDC dc, const RECT& area) {

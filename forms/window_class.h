@@ -15,7 +15,8 @@ struct WindowClass {
     const char* iconName = nullptr; // an icon resource of the module, null for none
 };
 
-// Registers the class in module, with the arrow cursor, unless module has it already.
+// Registers the class in module as a Unicode window class, with the arrow cursor, unless module
+// has it already.
 void RegisterWindowClassOnce(HINSTANCE module, const WindowClass& windowClass);
 
 // The messages of a window that paints all of itself with paint: the background is never erased

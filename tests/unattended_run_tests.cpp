@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "support/import_hook.h"
 #include "support/registry_snapshot.h"
+#include "support/shift_jis_text.h"
 #include "support/test_files.h"
 #include "support/unseen_station.h"
 
@@ -119,8 +120,9 @@ struct Calls {
 Calls calls;
 const HANDLE kFakeSource = reinterpret_cast<HANDLE>(0x5eed);
 
-int WINAPI RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT style) {
-    calls.boxes.push_back(std::string(caption) + "|" + text + "|" + std::to_string(style));
+int WINAPI RecordBox(HWND, LPCWSTR text, LPCWSTR caption, UINT style) {
+    calls.boxes.push_back(ShiftJisOf(caption) + "|" + ShiftJisOf(text) + "|" +
+                          std::to_string(style));
     return IDOK;
 }
 HANDLE WINAPI RecordSource(LPCSTR server, LPCSTR source) {
@@ -194,7 +196,7 @@ protected:
         calls = Calls{};
         Application::Instance().SetTitle("Orvanel");
     }
-    ImportHook boxHook_{"user32.dll", "MessageBoxA", reinterpret_cast<void*>(&RecordBox)};
+    ImportHook boxHook_{"user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordBox)};
     ImportHook sourceHook_{"advapi32.dll", "RegisterEventSourceA",
                            reinterpret_cast<void*>(&RecordSource)};
     ImportHook eventHook_{"advapi32.dll", "ReportEventA", reinterpret_cast<void*>(&RecordEvent)};

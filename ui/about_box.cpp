@@ -3,6 +3,7 @@
 
 #include "forms/design_scale.h"
 #include "platform/handles.h"
+#include "platform/ui_texts.h"
 #include "ui/form_look.h"
 #include "ui/resource_ids.h"
 
@@ -51,7 +52,7 @@ void GrowToFitText(const Label& label) {
 } // namespace
 
 TAboutBox::TAboutBox(Form& owner) {
-    CreateForm("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", kDialogStyle, kDialogExStyle,
+    CreateForm("TAboutBox", Text(TextId::AboutCaption), kDialogStyle, kDialogExStyle,
                Bounds{0, 0, kClientWidth, kClientHeight}, owner.Handle(), nullptr, kProgramLook);
     SetBoundsOnScreen(CentredOnScreen(Scaled(kClientWidth), Scaled(kClientHeight)));
 }
@@ -65,7 +66,8 @@ void TAboutBox::CreateControls() {
     ProductName.Create(*this, Panel1.Handle(), "Orvanel.EXE", Bounds{88, 16, 125, 12});
     Version.Create(*this, Panel1.Handle(), "Version " ORVANEL_VERSION, Bounds{88, 40, 65, 12});
     Copyright.Create(*this, Panel1.Handle(), ORVANEL_COPYRIGHT, Bounds{8, 80, 185, 12});
-    Comments.Create(*this, Panel1.Handle(), "Orvanelを設定します。", Bounds{8, 104, 176, 12}, true);
+    Comments.Create(*this, Panel1.Handle(), Text(TextId::AboutComments), Bounds{8, 104, 176, 12},
+                    true);
     // The version label keeps its designed width.
     for (const Label* oneLine : {&ProductName, &Copyright})
         GrowToFitText(*oneLine);

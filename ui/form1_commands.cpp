@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/shell_execute_error.h"
 #include "platform/system_text.h"
+#include "platform/ui_texts.h"
 #include "shell/shell_verb.h"
 #include "ui/about_box.h"
 #include "ui/help_file.h"
@@ -30,7 +31,6 @@ RegistryHandle DesktopKey() {
 }
 
 // The caption of the box that reports a home page that could not be opened.
-constexpr char kErrorCaption[] = "エラー";
 
 // The folder part of a path with its trailing separator: everything up to its last "\" or ":"
 // (kept), as the picture dialog opens in it next time.
@@ -88,7 +88,7 @@ void TForm1::HomePage1Click() {
         ::ShellExecuteA(Handle(), "Open", ORVANEL_HOMEPAGE, "", "", SW_SHOW));
     if (result < 32) {
         ::MessageBeep(0);
-        ShowErrorDialog(Handle(), kErrorCaption,
+        ShowErrorDialog(Handle(), Text(TextId::ErrorCaption),
                         SystemMessage(ShellExecuteErrorCode(static_cast<long>(result))));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/ansi_text.h"
 #include "platform/handles.h"
 #include "platform/system_text.h"
+#include "platform/text_code_page.h"
 #include "ui/file_filter.h"
 #include "ui/picture_preview.h"
 
@@ -156,8 +157,8 @@ void OpenPictureDialog::SetInitialDir(const std::wstring& folder) {
 bool OpenPictureDialog::Execute(HWND owner) {
     // The dialog works in UTF-16, so that a name the ANSI code page cannot represent comes back
     // whole.
-    const std::wstring filterList = ToWide(NulSeparatedFilter(filter_, IsAnsiLeadByte));
-    const std::wstring title = ToWide(title_);
+    const std::wstring filterList = WideText(NulSeparatedFilter(filter_, IsTextLeadByte));
+    const std::wstring title = WideText(title_);
     const GlobalFreeOnExit previewTemplate = PreviewTemplate();
     PicturePreview preview;
     std::vector<wchar_t> file(kFileBufferLength, L'\0');
