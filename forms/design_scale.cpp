@@ -21,8 +21,9 @@ int Scaled(int designPixels) {
     return ::MulDiv(designPixels, DisplayDpi(), 96);
 }
 
-HFONT CreateDesignFont(const char* face, BYTE charSet) {
-    return ::CreateFontW(-Scaled(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charSet,
+HFONT CreateDesignFont(const char* face, BYTE charSet, int height) {
+    const int scaled = height < 0 ? -Scaled(-height) : Scaled(height);
+    return ::CreateFontW(scaled, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charSet,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                          DEFAULT_PITCH | FF_DONTCARE, WideText(face).c_str());
 }

@@ -7,8 +7,8 @@ namespace orvanel {
 
 // A design length in pixels at 96 dpi, scaled to the display's dpi.
 int Scaled(int designPixels);
-// The design font in face (in the text code page) and the character set, character height 12
-// design pixels.
-HFONT CreateDesignFont(const char* face, BYTE charSet);
+// The design font in face (in the text code page), the character set and height design pixels
+// (negative: of the characters, positive: of the line).
+HFONT CreateDesignFont(const char* face, BYTE charSet, int height);
 
 } // namespace orvanel

@@ -48,7 +48,7 @@ void Form::CreateForm(const char* className, const std::string& caption, DWORD s
     RegisterWindowClassOnce(module, WindowClass{className, WindowProc, 0,
                                                 reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                                                 look.iconName});
-    font_.Reset(CreateDesignFont(look.fontFace, look.charSet));
+    font_.Reset(CreateDesignFont(look.fontFace, look.charSet, look.fontHeight));
     Application::Instance().AddForm(*this);
     ::CreateWindowExW(exStyle, WideText(className).c_str(), WideText(caption).c_str(), style,
                       outerBounds.left, outerBounds.top, Scaled(outerBounds.width),

@@ -26,11 +26,13 @@ struct Bounds {
 
 // What the program gives each of its forms from its resources and its design: the icon of the
 // window class (a resource name, null for none), the face of the design font (in the text code
-// page) and its character set.
+// page), its character set and its height in design pixels (negative: of the characters,
+// positive: of the whole line, as CreateFont takes it).
 struct FormLook {
     const char* iconName;
     const char* fontFace;
     BYTE charSet;
+    int fontHeight;
 };
 
 class Form {

@@ -8,9 +8,11 @@
 
 namespace orvanel {
 
-inline const FormLook kProgramLook{ORVANEL_MAIN_ICON, Text(TextId::DesignFontFace).c_str(),
-                                   static_cast<BYTE>(UserUiLanguage() == UiLanguage::Japanese
-                                                         ? SHIFTJIS_CHARSET
-                                                         : DEFAULT_CHARSET)};
+// The design's Japanese font has characters 12 pixels high, which fill its lines; a Latin face
+// draws its letters within lines as high as the designed labels, 12 pixels.
+inline const FormLook kProgramLook =
+    UserUiLanguage() == UiLanguage::Japanese
+        ? FormLook{ORVANEL_MAIN_ICON, Text(TextId::DesignFontFace).c_str(), SHIFTJIS_CHARSET, -12}
+        : FormLook{ORVANEL_MAIN_ICON, Text(TextId::DesignFontFace).c_str(), DEFAULT_CHARSET, 12};
 
 } // namespace orvanel
