@@ -8,6 +8,7 @@
 #include "platform/file_removal.h"
 #include "platform/machine_lock.h"
 #include "platform/module_path.h"
+#include "platform/ui_texts.h"
 #include "shell/shell_verb.h"
 #include "wallpaper/logon_values.h"
 
@@ -25,8 +26,7 @@ void RemoveShellVerb() {
         UnregisterShellVerb(picture.extension, ExtensionKey::OpenExisting);
         if (IsShellVerbRegistered(picture.extension, ExtensionKey::OpenExisting))
             throw Error(ErrorKind::AssociationError,
-                        std::string("エクスプローラーのコマンド \"Orvanel\" を ") +
-                            picture.extension + " のファイルの種類から削除できません");
+                        Text(TextId::VerbNotRemoved, {picture.extension}));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/own_folder.h"
 #include "platform/registry.h"
 #include "platform/replacing_file.h"
+#include "platform/ui_texts.h"
 #include "platform/windows_version.h"
 #include "wallpaper/conversion_errors.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
@@ -179,9 +180,8 @@ std::vector<unsigned char> LogonScreenUpdate::EncodedCanvas(const RgbImage& canv
         return EncodeJpeg(canvas, kLockScreenQuality, kLockScreenSampling);
     std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, kOemBackgroundLimit);
     if (!encoded) {
-        throw Error(ErrorKind::LogonPictureSizeError, "ログオン画面の画像を " +
-                                                          std::to_string(kOemBackgroundLimit) +
-                                                          " バイト未満にできません");
+        throw Error(ErrorKind::LogonPictureSizeError,
+                    Text(TextId::LogonPictureTooLarge, {std::to_string(kOemBackgroundLimit)}));
     }
     return std::move(encoded->bytes);
 }

@@ -1,5 +1,7 @@
 // The logon state's machine-wide lock: a protected named mutex, waited for with a limit.
 #include "platform/machine_lock.h"
+#include "platform/text_code_page.h"
+#include "platform/ui_texts.h"
 
 #include "platform/errors.h"
 
@@ -18,9 +20,8 @@ constexpr DWORD kLogonStateWait = 30000;
 constexpr char kLockDescriptor[] = "D:P(A;;GA;;;SY)(A;;GA;;;BA)";
 
 Error WaitFailure(DWORD waitMilliseconds) {
-    return Error(ErrorKind::LockError, "ほかの Orvanel がログオン画面を変更しているため、" +
-                                           std::to_string(waitMilliseconds / 1000) +
-                                           " 秒待っても変更を始められません");
+    return Error(ErrorKind::LockError,
+                 Text(TextId::LockBusy, {std::to_string(waitMilliseconds / 1000)}));
 }
 
 } // namespace
@@ -29,14 +30,13 @@ MachineLock::MachineLock(const char* name, DWORD waitMilliseconds) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(kLockDescriptor, SDDL_REVISION_1,
                                                                 &descriptor, nullptr)) {
-        throw Error(ErrorKind::LockError, "ログオン画面を変更するためのロックを作成できません");
+        throw Error(ErrorKind::LockError, Text(TextId::LockNotCreated));
     }
     const LocalFreeOnExit ownedDescriptor(descriptor);
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     CloseHandleOnExit mutex(::CreateMutexA(&attributes, FALSE, name));
     if (!mutex) {
-        throw Error(ErrorKind::LockError, std::string("ログオン画面を変更するためのロック \"") +
-                                              name + "\" を開けません");
+        throw Error(ErrorKind::LockError, Text(TextId::LockNotOpened, {TextOfAnsi(name)}));
     }
     switch (::WaitForSingleObject(mutex.Get(), waitMilliseconds)) {
     case WAIT_OBJECT_0:

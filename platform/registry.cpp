@@ -1,5 +1,7 @@
 // The registry handle on advapi32: path rules, text values, recursive key deletion.
 #include "platform/registry.h"
+#include "platform/text_code_page.h"
+#include "platform/ui_texts.h"
 
 #include "platform/ansi_path.h"
 #include "platform/ansi_text.h"
@@ -135,11 +137,12 @@ Error UnsafeKeyError(const std::string& key, bool isLink, const void* raisedAt) 
 }
 
 Error WriteFailure(const std::string& name, const void* raisedAt) {
-    return Error(ErrorKind::RegistryError, "'" + name + "' の設定に失敗しました", raisedAt);
+    return Error(ErrorKind::RegistryError, Text(TextId::ValueNotSet, {TextOfAnsi(name)}), raisedAt);
 }
 
 Error DeleteFailure(const std::string& name, const void* raisedAt) {
-    return Error(ErrorKind::RegistryError, "'" + name + "' の削除に失敗しました", raisedAt);
+    return Error(ErrorKind::RegistryError, Text(TextId::ValueNotDeleted, {TextOfAnsi(name)}),
+                 raisedAt);
 }
 
 RegistryValue DwordValue(DWORD value) {
@@ -254,10 +257,10 @@ std::string RegistryHandle::ReadString(const std::string& name) const {
     const LONG status = QueryValue(current_.Get(), name, value);
     if (status == ERROR_FILE_NOT_FOUND) return {};
     if (status != ERROR_SUCCESS)
-        throw Error(ErrorKind::RegistryError, "'" + name + "' の取得に失敗しました");
+        throw Error(ErrorKind::RegistryError, Text(TextId::ValueNotRead, {TextOfAnsi(name)}));
     if (value.bytes.empty()) return {};
     if (!IsText(value.type))
-        throw Error(ErrorKind::RegistryError, "'" + name + "' のデータ型が不正です");
+        throw Error(ErrorKind::RegistryError, Text(TextId::ValueOfWrongType, {TextOfAnsi(name)}));
     return std::string(value.bytes.begin(),
                        std::find(value.bytes.begin(), value.bytes.end(), '\0'));
 }
@@ -289,7 +292,7 @@ bool RegistryHandle::ReadValue(const std::string& name, RegistryValue& value) co
     const LONG status = QueryValue(current_.Get(), name, read);
     if (status == ERROR_FILE_NOT_FOUND) return false;
     if (status != ERROR_SUCCESS)
-        throw Error(ErrorKind::RegistryError, "'" + name + "' の取得に失敗しました");
+        throw Error(ErrorKind::RegistryError, Text(TextId::ValueNotRead, {TextOfAnsi(name)}));
     value.type = read.type;
     value.data.assign(read.bytes.begin(), read.bytes.end());
     return true;

@@ -1,6 +1,7 @@
 // The real System32 and the common application-data folder, with IsWow64Process found at run
 // time (Windows 2000 lacks it).
 #include "platform/system_folders.h"
+#include "platform/ui_texts.h"
 
 #include "platform/errors.h"
 #include "platform/system_function.h"
@@ -39,7 +40,7 @@ std::string RealSystemFolder() {
 std::string CommonAppDataFolder() {
     char folder[MAX_PATH];
     if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, folder))) {
-        throw Error(ErrorKind::FolderError, "共有のアプリケーション データ フォルダーがありません");
+        throw Error(ErrorKind::FolderError, Text(TextId::NoCommonAppDataFolder));
     }
     std::string path(folder);
     if (!path.empty() && path.back() == '\\') path.pop_back();

@@ -2,6 +2,7 @@
 #include "platform/system_text.h"
 
 #include "platform/ansi_text.h"
+#include "platform/text_code_page.h"
 
 #include <windows.h>
 
@@ -12,13 +13,13 @@ bool IsAnsiLeadByte(unsigned char byte) {
 }
 
 std::string SystemMessage(unsigned long code) {
-    char* buffer = nullptr;
-    const DWORD length = ::FormatMessageA(
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length != 0 && buffer ? std::string(buffer, length) : std::string();
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length != 0 && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer) ::LocalFree(buffer);
-    return TrimMessageEnd(std::move(text));
+    return TrimMessageEnd(TextOfWide(text));
 }
 
 } // namespace orvanel

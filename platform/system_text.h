@@ -7,7 +7,8 @@ namespace orvanel {
 
 // IsDBCSLeadByte for the system's ANSI code page.
 bool IsAnsiLeadByte(unsigned char byte);
-// The system's message for an error code, trailing line breaks, blanks and periods removed;
+// The system's message for an error code in the text code page (platform/text_code_page.h),
+// trailing line breaks, blanks and periods removed;
 // empty when the system has no text for it.
 std::string SystemMessage(unsigned long code);
 

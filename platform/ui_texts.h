@@ -88,9 +88,12 @@ enum class TextId {
     OutOfSystemResources,
     JpegError,            // %1 libjpeg's message code
     LogonPictureTooLarge, // %1 the largest size in bytes
+    LockBusy,             // %1 the seconds waited
+    LockNotCreated,
+    LockNotOpened, // %1 the lock's name
 };
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::LogonPictureTooLarge) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::LockNotOpened) + 1;
 
 // One entry of a language's table.
 struct TextEntry {

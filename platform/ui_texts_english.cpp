@@ -77,6 +77,9 @@ constexpr TextEntry kEnglish[] = {
     {TextId::OutOfSystemResources, "Out of system resources"},
     {TextId::JpegError, "JPEG error #%1"},
     {TextId::LogonPictureTooLarge, "Cannot make the logon screen's picture smaller than %1 bytes"},
+    {TextId::LockBusy, "Another Orvanel has been changing the logon screen for %1 seconds, so this change could not start"},
+    {TextId::LockNotCreated, "Cannot create the lock for changing the logon screen"},
+    {TextId::LockNotOpened, "Cannot open the lock \"%1\" for changing the logon screen"},
 };
 // clang-format on
 static_assert(HoldsEveryTextInOrder(kEnglish), "the English table lacks a text or is out of order");

@@ -77,6 +77,9 @@ constexpr TextEntry kJapanese[] = {
     {TextId::OutOfSystemResources, "システム リソースが足りません"},
     {TextId::JpegError, "JPEG エラー #%1"},
     {TextId::LogonPictureTooLarge, "ログオン画面の画像を %1 バイト未満にできません"},
+    {TextId::LockBusy, "ほかの Orvanel がログオン画面を変更しているため、%1 秒待っても変更を始められません"},
+    {TextId::LockNotCreated, "ログオン画面を変更するためのロックを作成できません"},
+    {TextId::LockNotOpened, "ログオン画面を変更するためのロック \"%1\" を開けません"},
 };
 // clang-format on
 static_assert(HoldsEveryTextInOrder(kJapanese),

@@ -3,6 +3,8 @@
 #include "settings/settings_replacement.h"
 
 #include "platform/random_digits.h"
+#include "platform/text_code_page.h"
+#include "platform/ui_texts.h"
 
 #include "platform/errors.h"
 
@@ -41,7 +43,8 @@ bool CopyAll(HANDLE from, HANDLE to) {
 } // namespace
 
 void ThrowCannotWriteSettings(const std::string& path, const void* raisedAt) {
-    throw Error(ErrorKind::SettingsFileError, path + " に書き込めません", raisedAt);
+    throw Error(ErrorKind::SettingsFileError, Text(TextId::CannotWriteSettings, {TextOfAnsi(path)}),
+                raisedAt);
 }
 
 SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(path)) {

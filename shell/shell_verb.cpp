@@ -6,6 +6,8 @@
 #include "platform/errors.h"
 #include "platform/module_path.h"
 #include "platform/registry.h"
+#include "platform/text_code_page.h"
+#include "platform/ui_texts.h"
 
 #include <windows.h>
 
@@ -30,8 +32,7 @@ std::wstring VerbProgramPath() {
     const std::wstring shortPath = ShortPath(path);
     if (!shortPath.empty() && shortPath.find(L'%') == std::wstring::npos) return shortPath;
     throw Error(ErrorKind::AssociationError,
-                "プログラムのパス \"" + ToAnsiLossy(path) +
-                    "\" に % が含まれるため、ファイルに関連付けできません");
+                Text(TextId::PercentInProgramPath, {TextOfWide(path)}));
 }
 
 std::wstring VerbCommandLine() {

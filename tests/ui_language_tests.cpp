@@ -528,8 +528,9 @@ TEST_F(UiTexts, NoEnglishTextIsCutOffAtTheDesignedSizes) {
             EXPECT_LE(line.cx + frame, client.cx)
                 << Expected(control.text) << " in " << client.cx << " pixels";
             // A group's caption stands on its frame, above the client area's inside.
-            if (control.room != Room::GroupCaption)
+            if (control.room != Room::GroupCaption) {
                 EXPECT_LE(line.cy, client.cy) << Expected(control.text);
+            }
         }
     }
 
