@@ -130,9 +130,7 @@ bool IsLink(HKEY key) {
 
 Error UnsafeKeyError(const std::string& key, bool isLink, const void* raisedAt) {
     return Error(ErrorKind::RegistryError,
-                 "キー \"" + key + "\" は" +
-                     (isLink ? "リンクである" : " Administrators と SYSTEM 以外も変更できる") +
-                     "ため使用できません",
+                 Text(isLink ? TextId::KeyIsLink : TextId::KeyOthersCanChange, {TextOfAnsi(key)}),
                  raisedAt);
 }
 

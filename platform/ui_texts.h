@@ -90,10 +90,12 @@ enum class TextId {
     LogonPictureTooLarge, // %1 the largest size in bytes
     LockBusy,             // %1 the seconds waited
     LockNotCreated,
-    LockNotOpened, // %1 the lock's name
+    LockNotOpened,      // %1 the lock's name
+    KeyIsLink,          // %1 the key's path
+    KeyOthersCanChange, // %1 the key's path
 };
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::LockNotOpened) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::KeyOthersCanChange) + 1;
 
 // One entry of a language's table.
 struct TextEntry {

@@ -80,6 +80,8 @@ constexpr TextEntry kEnglish[] = {
     {TextId::LockBusy, "Another Orvanel has been changing the logon screen for %1 seconds, so this change could not start"},
     {TextId::LockNotCreated, "Cannot create the lock for changing the logon screen"},
     {TextId::LockNotOpened, "Cannot open the lock \"%1\" for changing the logon screen"},
+    {TextId::KeyIsLink, "The key \"%1\" cannot be used because it is a link"},
+    {TextId::KeyOthersCanChange, "The key \"%1\" cannot be used because users other than Administrators and SYSTEM can change it"},
 };
 // clang-format on
 static_assert(HoldsEveryTextInOrder(kEnglish), "the English table lacks a text or is out of order");

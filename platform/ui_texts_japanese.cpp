@@ -80,6 +80,8 @@ constexpr TextEntry kJapanese[] = {
     {TextId::LockBusy, "ほかの Orvanel がログオン画面を変更しているため、%1 秒待っても変更を始められません"},
     {TextId::LockNotCreated, "ログオン画面を変更するためのロックを作成できません"},
     {TextId::LockNotOpened, "ログオン画面を変更するためのロック \"%1\" を開けません"},
+    {TextId::KeyIsLink, "キー \"%1\" はリンクであるため使用できません"},
+    {TextId::KeyOthersCanChange, "キー \"%1\" は Administrators と SYSTEM 以外も変更できるため使用できません"},
 };
 // clang-format on
 static_assert(HoldsEveryTextInOrder(kJapanese),
