@@ -3,6 +3,7 @@
 #include "forms/application.h"
 #include "platform/errors.h"
 #include "support/dialog_answerer.h"
+#include "support/option_changes.h"
 #include "support/registry_snapshot.h"
 #include "ui/form1.h"
 #include "wallpaper/logon_values.h"
@@ -43,41 +44,11 @@ std::string LongText() {
     return text.substr(0, 100000);
 }
 
-// The option controls, recording the read-back's calls in order.
-class RecordingControls final : public LogonOptionControls {
-public:
-    void SetDisplayMethod(int index) override {
-        calls.push_back("method " + std::to_string(index));
-    }
-    void SetStretch(bool checked) override {
-        calls.push_back(checked ? "stretch on" : "stretch off");
-    }
-    void SetPositionGiven(bool checked) override {
-        calls.push_back(checked ? "position on" : "position off");
-    }
-    void SetOriginX(const std::string& text) override { calls.push_back("x " + Shown(text)); }
-    void SetOriginY(const std::string& text) override { calls.push_back("y " + Shown(text)); }
-    std::vector<std::string> calls;
-
-private:
-    // Long texts by their length and ends, so that a failure message stays readable.
-    static std::string Shown(const std::string& text) {
-        if (text.size() <= 40) return "'" + text + "'";
-        return "'" + text.substr(0, 10) + "..." + text.substr(text.size() - 10) + "' (" +
-               std::to_string(text.size()) + " bytes)";
-    }
-};
-
-std::string ShownLong() {
-    const std::string text = LongText();
-    return "'" + text.substr(0, 10) + "..." + text.substr(text.size() - 10) + "' (100000 bytes)";
-}
-
 struct ReadBackCase {
     const char* label;
     std::vector<RawValue> values;
-    std::vector<std::string> calls; // what the controls were set to, in order
-    const char* typeError;          // the value the read-back stops at, or nullptr
+    std::vector<std::string> changes; // how the options read back differ from the design
+    const char* typeError;            // the value the read-back stops at, or nullptr
 };
 
 void PrintTo(const ReadBackCase& c, std::ostream* out) {
@@ -99,16 +70,16 @@ TEST_P(HostileLogonValues, ReadBackTakesTextAsStoredAndStopsAtOtherTypes) {
         SetRawValue(HKEY_USERS, kLogonDesktopKey, value.name, value.type, value.bytes.data(),
                     static_cast<DWORD>(value.bytes.size()));
     }
-    RecordingControls controls;
+    LogonOptions options = kDesignedLogonOptions;
     try {
-        ReadLogonOptions(controls);
+        ReadLogonOptions(options);
         EXPECT_EQ(c.typeError, nullptr) << "no error";
     } catch (const Error& error) {
         ASSERT_NE(c.typeError, nullptr) << error.what();
         EXPECT_EQ(KindName(error.Kind()), "RegistryError");
         EXPECT_EQ(error.what(), "'" + std::string(c.typeError) + "' のデータ型が不正です");
     }
-    EXPECT_EQ(controls.calls, c.calls);
+    EXPECT_EQ(ChangesFromDesign(options), c.changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"TileWallpaper", REG_DWORD, ""},
                       {"WallpaperStyle", REG_BINARY, ""},
                       {"WallpaperOriginX", REG_MULTI_SZ, ""}},
-                     {"method 1", "position off"},
+                     {"method 1"},
                      nullptr},
         ReadBackCase{"strings without their terminating NUL",
                      {{"TileWallpaper", REG_SZ, "0"},
@@ -145,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string("\0"
                                    "5",
                                    2)}},
-                     {"method 0", "stretch on", "position off"},
+                     {"method 0", "stretch on"},
                      nullptr},
         ReadBackCase{"expandable strings stay unexpanded",
                      {{"TileWallpaper", REG_EXPAND_SZ, std::string("0\0", 2)},
@@ -153,11 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {"WallpaperOriginY", REG_EXPAND_SZ, std::string("%TEMP%", 6)}},
                      {"method 0", "position on", "x '%WINDIR%'", "y '%TEMP%'"},
                      nullptr},
-        ReadBackCase{"origins longer than any fixed buffer",
-                     {{"WallpaperOriginX", REG_SZ, LongText()},
-                      {"WallpaperOriginY", REG_EXPAND_SZ, LongText() + '\0'}},
-                     {"method 1", "position on", "x " + ShownLong(), "y " + ShownLong()},
-                     nullptr}),
+        ReadBackCase{
+            "origins longer than any fixed buffer",
+            {{"WallpaperOriginX", REG_SZ, LongText()},
+             {"WallpaperOriginY", REG_EXPAND_SZ, LongText() + '\0'}},
+            {"method 1", "position on", "x " + Shown(LongText()), "y " + Shown(LongText())},
+            nullptr}),
     [](const auto& test) {
         std::string name = test.param.label;
         for (char& c : name)

@@ -345,8 +345,7 @@ TEST(PictureAtInstallLayout, SetsTheDisplayMethodAndStretchAndKeepsThePosition) 
         EXPECT_EQ(laidOut.originY, "20");
     }
     // The read-back's "no method selected" tiles, as on the command line.
-    EXPECT_EQ(LaidOutAs(InstallLayout::AsTheLogonKeyHolds, LogonOptions{-1, false, false, "0", "0"})
-                  .displayMethod,
+    EXPECT_EQ(LaidOutAs(InstallLayout::AsTheLogonKeyHolds, kDesignedLogonOptions).displayMethod,
               -1);
 }
 

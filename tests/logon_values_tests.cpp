@@ -2,6 +2,7 @@
 #include "picture/picture_kind.h"
 #include "platform/ansi_path.h"
 #include "platform/errors.h"
+#include "support/option_changes.h"
 #include "support/read_only_key.h"
 #include "support/registry_snapshot.h"
 #include "wallpaper/logon_values.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace orvanel;
+using orvanel::test::ChangesFromDesign;
 using orvanel::test::DeleteRawValue;
 using orvanel::test::kLogonDesktopKey;
 using orvanel::test::ReadOnlyKey;
@@ -61,34 +63,6 @@ protected:
 
 private:
     RegistrySnapshot snapshot_{HKEY_USERS, kLogonDesktopKey};
-};
-
-// The option controls as the main window designs them, recording what the read-back sets.
-class RecordingControls final : public LogonOptionControls {
-public:
-    void SetDisplayMethod(int index) override {
-        options.displayMethod = index;
-        calls.push_back("method " + std::to_string(index));
-    }
-    void SetStretch(bool checked) override {
-        options.stretch = checked;
-        calls.push_back(checked ? "stretch on" : "stretch off");
-    }
-    void SetPositionGiven(bool checked) override {
-        options.positionGiven = checked;
-        calls.push_back(checked ? "position on" : "position off");
-    }
-    void SetOriginX(const std::string& text) override {
-        options.originX = text;
-        calls.push_back("x '" + text + "'");
-    }
-    void SetOriginY(const std::string& text) override {
-        options.originY = text;
-        calls.push_back("y '" + text + "'");
-    }
-
-    LogonOptions options{-1, false, false, "0", "0"};
-    std::vector<std::string> calls;
 };
 
 using Values = std::map<std::string, std::string>;
@@ -139,27 +113,27 @@ TEST_F(LogonValuesTest, AnEmptyWallpaperIsWrittenAsEmptyText) {
 
 TEST_F(LogonValuesTest, AWriteOfAnotherTypeIsReplacedByAString) {
     StoreNumber("TileWallpaper", 0);
-    WriteLogonValues(ToWide("a.bmp"), LogonOptions{-1, false, false, "0", "0"});
+    WriteLogonValues(ToWide("a.bmp"), kDesignedLogonOptions);
     EXPECT_EQ(Stored("TileWallpaper"), "1");
 }
 
 // ---- Reading back -------------------------------------------------------------------------------
 
-TEST_F(LogonValuesTest, ReadBackSetsTheControlsInOrderAndOnlyWhatTheValuesSay) {
+TEST_F(LogonValuesTest, ReadBackSetsOnlyWhatTheValuesSay) {
     struct Case {
         const char* label;
         Values stored;
-        std::vector<std::string> calls;
+        std::vector<std::string> changes;
     };
     const std::vector<Case> cases = {
-        {"nothing stored", {}, {"method 1", "position off"}},
-        {"tile exactly 0", {{"TileWallpaper", "0"}}, {"method 0", "position off"}},
-        {"tile 00", {{"TileWallpaper", "00"}}, {"method 1", "position off"}},
-        {"tile blank 0", {{"TileWallpaper", " 0"}}, {"method 1", "position off"}},
-        {"tile empty", {{"TileWallpaper", ""}}, {"method 1", "position off"}},
-        {"style 2", {{"WallpaperStyle", "2"}}, {"method 1", "stretch on", "position off"}},
-        {"style 1", {{"WallpaperStyle", "1"}}, {"method 1", "position off"}},
-        {"style 02", {{"WallpaperStyle", "02"}}, {"method 1", "position off"}},
+        {"nothing stored", {}, {"method 1"}},
+        {"tile exactly 0", {{"TileWallpaper", "0"}}, {"method 0"}},
+        {"tile 00", {{"TileWallpaper", "00"}}, {"method 1"}},
+        {"tile blank 0", {{"TileWallpaper", " 0"}}, {"method 1"}},
+        {"tile empty", {{"TileWallpaper", ""}}, {"method 1"}},
+        {"style 2", {{"WallpaperStyle", "2"}}, {"method 1", "stretch on"}},
+        {"style 1", {{"WallpaperStyle", "1"}}, {"method 1"}},
+        {"style 02", {{"WallpaperStyle", "02"}}, {"method 1"}},
         {"both origins",
          {{"WallpaperOriginX", "100"}, {"WallpaperOriginY", "-20"}},
          {"method 1", "position on", "x '100'", "y '-20'"}},
@@ -169,24 +143,35 @@ TEST_F(LogonValuesTest, ReadBackSetsTheControlsInOrderAndOnlyWhatTheValuesSay) {
         {"origin X not a number",
          {{"WallpaperOriginX", "abc"}},
          {"method 1", "position on", "x 'abc'", "y ''"}},
-        {"empty origin X",
-         {{"WallpaperOriginX", ""}, {"WallpaperOriginY", "5"}},
-         {"method 1", "position off"}},
-        {"origin Y alone", {{"WallpaperOriginY", "5"}}, {"method 1", "position off"}},
+        {"empty origin X", {{"WallpaperOriginX", ""}, {"WallpaperOriginY", "5"}}, {"method 1"}},
+        {"origin Y alone", {{"WallpaperOriginY", "5"}}, {"method 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         StoreOnly(c.stored);
-        RecordingControls controls;
-        ReadLogonOptions(controls);
-        EXPECT_EQ(controls.calls, c.calls);
+        LogonOptions options = kDesignedLogonOptions;
+        ReadLogonOptions(options);
+        EXPECT_EQ(ChangesFromDesign(options), c.changes);
     }
+}
+
+// The display method and the position flag are always set, stretching only ever turned on, and
+// the origins only when the position is given: what the values do not say keeps what it held.
+TEST_F(LogonValuesTest, ReadBackLeavesWhatTheValuesDoNotSay) {
+    StoreOnly({});
+    LogonOptions options{0, true, true, "5", "6"};
+    ReadLogonOptions(options);
+    EXPECT_EQ(options.displayMethod, 1);
+    EXPECT_TRUE(options.stretch);
+    EXPECT_FALSE(options.positionGiven);
+    EXPECT_EQ(options.originX, "5");
+    EXPECT_EQ(options.originY, "6");
 }
 
 TEST_F(LogonValuesTest, ReadBackStopsAtAValueOfAnotherType) {
     struct Case {
         const char* numberValue;
-        std::vector<std::string> calls;
+        std::vector<std::string> changes;
     };
     for (const Case& c : {Case{"TileWallpaper", {}}, Case{"WallpaperStyle", {"method 0"}},
                           Case{"WallpaperOriginX", {"method 0", "stretch on"}}}) {
@@ -194,24 +179,24 @@ TEST_F(LogonValuesTest, ReadBackStopsAtAValueOfAnotherType) {
         Store("TileWallpaper", "0");
         Store("WallpaperStyle", "2");
         StoreNumber(c.numberValue, 100);
-        RecordingControls controls;
+        LogonOptions options = kDesignedLogonOptions;
         try {
-            ReadLogonOptions(controls);
+            ReadLogonOptions(options);
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
             EXPECT_EQ(KindName(error.Kind()), "RegistryError");
             EXPECT_EQ(error.what(), std::string("'") + c.numberValue + "' のデータ型が不正です");
         }
-        EXPECT_EQ(controls.calls, c.calls);
+        EXPECT_EQ(ChangesFromDesign(options), c.changes);
     }
 }
 
 TEST_F(LogonValuesTest, AfterAStoppedReadBackNoDisplayMethodIsSelectedAndApplyingWritesTile1) {
     StoreNumber("TileWallpaper", 0);
-    RecordingControls controls;
-    EXPECT_THROW(ReadLogonOptions(controls), Error);
-    EXPECT_EQ(controls.options.displayMethod, -1);
-    WriteLogonValues(ToWide("a.bmp"), controls.options);
+    LogonOptions options = kDesignedLogonOptions;
+    EXPECT_THROW(ReadLogonOptions(options), Error);
+    EXPECT_EQ(options.displayMethod, -1);
+    WriteLogonValues(ToWide("a.bmp"), options);
     EXPECT_EQ(Stored("TileWallpaper"), "1");
 }
 
@@ -251,9 +236,9 @@ TEST_F(LogonValuesTest, ApplyingTheReadBackOptionsNormalisesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         StoreOnly(c.stored);
-        RecordingControls controls;
-        ReadLogonOptions(controls);
-        WriteLogonValues(ToWide("C:\\Pics\\new.bmp"), controls.options);
+        LogonOptions options = kDesignedLogonOptions;
+        ReadLogonOptions(options);
+        WriteLogonValues(ToWide("C:\\Pics\\new.bmp"), options);
 
         Values expected = c.applied;
         expected["Wallpaper"] = "C:\\Pics\\new.bmp";
@@ -269,9 +254,9 @@ TEST_F(LogonValuesTest, WithoutAccessTheReadBackFindsNothingAndTheFirstWriteFail
     const Values before = AllStored();
     ReadOnlyKey lock(HKEY_USERS, kLogonDesktopKey);
 
-    RecordingControls controls;
-    ReadLogonOptions(controls);
-    EXPECT_EQ(controls.calls, (std::vector<std::string>{"method 1", "position off"}));
+    LogonOptions options = kDesignedLogonOptions;
+    ReadLogonOptions(options);
+    EXPECT_EQ(ChangesFromDesign(options), (std::vector<std::string>{"method 1"}));
 
     try {
         WriteLogonValues(ToWide("a.bmp"), LogonOptions{0, true, true, "1", "2"});

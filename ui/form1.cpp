@@ -39,7 +39,9 @@ void TForm1::FormCreate() {
     StatusBar1.SetVisible(settings.statusBarVisible);
 
     // A logon value that cannot be read is reported; the steps that do not depend on it go on.
-    Application::Instance().Guarded([this] { ReadLogonOptions(*this); });
+    LogonOptions options = kDesignedLogonOptions;
+    Application::Instance().Guarded([&options] { ReadLogonOptions(options); });
+    ShowLogonOptions(options);
     PosCheckClick();
     AcceptDroppedFiles(Handle());
 }
@@ -85,6 +87,14 @@ void TForm1::SetLogonWallpaper(const std::wstring& path) {
 LogonOptions TForm1::CurrentLogonOptions() const {
     return LogonOptions{RadioGroup1.ItemIndex(), StretchBtn.Checked(), PosCheck.Checked(),
                         XEdit.Text(), YEdit.Text()};
+}
+
+void TForm1::ShowLogonOptions(const LogonOptions& options) {
+    RadioGroup1.SetItemIndex(options.displayMethod);
+    StretchBtn.SetChecked(options.stretch);
+    PosCheck.SetChecked(options.positionGiven);
+    XEdit.SetText(options.originX);
+    YEdit.SetText(options.originY);
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,7 +17,7 @@
 
 namespace orvanel {
 
-class TForm1 : public Form, private LogonOptionControls {
+class TForm1 : public Form {
 public:
     // parameters: the split command line, parameter 0 first; wideParameters: the same split of
     // the UTF-16 command line, where paths the ANSI code page cannot represent are whole.
@@ -48,6 +48,8 @@ private:
     void PosCheckClick();
     void SetLogonWallpaper(const std::wstring& path);
     LogonOptions CurrentLogonOptions() const;
+    // Sets the option controls to options.
+    void ShowLogonOptions(const LogonOptions& options);
     int ParamCount() const { return static_cast<int>(parameters_.size()) - 1; }
 
     // Commands (form1_commands.cpp).
@@ -65,13 +67,6 @@ private:
     void LeftTop1Click();
     void WMDropFiles(HDROP drop);
     void MenuHelp(const HELPINFO& help);
-
-    // What the read-back sets.
-    void SetDisplayMethod(int index) override { RadioGroup1.SetItemIndex(index); }
-    void SetStretch(bool checked) override { StretchBtn.SetChecked(checked); }
-    void SetPositionGiven(bool checked) override { PosCheck.SetChecked(checked); }
-    void SetOriginX(const std::string& text) override { XEdit.SetText(text); }
-    void SetOriginY(const std::string& text) override { YEdit.SetText(text); }
 
     std::vector<std::string> parameters_;
     std::vector<std::wstring> wideParameters_;

@@ -16,9 +16,9 @@ void TForm1::CreateControls() {
     HWND group = GroupBox1.Handle();
     PosCheck.Create(*this, group, Text(TextId::PositionCheck), Bounds{16, 19, 97, 17});
     Label2.Create(*this, group, Text(TextId::LeftLabel), Bounds{16, 55, 69, 12});
-    XEdit.Create(*this, group, "0", Bounds{88, 48, 81, 20});
+    XEdit.Create(*this, group, kDesignedLogonOptions.originX, Bounds{88, 48, 81, 20});
     Label1.Create(*this, group, Text(TextId::TopLabel), Bounds{16, 88, 70, 12});
-    YEdit.Create(*this, group, "0", Bounds{88, 80, 81, 20});
+    YEdit.Create(*this, group, kDesignedLogonOptions.originY, Bounds{88, 80, 81, 20});
     LeftTop1.Create(*this, group, Text(TextId::WindowPositionButton), Bounds{176, 48, 81, 54});
     StretchBtn.Create(*this, form, Text(TextId::StretchCheck), Bounds{8, 144, 249, 17});
     Label3.Create(*this, form, Text(TextId::DropLabel), Bounds{8, 176, 229, 12});

@@ -35,15 +35,14 @@ void WriteLogonValues(const std::wstring& wallpaper, const LogonOptions& options
     }
 }
 
-void ReadLogonOptions(LogonOptionControls& controls) {
+void ReadLogonOptions(LogonOptions& options) {
     const RegistryHandle registry = OpenLogonDesktopKey();
-    controls.SetDisplayMethod(registry.ReadString("TileWallpaper") == "0" ? 0 : 1);
-    if (registry.ReadString("WallpaperStyle") == "2") controls.SetStretch(true);
-    const bool positionGiven = !registry.ReadString("WallpaperOriginX").empty();
-    controls.SetPositionGiven(positionGiven);
-    if (positionGiven) {
-        controls.SetOriginX(registry.ReadString("WallpaperOriginX"));
-        controls.SetOriginY(registry.ReadString("WallpaperOriginY"));
+    options.displayMethod = registry.ReadString("TileWallpaper") == "0" ? 0 : 1;
+    if (registry.ReadString("WallpaperStyle") == "2") options.stretch = true;
+    options.positionGiven = !registry.ReadString("WallpaperOriginX").empty();
+    if (options.positionGiven) {
+        options.originX = registry.ReadString("WallpaperOriginX");
+        options.originY = registry.ReadString("WallpaperOriginY");
     }
 }
 

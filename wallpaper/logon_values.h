@@ -25,22 +25,13 @@ inline bool TilesPicture(const LogonOptions& options) {
 // there.
 void WriteLogonValues(const std::wstring& wallpaper, const LogonOptions& options);
 
-// The main window's option controls, as the read-back sets them.
-class LogonOptionControls {
-public:
-    virtual void SetDisplayMethod(int index) = 0;
-    virtual void SetStretch(bool checked) = 0;
-    virtual void SetPositionGiven(bool checked) = 0;
-    virtual void SetOriginX(const std::string& text) = 0;
-    virtual void SetOriginY(const std::string& text) = 0;
+// The options as the main window is designed: no display method chosen, not stretched, no
+// position given, both origins "0". The window opens with them, and a read-back starts from them.
+inline const LogonOptions kDesignedLogonOptions{-1, false, false, "0", "0"};
 
-protected:
-    ~LogonOptionControls() = default;
-};
-
-// Sets the controls from the logon values, in order: display method, stretch (only ever
-// checked), position given, then the origin texts when it is given. A registry error ends it
-// where it happens.
-void ReadLogonOptions(LogonOptionControls& controls);
+// Sets options from the logon values, in order: display method, stretch (only ever set),
+// position given, then the origin texts when it is given. A registry error ends it where it
+// happens: what it had not reached keeps what options held.
+void ReadLogonOptions(LogonOptions& options);
 
 } // namespace orvanel
