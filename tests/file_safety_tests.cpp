@@ -1,6 +1,7 @@
 // Orvanel's own files and folders against what someone else plants: links and folders at their
 // names or in their place, the temporary file's name, the own folder's and key's security, and
 // picture paths that name a device or a pipe.
+#include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "platform/file_reading.h"
 #include "platform/file_removal.h"
@@ -214,19 +215,19 @@ struct CreateCall {
 };
 std::vector<CreateCall> createCalls;
 
-HANDLE WINAPI RecordingCreateFileA(LPCSTR name, DWORD access, DWORD share,
+HANDLE WINAPI RecordingCreateFileW(LPCWSTR name, DWORD access, DWORD share,
                                    LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                                    HANDLE pattern) {
-    createCalls.push_back({name, disposition, flags});
-    static const auto createFile = Original<decltype(::CreateFileA)>("kernel32.dll", "CreateFileA");
+    createCalls.push_back({ToAnsiLossy(name), disposition, flags});
+    static const auto createFile = Original<decltype(::CreateFileW)>("kernel32.dll", "CreateFileW");
     return createFile(name, access, share, security, disposition, flags, pattern);
 }
 
 int moveCalls = 0;
 
-BOOL WINAPI CountingMoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+BOOL WINAPI CountingMoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     ++moveCalls;
-    static const auto moveFile = Original<decltype(::MoveFileExA)>("kernel32.dll", "MoveFileExA");
+    static const auto moveFile = Original<decltype(::MoveFileExW)>("kernel32.dll", "MoveFileExW");
     return moveFile(from, to, flags);
 }
 
@@ -244,10 +245,10 @@ TEST(TemporaryFile, HasAnUnpredictableNameIsCreatedNewWithoutFollowingALinkAndNe
     const std::string path = folder.File("LogonScreen.jpg");
     std::vector<std::string> names;
     {
-        const ImportHook createHook("kernel32.dll", "CreateFileA",
-                                    reinterpret_cast<void*>(&RecordingCreateFileA));
-        const ImportHook moveHook("kernel32.dll", "MoveFileExA",
-                                  reinterpret_cast<void*>(&CountingMoveFileExA));
+        const ImportHook createHook("kernel32.dll", "CreateFileW",
+                                    reinterpret_cast<void*>(&RecordingCreateFileW));
+        const ImportHook moveHook("kernel32.dll", "MoveFileExW",
+                                  reinterpret_cast<void*>(&CountingMoveFileExW));
         for (int round = 0; round < 2; ++round) {
             createCalls.clear();
             moveCalls = 0;
@@ -670,11 +671,11 @@ namespace {
 
 DWORD pictureOpenFlags = 0;
 
-HANDLE WINAPI FlagRecordingCreateFileA(LPCSTR name, DWORD access, DWORD share,
+HANDLE WINAPI FlagRecordingCreateFileW(LPCWSTR name, DWORD access, DWORD share,
                                        LPSECURITY_ATTRIBUTES security, DWORD disposition,
                                        DWORD flags, HANDLE pattern) {
     pictureOpenFlags = flags;
-    static const auto createFile = Original<decltype(::CreateFileA)>("kernel32.dll", "CreateFileA");
+    static const auto createFile = Original<decltype(::CreateFileW)>("kernel32.dll", "CreateFileW");
     return createFile(name, access, share, security, disposition, flags, pattern);
 }
 
@@ -686,8 +687,8 @@ TEST(PicturePath, IsOpenedForTheServersIdentificationAlone) {
     const std::string path = folder.File("photo.jpg");
     WriteBytes(path, kNewBytes);
     {
-        const ImportHook hook("kernel32.dll", "CreateFileA",
-                              reinterpret_cast<void*>(&FlagRecordingCreateFileA));
+        const ImportHook hook("kernel32.dll", "CreateFileW",
+                              reinterpret_cast<void*>(&FlagRecordingCreateFileW));
         const FileBytes read = ReadWholeFile(path);
         EXPECT_EQ(Bytes(read.begin(), read.end()), kNewBytes);
     }
