@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -111,6 +112,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureTooLargeForABitmap,
                                          HugeCase{65500, 65500, 1, "JpegError"}));
 
 // 8000 x 8000 gives a bitmap of 256 MB at 32 bits: it is decoded and written a few rows at a time.
+// The executable may use the address space above 2 GB, which 64-bit Windows gives a 32-bit
+// program that says so: libjpeg's memory for a very large progressive photo needs it.
+TEST(LargePicture, TheProgramIsLargeAddressAware) {
+    const Bytes exe = ReadBytes(ORVANEL_EXE);
+    ASSERT_GT(exe.size(), sizeof(IMAGE_DOS_HEADER));
+    IMAGE_DOS_HEADER dos;
+    std::memcpy(&dos, exe.data(), sizeof dos);
+    ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
+    const auto at = static_cast<std::size_t>(dos.e_lfanew);
+    ASSERT_LE(at + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER), exe.size());
+    DWORD signature = 0;
+    std::memcpy(&signature, exe.data() + at, sizeof signature);
+    ASSERT_EQ(signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+    IMAGE_FILE_HEADER header;
+    std::memcpy(&header, exe.data() + at + sizeof signature, sizeof header);
+    EXPECT_EQ(header.Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_TRUE(header.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
+}
+
 TEST(LargePicture, ConvertsWithinTheStreamingMemoryBound) {
     ScratchFolder folder;
     WriteBytes(folder.File("large.jpg"), GradientJpeg(8000, 8000));
