@@ -3,6 +3,7 @@
 #include "picture/jpeg_decoder.h"
 
 #include "picture/conversion_error.h"
+#include "picture/ink_colours.h"
 #include "picture/jpeg_error_exit.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ constexpr std::size_t kPieceSize = 4096;
 constexpr int kQuantizedColors = 236;
 // Indexed rows decoded per call on their way to blue, green, red rows.
 constexpr std::size_t kIndexedRowsPerRead = 8;
+// Rows of inks decoded per call on their way to colours.
+constexpr std::size_t kInkRowsPerRead = 8;
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 // More scans than any picture needs (a progressive file has about ten): each scan is decoded
 // over the whole picture, so a file of thousands of repeated scans would keep the decoder busy
@@ -116,6 +119,12 @@ bool IsGrayscale(const jpeg_decompress_struct& decompress) {
     return decompress.jpeg_color_space == JCS_GRAYSCALE;
 }
 
+// Print and design tools' four-component files: libjpeg gives their inks, which the decoder
+// turns into colours itself.
+bool IsInked(const jpeg_decompress_struct& decompress) {
+    return decompress.jpeg_color_space == JCS_CMYK || decompress.jpeg_color_space == JCS_YCCK;
+}
+
 } // namespace
 
 JpegDecoder::JpegDecoder(FileBytes jpeg) : session_(std::make_unique<Session>()) {
@@ -170,10 +179,15 @@ void JpegDecoder::Start(DecodedPixels colourPixels) {
     decompress.dct_method = JDCT_FLOAT;
     decompress.do_fancy_upsampling = TRUE;
     decompress.do_block_smoothing = TRUE;
+    pixels_ = colourPixels;
     if (IsGrayscale(decompress)) {
         decompress.out_color_space = JCS_GRAYSCALE;
         decompress.quantize_colors = TRUE;
         decompress.two_pass_quantize = FALSE;
+        pixels_ = DecodedPixels::Indexed;
+    } else if (IsInked(decompress)) {
+        decompress.out_color_space = JCS_CMYK;
+        decompress.quantize_colors = FALSE;
     } else if (colourPixels == DecodedPixels::Indexed) {
         decompress.out_color_space = JCS_RGB;
         decompress.quantize_colors = TRUE;
@@ -189,6 +203,14 @@ void JpegDecoder::Start(DecodedPixels colourPixels) {
     if (jpeg_input_complete(&decompress)) ReleaseInput(*session_);
 
     palette_.clear();
+    if (IsInked(decompress)) {
+        inks_.resize(std::size_t{decompress.output_width} * 4 * kInkRowsPerRead);
+        if (pixels_ != DecodedPixels::Indexed) return;
+        palette_ = InkPalette();
+        inkColours_.resize(std::size_t{decompress.output_width} * 3);
+        inkDither_.emplace(decompress.output_width);
+        return;
+    }
     if (!decompress.quantize_colors) return;
     const bool gray = decompress.out_color_components == 1;
     for (int i = 0; i < decompress.actual_number_of_colors; ++i) {
@@ -199,12 +221,36 @@ void JpegDecoder::Start(DecodedPixels colourPixels) {
 }
 
 DecodedPixels JpegDecoder::Pixels() const {
-    const jpeg_decompress_struct& decompress = session_->decompress;
-    if (decompress.quantize_colors) return DecodedPixels::Indexed;
-    return decompress.out_color_space == JCS_EXT_BGRX ? DecodedPixels::Bgrx : DecodedPixels::Bgr;
+    return pixels_;
 }
 
 std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count) {
+    if (IsInked(session_->decompress)) return ReadInkedRows(rows, count);
+    return ReadDecodedRows(rows, count);
+}
+
+// Decodes the inks of up to kInkRowsPerRead rows, then gives their colours as Pixels() says.
+std::size_t JpegDecoder::ReadInkedRows(unsigned char* const* rows, std::size_t count) {
+    const std::size_t width = Width();
+    unsigned char* inkRows[kInkRowsPerRead];
+    for (std::size_t i = 0; i < kInkRowsPerRead; ++i)
+        inkRows[i] = inks_.data() + i * width * 4;
+    const std::size_t read = ReadDecodedRows(inkRows, std::min(count, kInkRowsPerRead));
+    const bool inverted = session_->decompress.saw_Adobe_marker;
+    for (std::size_t i = 0; i < read; ++i) {
+        switch (pixels_) {
+        case DecodedPixels::Bgr: InksToBgr(inkRows[i], width, inverted, 3, rows[i]); break;
+        case DecodedPixels::Bgrx: InksToBgr(inkRows[i], width, inverted, 4, rows[i]); break;
+        case DecodedPixels::Indexed:
+            InksToBgr(inkRows[i], width, inverted, 3, inkColours_.data());
+            inkDither_->Row(inkColours_.data(), rows[i]);
+            break;
+        }
+    }
+    return read;
+}
+
+std::size_t JpegDecoder::ReadDecodedRows(unsigned char* const* rows, std::size_t count) {
     Session& session = *session_;
     if (session.decompress.output_scanline >= session.decompress.output_height) {
         throw std::logic_error("no rows left to decode");

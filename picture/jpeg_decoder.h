@@ -2,12 +2,14 @@
 #pragma once
 
 #include "picture/exif_orientation.h"
+#include "picture/ink_colours.h"
 #include "picture/rgb_colour.h"
 #include "platform/file_bytes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvanel {
@@ -49,8 +51,9 @@ public:
     // Starts decoding at full size: float inverse DCT, fancy upsampling, block smoothing. A
     // grayscale picture always comes out through 236 gray levels (one-pass quantization); a
     // colour picture comes out as colourPixels says, Indexed through 236 colours (two-pass).
-    // Both quantizations use Floyd-Steinberg dithering. The decoder lets go of the bytes when
-    // decoding has taken them all in (as for progressive files).
+    // Both quantizations use Floyd-Steinberg dithering. A CMYK or YCCK picture's inks come out
+    // as colours (ink_colours.h), Indexed through the fixed InkPalette, dithered the same way. The
+    // decoder lets go of the bytes when decoding has taken them all in (as for progressive files).
     void Start(DecodedPixels colourPixels);
     DecodedPixels Pixels() const;
     // The colours behind the indices when Pixels() is Indexed; empty otherwise.
@@ -68,7 +71,14 @@ public:
     struct Session;
 
 private:
+    std::size_t ReadDecodedRows(unsigned char* const* rows, std::size_t count);
+    std::size_t ReadInkedRows(unsigned char* const* rows, std::size_t count);
+
     std::unique_ptr<Session> session_;
+    DecodedPixels pixels_ = DecodedPixels::Bgr;
+    std::vector<unsigned char> inks_;       // a CMYK picture's rows as decoded
+    std::vector<unsigned char> inkColours_; // one of them as colours, on its way to indices
+    std::optional<InkDither> inkDither_;
     ExifOrientation orientation_ = ExifOrientation::Upright;
     std::vector<Rgb> palette_;
     std::vector<unsigned char> indices_; // Indexed rows on their way to ReadBgrRows' rows

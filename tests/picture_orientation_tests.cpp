@@ -4,6 +4,7 @@
 #include "picture/jpeg_encoder.h"
 #include "picture/jpeg_to_bmp.h"
 #include "picture/laid_out_canvas.h"
+#include "support/bmp_reading.h"
 #include "support/byte_copies.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
@@ -24,36 +25,6 @@ namespace {
 FileBytes BytesOf(const Bytes& jpeg) {
     return CopyOfBytes(jpeg.data(), jpeg.size());
 }
-
-std::uint32_t Little(const Bytes& bytes, std::size_t at, int count) {
-    std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
-    return value;
-}
-
-// A BMP the conversion wrote, read pixel by pixel as its headers say.
-struct BmpPixels {
-    explicit BmpPixels(Bytes file)
-        : bytes(std::move(file)), width(Little(bytes, 18, 4)), height(Little(bytes, 22, 4)),
-          bitsPerPixel(static_cast<int>(Little(bytes, 28, 2))), offset(Little(bytes, 10, 4)),
-          stride((width * bitsPerPixel + 31) / 32 * 4) {}
-
-    // The pixel's bits at (x, y), top row 0.
-    std::uint32_t At(std::uint32_t x, std::uint32_t y) const {
-        const std::size_t row = offset + std::size_t{height - 1 - y} * stride;
-        if (bitsPerPixel >= 8)
-            return Little(bytes, row + std::size_t{x} * bitsPerPixel / 8, bitsPerPixel / 8);
-        const std::size_t bit = std::size_t{x} * bitsPerPixel;
-        const int shift = 8 - bitsPerPixel - static_cast<int>(bit % 8);
-        return (bytes[row + bit / 8] >> shift) & ((1u << bitsPerPixel) - 1);
-    }
-
-    Bytes bytes;
-    std::uint32_t width, height;
-    int bitsPerPixel;
-    std::uint32_t offset, stride;
-};
 
 // Holds the file and fails the test unless every byte of it is written exactly once.
 class EveryByteOnce : public ByteSink {
