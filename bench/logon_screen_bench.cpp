@@ -5,6 +5,7 @@
 // Usage: logon_screen_bench PHOTO WIDTH HEIGHT DEPTH ROUNDS
 #include "logon_screen/logon_screen_picture.h"
 #include "logon_screen/rows_on_a_thread.h"
+#include "picture/jpeg_decoder.h"
 #include "picture/laid_out_canvas.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +56,9 @@ int main(int argc, char** argv) {
                             static_cast<std::uint32_t>(std::atoi(argv[3]))};
     const int depth = std::atoi(argv[4]);
     const int rounds = std::atoi(argv[5]);
-    std::vector<double> alone, shared, ratios, search;
-    std::size_t size = 0;
-    int quality = 0;
+    std::vector<double> alone, shared, ratios, search, shrinking;
+    std::optional<EncodedPicture> chosen, shrunk;
+    RgbImage taken; // the last round's canvas
     try {
         for (int round = 0; round <= rounds; ++round) {
             const double aloneTime =
@@ -69,12 +72,13 @@ int main(int argc, char** argv) {
                 sharing.rows = &canvasRows;
                 ConvertJpegToBitmapFile(photo, "bench-shared.bmp", depth, sharing);
                 canvasRows.Finish();
-                searchTime = SecondsOf([&] {
-                    const auto encoded = EncodeOemBackground(canvas.Take(), kOemBackgroundLimit);
-                    size = encoded ? encoded->bytes.size() : 0;
-                    quality = encoded ? encoded->quality : 0;
-                });
+                taken = canvas.Take();
+                searchTime =
+                    SecondsOf([&] { chosen = EncodeOemBackground(taken, kOemBackgroundLimit); });
             });
+            // The earlier rule alone on the same canvas, for the comparison.
+            shrinking.push_back(
+                SecondsOf([&] { shrunk = EncodeShrunkToKeepQuality(taken, kOemBackgroundLimit); }));
             if (round == 0) continue; // warm-up: file cache
             alone.push_back(aloneTime);
             shared.push_back(sharedTime);
@@ -85,12 +89,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "failed: %s\n", error.what());
         return 1;
     }
-    std::printf("%d rounds at %d bits; screen %ux%u; picture %zu bytes at quality %d\n", rounds,
-                depth, screen.width, screen.height, size, quality);
+    if (!chosen || !shrunk) {
+        std::fprintf(stderr, "no picture fits\n");
+        return 1;
+    }
+    const auto describe = [&](const char* label, const EncodedPicture& encoded) {
+        FileBytes bytes{std::make_unique<unsigned char[]>(encoded.bytes.size()),
+                        encoded.bytes.size()};
+        std::copy(encoded.bytes.begin(), encoded.bytes.end(), bytes.data.get());
+        const JpegDecoder decoded(std::move(bytes));
+        std::printf("%s: %ux%u, %s, quality %d, %zu bytes, %.2f dB as LogonUI shows it\n", label,
+                    decoded.Width(), decoded.Height(),
+                    encoded.sampling == ChromaSampling::Full ? "4:4:4" : "4:2:0", encoded.quality,
+                    encoded.bytes.size(), ShownPsnr(encoded, taken));
+    };
+    std::printf("%d rounds at %d bits; screen %ux%u\n", rounds, depth, screen.width, screen.height);
+    describe("picture", *chosen);
+    describe("shrinking to keep quality 70 alone", *shrunk);
     std::printf("%-44s %7s %7s %7s\n", "", "min", "median", "max");
     PrintRow("conversion alone", SpreadOf(alone));
     PrintRow("conversion with the Windows 7 picture", SpreadOf(shared));
     PrintRow("  of which the quality search and encoding", SpreadOf(search));
+    PrintRow("shrinking to keep quality 70 alone", SpreadOf(shrinking));
     const Spread ratio = SpreadOf(ratios);
     std::printf("%-44s %7.3f %7.3f %7.3f\n", "ratio, round by round", ratio.min, ratio.median,
                 ratio.max);

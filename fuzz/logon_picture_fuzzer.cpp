@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "not the screen's size");
     Check(laidOut.pixels.size() == std::size_t{screen.width} * screen.height * 3, "pixels missing");
     const std::size_t limit = 700 + data[0] * 8;
-    const auto encoded = EncodeBelowLimit(laidOut, limit);
+    const auto encoded = EncodeBelowLimit(
+        laidOut, limit, data[0] / 72 % 2 ? ChromaSampling::Full : ChromaSampling::Quarter);
     if (!encoded) return 0;
     Check(encoded->bytes.size() < limit, "over the limit");
     const JpegDecoder decoded(CopyOfBytes(encoded->bytes.data(), encoded->bytes.size()));

@@ -3,12 +3,14 @@
 #include "logon_screen/logon_screen_picture.h"
 
 #include "picture/cover_resampler.h"
+#include "picture/jpeg_decoder.h"
 #include "picture/jpeg_encoder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace orvanel {
@@ -73,25 +75,87 @@ int PredictedQuality(const EncodedPicture& fits, int tooLarge,
 // and the lowest that did not: each step encodes the quality the sizes seen predict, which
 // usually ends the search in three encodings, and after kPredictedSteps the search halves.
 std::optional<EncodedPicture> EncodeBelowLimitFrom(const RgbImage& picture, std::size_t limit,
-                                                   int lowest) {
-    std::vector<unsigned char> first = EncodeJpeg(picture, lowest, ChromaSampling::Quarter);
+                                                   int lowest, ChromaSampling sampling) {
+    std::vector<unsigned char> first = EncodeJpeg(picture, lowest, sampling);
     if (first.size() >= limit) return std::nullopt;
-    EncodedPicture fits{std::move(first), lowest};
+    EncodedPicture fits{std::move(first), lowest, sampling};
     int tooLarge = 101;
     std::optional<std::size_t> tooLargeSize;
     for (int step = 0; tooLarge - fits.quality > 1; ++step) {
         const int quality = step < kPredictedSteps
                                 ? PredictedQuality(fits, tooLarge, tooLargeSize, limit)
                                 : (fits.quality + tooLarge) / 2;
-        std::vector<unsigned char> encoded = EncodeJpeg(picture, quality, ChromaSampling::Quarter);
+        std::vector<unsigned char> encoded = EncodeJpeg(picture, quality, sampling);
         if (encoded.size() < limit) {
-            fits = EncodedPicture{std::move(encoded), quality};
+            fits = EncodedPicture{std::move(encoded), quality, sampling};
         } else {
             tooLarge = quality;
             tooLargeSize = encoded.size();
         }
     }
     return fits;
+}
+
+// Where a pixel's centre falls in a side of from pixels stretched to to: the pixel before it
+// and the weight of the one after, in 2^16ths, clamped to the first and last pixel.
+struct Tap {
+    std::uint32_t first = 0;
+    std::uint32_t weight = 0;
+};
+std::vector<Tap> StretchTaps(std::uint32_t from, std::uint32_t to) {
+    std::vector<Tap> taps(to);
+    for (std::uint32_t i = 0; i < to; ++i) {
+        const double at = (i + 0.5) * from / to - 0.5;
+        const double clamped = std::clamp(at, 0.0, static_cast<double>(from - 1));
+        const auto first = static_cast<std::uint32_t>(clamped);
+        taps[i] =
+            Tap{first, first + 1 >= from
+                           ? 0u
+                           : static_cast<std::uint32_t>(std::lround((clamped - first) * 65536.0))};
+    }
+    return taps;
+}
+
+// The picture stretched to width x height with bilinear weights.
+RgbImage BilinearStretch(const RgbImage& picture, std::uint32_t width, std::uint32_t height) {
+    const std::vector<Tap> across = StretchTaps(picture.width, width);
+    const std::vector<Tap> down = StretchTaps(picture.height, height);
+    RgbImage stretched;
+    stretched.width = width;
+    stretched.height = height;
+    stretched.pixels.resize(std::size_t{width} * height * 3);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const unsigned char* upper = picture.Row(down[y].first);
+        const unsigned char* lower = picture.Row(std::min(down[y].first + 1, picture.height - 1));
+        const std::uint64_t wy = down[y].weight;
+        unsigned char* out = stretched.Row(y);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t left = std::size_t{across[x].first} * 3;
+            const std::size_t right =
+                std::size_t{std::min(across[x].first + 1, picture.width - 1)} * 3;
+            const std::uint64_t wx = across[x].weight;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::uint64_t top = upper[left + c] * (65536 - wx) + upper[right + c] * wx;
+                const std::uint64_t bottom = lower[left + c] * (65536 - wx) + lower[right + c] * wx;
+                const std::uint64_t value = top * (65536 - wy) + bottom * wy;
+                out[std::size_t{x} * 3 + c] =
+                    static_cast<unsigned char>((value + (std::uint64_t{1} << 31)) >> 32);
+            }
+        }
+    }
+    return stretched;
+}
+
+// The PSNR of shown against canvas over every byte, in dB; 1000 for equal pictures.
+double Psnr(const RgbImage& shown, const RgbImage& canvas) {
+    std::uint64_t squares = 0;
+    for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
+        const int difference = int{shown.pixels[i]} - int{canvas.pixels[i]};
+        squares += static_cast<std::uint64_t>(difference * difference);
+    }
+    if (squares == 0) return 1000.0;
+    return 10 * std::log10(255.0 * 255.0 * static_cast<double>(canvas.pixels.size()) /
+                           static_cast<double>(squares));
 }
 
 } // namespace
@@ -146,13 +210,14 @@ RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen) {
     return resampler.Take();
 }
 
-std::optional<EncodedPicture> EncodeBelowLimit(const RgbImage& picture, std::size_t limit) {
-    return EncodeBelowLimitFrom(picture, limit, 1);
+std::optional<EncodedPicture> EncodeBelowLimit(const RgbImage& picture, std::size_t limit,
+                                               ChromaSampling sampling) {
+    return EncodeBelowLimitFrom(picture, limit, 1, sampling);
 }
 
-std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::size_t limit) {
+std::optional<EncodedPicture> EncodeShrunkToKeepQuality(const RgbImage& canvas, std::size_t limit) {
     std::optional<EncodedPicture> encoded =
-        EncodeBelowLimitFrom(canvas, limit, kOemBackgroundLeastQuality);
+        EncodeBelowLimitFrom(canvas, limit, kOemBackgroundLeastQuality, ChromaSampling::Quarter);
     // Seven eighths of the width, then six, down to two: a quarter.
     for (std::uint32_t eighths = 7; !encoded && eighths >= 2; --eighths) {
         const ScreenSize smaller{
@@ -161,10 +226,40 @@ std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::s
             std::max<std::uint32_t>(
                 1, static_cast<std::uint32_t>(std::uint64_t{canvas.height} * eighths / 8))};
         const RgbImage scaled = CoverFromImage(canvas, smaller);
-        encoded =
-            EncodeBelowLimitFrom(scaled, limit, eighths == 2 ? 1 : kOemBackgroundLeastQuality);
+        encoded = EncodeBelowLimitFrom(scaled, limit, eighths == 2 ? 1 : kOemBackgroundLeastQuality,
+                                       ChromaSampling::Quarter);
     }
     return encoded;
+}
+
+double ShownPsnr(const EncodedPicture& encoded, const RgbImage& canvas) {
+    FileBytes bytes{std::make_unique<unsigned char[]>(encoded.bytes.size()), encoded.bytes.size()};
+    std::copy(encoded.bytes.begin(), encoded.bytes.end(), bytes.data.get());
+    const RgbImage decoded = DecodedRgbImage(std::move(bytes));
+    const RgbImage shown = decoded.width == canvas.width && decoded.height == canvas.height
+                               ? decoded
+                               : BilinearStretch(decoded, canvas.width, canvas.height);
+    return Psnr(shown, canvas);
+}
+
+std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::size_t limit) {
+    std::optional<EncodedPicture> best;
+    double bestPsnr = 0;
+    const auto consider = [&](std::optional<EncodedPicture> candidate) {
+        if (!candidate) return;
+        const double psnr = ShownPsnr(*candidate, canvas);
+        if (best && psnr <= bestPsnr) return;
+        best = std::move(candidate);
+        bestPsnr = psnr;
+    };
+    std::optional<EncodedPicture> quarter =
+        EncodeBelowLimit(canvas, limit, ChromaSampling::Quarter);
+    // At quality 70 or better at its own size, the shrinking rule keeps the same picture.
+    const bool keepsSize = quarter && quarter->quality >= kOemBackgroundLeastQuality;
+    consider(EncodeBelowLimit(canvas, limit, ChromaSampling::Full));
+    consider(std::move(quarter));
+    if (!keepsSize) consider(EncodeShrunkToKeepQuality(canvas, limit));
+    return best;
 }
 
 } // namespace orvanel

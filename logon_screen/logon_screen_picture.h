@@ -57,16 +57,28 @@ RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen);
 struct EncodedPicture {
     std::vector<unsigned char> bytes;
     int quality = 0;
+    ChromaSampling sampling = ChromaSampling::Quarter;
 };
 
-// The picture as a baseline JPEG at the highest quality that stays below limit bytes; none when
-// even the lowest quality does not.
-std::optional<EncodedPicture> EncodeBelowLimit(const RgbImage& picture, std::size_t limit);
+// The picture as a baseline JPEG of the chroma sampling at the highest quality that stays below
+// limit bytes; none when even the lowest quality does not.
+std::optional<EncodedPicture> EncodeBelowLimit(const RgbImage& picture, std::size_t limit,
+                                               ChromaSampling sampling);
 
-// The canvas for Windows 7 below limit bytes: at its own size when that fits at
+// The canvas at 4:2:0 below limit bytes: at its own size when that fits at
 // kOemBackgroundLeastQuality or better, else scaled down in eighths of its width (LogonUI
 // stretches it to the screen) until it does, never below a quarter of the width, where the
 // highest quality that fits is taken. None when nothing fits.
+std::optional<EncodedPicture> EncodeShrunkToKeepQuality(const RgbImage& canvas, std::size_t limit);
+
+// The picture LogonUI shows of an encoding: decoded and, when smaller than the canvas, stretched
+// back to its size (bilinear, pixel centres on pixel centres). Its PSNR against the canvas in dB.
+double ShownPsnr(const EncodedPicture& encoded, const RgbImage& canvas);
+
+// The canvas for Windows 7 below limit bytes: of the canvas at its own size at 4:4:4 and at
+// 4:2:0, each at the highest quality that fits, and EncodeShrunkToKeepQuality's picture, the
+// one that LogonUI shows nearest the canvas by ShownPsnr (the earlier on ties). None when
+// nothing fits.
 std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::size_t limit);
 
 } // namespace orvanel

@@ -295,6 +295,24 @@ void JpegDecoder::Finish() {
     Run(*session_, [](Session& s) { jpeg_finish_decompress(&s.decompress); });
 }
 
+RgbImage DecodedRgbImage(FileBytes jpeg) {
+    JpegDecoder decoder(std::move(jpeg));
+    decoder.Start(DecodedPixels::Bgr);
+    RgbImage picture;
+    picture.width = decoder.Width();
+    picture.height = decoder.Height();
+    picture.pixels.resize(std::size_t{picture.width} * picture.height * 3);
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        unsigned char* const row[] = {picture.Row(y)};
+        decoder.ReadBgrRows(row, 1);
+        for (unsigned char* pixel = row[0]; pixel < row[0] + std::size_t{picture.width} * 3;
+             pixel += 3)
+            std::swap(pixel[0], pixel[2]);
+    }
+    decoder.Finish();
+    return picture;
+}
+
 void IndicesToBgr(const unsigned char* indices, std::size_t count, const std::vector<Rgb>& palette,
                   unsigned char* bgr) {
     for (std::size_t x = 0; x < count; ++x, bgr += 3) {

@@ -4,6 +4,7 @@
 #include "picture/exif_orientation.h"
 #include "picture/ink_colours.h"
 #include "picture/rgb_colour.h"
+#include "picture/rgb_image.h"
 #include "platform/file_bytes.h"
 
 #include <cstddef>
@@ -83,6 +84,10 @@ private:
     std::vector<Rgb> palette_;
     std::vector<unsigned char> indices_; // Indexed rows on their way to ReadBgrRows' rows
 };
+
+// The JPEG decoded at its full size in red, green, blue, as the conversion decodes it for 24
+// bits (a grayscale one through its 236 gray levels).
+RgbImage DecodedRgbImage(FileBytes jpeg);
 
 // Expands count palette indices into blue, green, red triplets at bgr.
 void IndicesToBgr(const unsigned char* indices, std::size_t count, const std::vector<Rgb>& palette,

@@ -297,7 +297,8 @@ TEST(CoverPicture, ASmallPictureIsEnlarged) {
 TEST(QualitySearch, FindsTheHighestQualityBelowTheLimit) {
     const RgbImage picture = NoisePicture(640, 480);
     const std::size_t limit = 120000;
-    const std::optional<EncodedPicture> encoded = EncodeBelowLimit(picture, limit);
+    const std::optional<EncodedPicture> encoded =
+        EncodeBelowLimit(picture, limit, ChromaSampling::Quarter);
     ASSERT_TRUE(encoded);
     EXPECT_LT(encoded->bytes.size(), limit);
     ASSERT_LT(encoded->quality, 100);
@@ -306,30 +307,32 @@ TEST(QualitySearch, FindsTheHighestQualityBelowTheLimit) {
 }
 
 TEST(QualitySearch, APictureThatFitsAtAnyQualityGetsQuality100) {
-    const std::optional<EncodedPicture> encoded = EncodeBelowLimit(NoisePicture(16, 16), 256000);
+    const std::optional<EncodedPicture> encoded =
+        EncodeBelowLimit(NoisePicture(16, 16), 256000, ChromaSampling::Quarter);
     ASSERT_TRUE(encoded);
     EXPECT_EQ(encoded->quality, 100);
 }
 
 TEST(QualitySearch, NoneWhenEvenTheLowestQualityIsTooLarge) {
-    EXPECT_FALSE(EncodeBelowLimit(NoisePicture(640, 480), 2000));
+    EXPECT_FALSE(EncodeBelowLimit(NoisePicture(640, 480), 2000, ChromaSampling::Quarter));
 }
 
-TEST(OemBackgroundPicture, AScreenSizedPictureThatFitsAtQuality70KeepsItsSize) {
+TEST(ShrunkToKeepQuality, AScreenSizedPictureThatFitsAtQuality70KeepsItsSize) {
     const RgbImage picture = NoisePicture(640, 360);
-    const std::optional<EncodedPicture> encoded = EncodeOemBackground(picture, 256000);
+    const std::optional<EncodedPicture> encoded = EncodeShrunkToKeepQuality(picture, 256000);
     ASSERT_TRUE(encoded);
     EXPECT_GE(encoded->quality, 70);
-    EXPECT_EQ(encoded->bytes, EncodeBelowLimit(picture, 256000)->bytes);
+    EXPECT_EQ(encoded->bytes, EncodeBelowLimit(picture, 256000, ChromaSampling::Quarter)->bytes);
 }
 
 // Detailed on a 3840 x 2160 screen: at the screen's size it fits only at quality 3, so the canvas
 // shrinks in eighths of the width until it fits at 70 or better.
-TEST(OemBackgroundPicture, ADetailedPictureOnA4KScreenIsMadeSmallerToKeepQuality70) {
+TEST(ShrunkToKeepQuality, ADetailedPictureOnA4KScreenIsMadeSmallerToKeepQuality70) {
     const RgbImage canvas = NoisePicture(3840, 2160);
     const std::size_t limit = 256000;
-    ASSERT_LT(EncodeBelowLimit(canvas, limit)->quality, 70) << "not detailed enough to test";
-    const std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, limit);
+    ASSERT_LT(EncodeBelowLimit(canvas, limit, ChromaSampling::Quarter)->quality, 70)
+        << "not detailed enough to test";
+    const std::optional<EncodedPicture> encoded = EncodeShrunkToKeepQuality(canvas, limit);
     ASSERT_TRUE(encoded);
     EXPECT_LT(encoded->bytes.size(), limit);
     EXPECT_GE(encoded->quality, 70);
@@ -351,15 +354,98 @@ TEST(OemBackgroundPicture, ADetailedPictureOnA4KScreenIsMadeSmallerToKeepQuality
         << "a larger step would have fitted";
 }
 
-TEST(OemBackgroundPicture, AtAQuarterOfTheWidthTheHighestQualityThatFitsIsTaken) {
+TEST(ShrunkToKeepQuality, AtAQuarterOfTheWidthTheHighestQualityThatFitsIsTaken) {
     const RgbImage canvas = NoisePicture(1280, 720);
     const std::size_t limit = 5000; // too small for quality 70 even at 320 x 180
-    const std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, limit);
+    const std::optional<EncodedPicture> encoded = EncodeShrunkToKeepQuality(canvas, limit);
     ASSERT_TRUE(encoded);
     EXPECT_LT(encoded->quality, 70);
-    EXPECT_EQ(encoded->bytes,
-              EncodeBelowLimit(CoverFromImage(canvas, ScreenSize{320, 180}), limit)->bytes);
-    EXPECT_FALSE(EncodeOemBackground(canvas, 300)) << "nothing fits";
+    EXPECT_EQ(encoded->bytes, EncodeBelowLimit(CoverFromImage(canvas, ScreenSize{320, 180}), limit,
+                                               ChromaSampling::Quarter)
+                                  ->bytes);
+    EXPECT_FALSE(EncodeShrunkToKeepQuality(canvas, 300)) << "nothing fits";
+}
+
+// The 16 x 16 yellow and navy checker tiled over a 1920 x 1080 screen, as the canvas has it.
+RgbImage TiledChecker() {
+    RgbImage tile;
+    tile.width = 32;
+    tile.height = 32;
+    tile.pixels.resize(32 * 32 * 3);
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            const bool yellow = (x / 16 + y / 16) % 2 == 0;
+            unsigned char* pixel = tile.Row(y) + std::size_t{x} * 3;
+            pixel[0] = yellow ? 250 : 20;
+            pixel[1] = yellow ? 220 : 30;
+            pixel[2] = yellow ? 20 : 110;
+        }
+    }
+    return LaidOutCanvasOf(tile, 1920, 1080, CanvasLayout{CanvasFill::Tiled, std::nullopt, {}});
+}
+
+TEST(OemBackgroundPicture, ATiledCheckerKeepsItsSizeAndItsEdges) {
+    const RgbImage canvas = TiledChecker();
+    const std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, kOemBackgroundLimit);
+    ASSERT_TRUE(encoded);
+    EXPECT_LT(encoded->bytes.size(), kOemBackgroundLimit);
+    EXPECT_TRUE(IsBaselineJpeg(encoded->bytes));
+    const RgbImage shown = DecodedRgb(encoded->bytes);
+    ASSERT_EQ(shown.width, 1920u);
+    ASSERT_EQ(shown.height, 1080u);
+    EXPECT_GE(Psnr(shown, canvas), 28.0);
+    // Shrinking to keep quality 70 blurs it once stretched back: the target is missed.
+    const std::optional<EncodedPicture> shrunk =
+        EncodeShrunkToKeepQuality(canvas, kOemBackgroundLimit);
+    ASSERT_TRUE(shrunk);
+    EXPECT_LT(ShownPsnr(*shrunk, canvas), 28.0);
+}
+
+TEST(OemBackgroundPicture, IsNeverFartherFromTheCanvasThanAnyOfItsCandidates) {
+    // Noise over a gradient, detailed enough that 256,000 bytes hold it only at a low quality.
+    RgbImage canvas = NoisePicture(1920, 1080);
+    for (std::uint32_t y = 0; y < canvas.height; ++y) {
+        for (std::uint32_t x = 0; x < canvas.width; ++x) {
+            unsigned char* pixel = canvas.Row(y) + std::size_t{x} * 3;
+            pixel[0] = static_cast<unsigned char>((pixel[0] / 8 + x * 200 / 1920) & 0xFF);
+            pixel[1] = static_cast<unsigned char>((pixel[1] / 8 + y * 200 / 1080) & 0xFF);
+            pixel[2] = static_cast<unsigned char>(pixel[2] / 4 + 60);
+        }
+    }
+    const std::optional<EncodedPicture> chosen = EncodeOemBackground(canvas, kOemBackgroundLimit);
+    ASSERT_TRUE(chosen);
+    EXPECT_LT(chosen->bytes.size(), kOemBackgroundLimit);
+    const double psnr = ShownPsnr(*chosen, canvas);
+    for (const auto& candidate :
+         {EncodeShrunkToKeepQuality(canvas, kOemBackgroundLimit),
+          EncodeBelowLimit(canvas, kOemBackgroundLimit, ChromaSampling::Full),
+          EncodeBelowLimit(canvas, kOemBackgroundLimit, ChromaSampling::Quarter)}) {
+        ASSERT_TRUE(candidate);
+        EXPECT_GE(psnr, ShownPsnr(*candidate, canvas));
+    }
+}
+
+TEST(ShownPsnr, StretchesASmallerPictureBackToTheCanvas) {
+    // A uniform colour survives any stretch: the PSNR is that of the JPEG's rounding alone.
+    RgbImage canvas;
+    canvas.width = 160;
+    canvas.height = 90;
+    canvas.pixels.assign(160 * 90 * 3, 0);
+    for (std::size_t i = 0; i < canvas.pixels.size(); i += 3) {
+        canvas.pixels[i] = 200;
+        canvas.pixels[i + 1] = 100;
+        canvas.pixels[i + 2] = 50;
+    }
+    RgbImage half = CoverFromImage(canvas, ScreenSize{80, 45});
+    const EncodedPicture small{EncodeJpeg(half, 95, ChromaSampling::Full), 95,
+                               ChromaSampling::Full};
+    EXPECT_GE(ShownPsnr(small, canvas), 40.0);
+    // A picture of the other colours is far from it.
+    for (unsigned char& byte : half.pixels)
+        byte = static_cast<unsigned char>(255 - byte);
+    const EncodedPicture other{EncodeJpeg(half, 95, ChromaSampling::Full), 95,
+                               ChromaSampling::Full};
+    EXPECT_LT(ShownPsnr(other, canvas), 10.0);
 }
 
 // A JPEG whose coded data is most of the file.

@@ -170,21 +170,7 @@ Frame FrameOf(const Bytes& jpeg) {
 }
 
 RgbImage DecodedRgb(const Bytes& jpeg) {
-    JpegDecoder decoder(CopyOfBytes(jpeg.data(), jpeg.size()));
-    decoder.Start(DecodedPixels::Bgr);
-    RgbImage picture;
-    picture.width = decoder.Width();
-    picture.height = decoder.Height();
-    picture.pixels.resize(std::size_t{picture.width} * picture.height * 3);
-    for (std::uint32_t y = 0; y < picture.height; ++y) {
-        unsigned char* const row[] = {picture.Row(y)};
-        decoder.ReadBgrRows(row, 1);
-        for (unsigned char* pixel = row[0]; pixel < row[0] + std::size_t{picture.width} * 3;
-             pixel += 3)
-            std::swap(pixel[0], pixel[2]);
-    }
-    decoder.Finish();
-    return picture;
+    return DecodedRgbImage(CopyOfBytes(jpeg.data(), jpeg.size()));
 }
 
 Bytes ProgressiveJpegOfScans(int width, int height, int scans) {
