@@ -70,30 +70,66 @@ int PredictedQuality(const EncodedPicture& fits, int tooLarge,
     return fits.quality + 1;
 }
 
-// The highest quality from lowest up that stays below limit bytes; none when lowest does not.
-// The size grows with the quality, so the answer lies between the highest quality that fitted
-// and the lowest that did not: each step encodes the quality the sizes seen predict, which
-// usually ends the search in three encodings, and after kPredictedSteps the search halves.
-std::optional<EncodedPicture> EncodeBelowLimitFrom(const RgbImage& picture, std::size_t limit,
-                                                   int lowest, ChromaSampling sampling) {
-    std::vector<unsigned char> first = EncodeJpeg(picture, lowest, sampling);
-    if (first.size() >= limit) return std::nullopt;
-    EncodedPicture fits{std::move(first), lowest, sampling};
-    int tooLarge = 101;
-    std::optional<std::size_t> tooLargeSize;
+// The highest quality in [fits, tooLarge) that stays below limit bytes. The size grows with the
+// quality, so the answer lies between the highest quality that fitted and the lowest that did
+// not: each step encodes the quality the sizes seen predict, which usually ends the search in
+// three encodings, and after kPredictedSteps the search halves.
+EncodedPicture SearchBetween(const RgbImage& picture, std::size_t limit, EncodedPicture fits,
+                             int tooLarge, std::optional<std::size_t> tooLargeSize) {
     for (int step = 0; tooLarge - fits.quality > 1; ++step) {
         const int quality = step < kPredictedSteps
                                 ? PredictedQuality(fits, tooLarge, tooLargeSize, limit)
                                 : (fits.quality + tooLarge) / 2;
-        std::vector<unsigned char> encoded = EncodeJpeg(picture, quality, sampling);
+        std::vector<unsigned char> encoded = EncodeJpeg(picture, quality, fits.sampling);
         if (encoded.size() < limit) {
-            fits = EncodedPicture{std::move(encoded), quality, sampling};
+            fits = EncodedPicture{std::move(encoded), quality, fits.sampling};
         } else {
             tooLarge = quality;
             tooLargeSize = encoded.size();
         }
     }
     return fits;
+}
+
+// The highest quality from lowest up, below tooLarge, that stays below limit bytes; none when
+// lowest does not.
+std::optional<EncodedPicture> EncodeBelowLimitFrom(const RgbImage& picture, std::size_t limit,
+                                                   int lowest, ChromaSampling sampling,
+                                                   int tooLarge = 101,
+                                                   std::optional<std::size_t> tooLargeSize = {}) {
+    std::vector<unsigned char> first = EncodeJpeg(picture, lowest, sampling);
+    if (first.size() >= limit) return std::nullopt;
+    return SearchBetween(picture, limit, EncodedPicture{std::move(first), lowest, sampling},
+                         tooLarge, tooLargeSize);
+}
+
+// The quality below tooLarge that the usual power law predicts to stay below limit bytes.
+int PredictedBelow(int tooLarge, std::size_t tooLargeSize, std::size_t limit) {
+    for (int quality = tooLarge - 1; quality > 1; --quality) {
+        const double size =
+            static_cast<double>(tooLargeSize) *
+            std::pow(TableScale(tooLarge) / TableScale(quality), kUsualSizeExponent);
+        if (size < static_cast<double>(limit)) return quality;
+    }
+    return 1;
+}
+
+// The canvas at 4:2:0 scaled down in eighths of its width until it fits at
+// kOemBackgroundLeastQuality or better, at a quarter of the width at whatever quality fits.
+std::optional<EncodedPicture> EncodeSmallerCanvas(const RgbImage& canvas, std::size_t limit) {
+    std::optional<EncodedPicture> encoded;
+    // Seven eighths of the width, then six, down to two: a quarter.
+    for (std::uint32_t eighths = 7; !encoded && eighths >= 2; --eighths) {
+        const ScreenSize smaller{
+            std::max<std::uint32_t>(
+                1, static_cast<std::uint32_t>(std::uint64_t{canvas.width} * eighths / 8)),
+            std::max<std::uint32_t>(
+                1, static_cast<std::uint32_t>(std::uint64_t{canvas.height} * eighths / 8))};
+        const RgbImage scaled = CoverFromImage(canvas, smaller);
+        encoded = EncodeBelowLimitFrom(scaled, limit, eighths == 2 ? 1 : kOemBackgroundLeastQuality,
+                                       ChromaSampling::Quarter);
+    }
+    return encoded;
 }
 
 // Where a pixel's centre falls in a side of from pixels stretched to to: the pixel before it
@@ -211,25 +247,28 @@ RgbImage CoverFromImage(const RgbImage& picture, ScreenSize screen) {
 }
 
 std::optional<EncodedPicture> EncodeBelowLimit(const RgbImage& picture, std::size_t limit,
-                                               ChromaSampling sampling) {
-    return EncodeBelowLimitFrom(picture, limit, 1, sampling);
+                                               ChromaSampling sampling, int firstProbe) {
+    std::vector<unsigned char> first = EncodeJpeg(picture, firstProbe, sampling);
+    if (first.size() < limit) {
+        return SearchBetween(picture, limit, EncodedPicture{std::move(first), firstProbe, sampling},
+                             101, {});
+    }
+    // Below the first probe: the quality the sizes predict, and from 1 when even that is too
+    // large.
+    const int predicted = PredictedBelow(firstProbe, first.size(), limit);
+    std::vector<unsigned char> guess = EncodeJpeg(picture, predicted, sampling);
+    if (guess.size() < limit) {
+        return SearchBetween(picture, limit, EncodedPicture{std::move(guess), predicted, sampling},
+                             firstProbe, first.size());
+    }
+    if (predicted == 1) return std::nullopt;
+    return EncodeBelowLimitFrom(picture, limit, 1, sampling, predicted, guess.size());
 }
 
 std::optional<EncodedPicture> EncodeShrunkToKeepQuality(const RgbImage& canvas, std::size_t limit) {
     std::optional<EncodedPicture> encoded =
         EncodeBelowLimitFrom(canvas, limit, kOemBackgroundLeastQuality, ChromaSampling::Quarter);
-    // Seven eighths of the width, then six, down to two: a quarter.
-    for (std::uint32_t eighths = 7; !encoded && eighths >= 2; --eighths) {
-        const ScreenSize smaller{
-            std::max<std::uint32_t>(
-                1, static_cast<std::uint32_t>(std::uint64_t{canvas.width} * eighths / 8)),
-            std::max<std::uint32_t>(
-                1, static_cast<std::uint32_t>(std::uint64_t{canvas.height} * eighths / 8))};
-        const RgbImage scaled = CoverFromImage(canvas, smaller);
-        encoded = EncodeBelowLimitFrom(scaled, limit, eighths == 2 ? 1 : kOemBackgroundLeastQuality,
-                                       ChromaSampling::Quarter);
-    }
-    return encoded;
+    return encoded ? encoded : EncodeSmallerCanvas(canvas, limit);
 }
 
 double ShownPsnr(const EncodedPicture& encoded, const RgbImage& canvas) {
@@ -254,11 +293,13 @@ std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::s
     };
     std::optional<EncodedPicture> quarter =
         EncodeBelowLimit(canvas, limit, ChromaSampling::Quarter);
+    // Full colour at the same size takes more bytes: its search starts where 4:2:0's ended.
+    consider(EncodeBelowLimit(canvas, limit, ChromaSampling::Full,
+                              quarter ? quarter->quality : kFirstProbe));
     // At quality 70 or better at its own size, the shrinking rule keeps the same picture.
     const bool keepsSize = quarter && quarter->quality >= kOemBackgroundLeastQuality;
-    consider(EncodeBelowLimit(canvas, limit, ChromaSampling::Full));
     consider(std::move(quarter));
-    if (!keepsSize) consider(EncodeShrunkToKeepQuality(canvas, limit));
+    if (!keepsSize) consider(EncodeSmallerCanvas(canvas, limit));
     return best;
 }
 

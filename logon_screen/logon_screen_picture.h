@@ -60,10 +60,15 @@ struct EncodedPicture {
     ChromaSampling sampling = ChromaSampling::Quarter;
 };
 
+// Where a search over the whole quality scale looks first: its middle, near where a large
+// screen's canvas lands.
+constexpr int kFirstProbe = 50;
+
 // The picture as a baseline JPEG of the chroma sampling at the highest quality that stays below
-// limit bytes; none when even the lowest quality does not.
+// limit bytes, the search starting at firstProbe; none when even the lowest quality does not.
 std::optional<EncodedPicture> EncodeBelowLimit(const RgbImage& picture, std::size_t limit,
-                                               ChromaSampling sampling);
+                                               ChromaSampling sampling,
+                                               int firstProbe = kFirstProbe);
 
 // The canvas at 4:2:0 below limit bytes: at its own size when that fits at
 // kOemBackgroundLeastQuality or better, else scaled down in eighths of its width (LogonUI

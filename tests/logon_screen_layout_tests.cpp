@@ -8,9 +8,11 @@
 #include "support/marked_picture.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
+#include "support/turned_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -166,6 +168,27 @@ TEST_F(LogonScreenLayout, ABackgroundColourThatCannotBeReadIsBlack) {
 
 // A 64 x 48 tile, gray with a red 8 x 8 square at its top-left: the squares show the period and
 // where the tiling starts.
+TEST_F(LogonScreenLayout, ATiledCheckerKeepsItsColourEdgesSharp) {
+    // A yellow and navy checker of 16-pixel squares: colours that bleed across every edge when
+    // the colour is sampled at a quarter.
+    RgbImage tile = Solid(32, 32, Colour{250, 220, 20});
+    Fill(tile, 16, 0, 32, 16, Colour{20, 30, 110});
+    Fill(tile, 0, 16, 16, 32, Colour{20, 30, 110});
+    const std::string bitmap = folder.File("checker.bmp");
+    WriteBytes(bitmap, BmpFileOf(tile));
+    SetClassicLayout(ClassicLayout{true, false, std::nullopt});
+    Run(bitmap);
+    const RgbImage shown = Shown();
+    ASSERT_EQ(shown.width, 1024u);
+    ASSERT_EQ(shown.height, 768u);
+    RgbImage reference = Solid(1024, 768, kGray);
+    for (std::uint32_t y = 0; y < 768; ++y) {
+        for (std::uint32_t x = 0; x < 1024; ++x)
+            std::copy_n(tile.Row(y % 32) + (x % 32) * 3, 3, reference.Row(y) + x * 3);
+    }
+    EXPECT_GE(Psnr(shown, reference), kind == LogonScreenKind::OemBackground ? 28.0 : 40.0);
+}
+
 TEST_F(LogonScreenLayout, ATiledPictureRepeatsWithItsPeriodFromTheOrigin) {
     RgbImage tile = Solid(64, 48, kGray);
     Fill(tile, 0, 0, 8, 8, kRed);

@@ -25,7 +25,9 @@ sentences_of() {
 
 # Checks the text in file (named name in the messages): it claims of no logon screen that it
 # cannot be changed, a sentence says that F9 and /N give the logon screens of Windows 7 and
-# later back, and every place Orvanel writes is named.
+# later back, every place Orvanel writes is named, photos are said to be turned as their Exif
+# Orientation says and CMYK JPEGs to be taken, and a sentence says that a command-line run tiles
+# on a machine without a TileWallpaper value.
 check_logon_screen_texts() {
     file=$1
     name=$2
@@ -36,6 +38,12 @@ check_logon_screen_texts() {
     sentences_of "$file" | LC_ALL=C grep -F 'F9' | LC_ALL=C grep -F '/N' |
         LC_ALL=C grep -F 'Windows 7' | LC_ALL=C grep -qF '戻' ||
         fail "$name has no sentence on what F9 and /N give back on Windows 7 and later"
+    sentences_of "$file" | LC_ALL=C grep -F 'Exif' | LC_ALL=C grep -qF 'Orientation' ||
+        fail "$name does not say that a photo's Exif Orientation is followed"
+    LC_ALL=C grep -qF 'CMYK' "$file" || fail "$name does not say that CMYK JPEGs are taken"
+    sentences_of "$file" | LC_ALL=C grep -F 'TileWallpaper' | LC_ALL=C grep -F 'コマンドライン' |
+        LC_ALL=C grep -qF '全体' ||
+        fail "$name has no sentence on a command-line run without a TileWallpaper value"
     saved_ifs=$IFS
     IFS='
 '

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Benchmark of a photo that stands by its Exif Orientation: the conversion's large progressive
+# photo (bench/fetch_photo.sh) and the same file with an Exif segment whose only tag is
+# Orientation 6 (turned a quarter clockwise), and its sequential form by jpegtran likewise,
+# converted at 32 and 8 bits per pixel by the program's own conversion (convert_at_depth.exe,
+# which prepares no logon picture, as on XP), all alternated in one run under Wine. It prints the
+# median wall time, CPU time and memory (max RSS) of each and the tagged file's ratios to the
+# untagged one's.
+# Usage: bench/orientation.sh [ROUNDS]   (default 5)
+set -euo pipefail
+rounds=${1:-5}
+
+source "$(dirname "$0")/../scripts/entry.sh"
+enter_repository
+build_product
+
+source bench/fetch_photo.sh
+source bench/measure.sh
+bench_photos
+work=$(mktemp -d /dev/shm/orvanel-orientation.XXXXXX)
+cp "$PRODUCT_DIR/bench/convert_at_depth.exe" "$JPEG_PREFIX/bin/jpegtran.exe" "$work/"
+cp "$BENCH_CACHE/photo-2x.jpg" "$work/photo.jpg"
+
+unset DISPLAY
+use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}"
+prepare_prefix
+start_wineserver
+trap 'stop_wineserver; rm -rf "$work"' EXIT
+cd "$work"
+wine jpegtran.exe -optimize -outfile sequential.jpg photo.jpg </dev/null
+# The Exif segment right after the start-of-image marker: "Exif", a little-endian TIFF header
+# and one directory entry, Orientation (0x0112), SHORT, 6.
+tag() {
+    {
+        head -c 2 "$1"
+        printf '\377\341\000\042Exif\000\000II*\000\010\000\000\000\001\000'
+        printf '\022\001\003\000\001\000\000\000\006\000\000\000\000\000\000\000'
+        tail -c +3 "$1"
+    } >"$2"
+}
+tag photo.jpg photo-6.jpg
+tag sequential.jpg sequential-6.jpg
+
+results=$work/results.txt
+: >"$results"
+# Each run is named FILE_BITS.
+runs=(photo_32 photo-6_32 photo_8 photo-6_8 sequential_32 sequential-6_32)
+run() {
+    measure "$1" "$2" convert_at_depth.exe "${2%_*}.jpg" "$2.bmp" "${2##*_}"
+}
+run 0 photo_32 # warm-up: page cache, prefix
+for ((round = 1; round <= rounds; round++)); do
+    for ((i = 0; i < ${#runs[@]}; i++)); do
+        run "$round" "${runs[(i + round) % ${#runs[@]}]}"
+    done
+done
+echo "photo: $(identify -format '%w x %h' photo.jpg), $(stat -c %s photo.jpg) bytes;" \
+    "$rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "the tagged bitmap is $(identify -format '%w x %h' photo-6_32.bmp)"
+awk '
+function median(values, count,    i, j, t) {
+    for (i = 1; i <= count; i++)
+        for (j = i + 1; j <= count; j++)
+            if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
+    return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
+}
+$1 > 0 { n[$2]++; wall[$2, n[$2]] = $3; memory[$2, n[$2]] = $4 / 1024; cpu[$2, n[$2]] = $5 }
+END {
+    split("photo_32 photo-6_32 photo_8 photo-6_8 sequential_32 sequential-6_32", names, " ")
+    for (k = 1; k <= 6; k++) {
+        name = names[k]
+        for (i = 1; i <= n[name]; i++) { w[i] = wall[name, i]; m[i] = memory[name, i]; c[i] = cpu[name, i] }
+        mw[name] = median(w, n[name]); mm[name] = median(m, n[name]); mc[name] = median(c, n[name])
+        printf "%-18s wall %6.2f s  CPU %6.2f s  memory %7.1f MB\n", name, mw[name], mc[name], mm[name]
+    }
+    for (k = 2; k <= 6; k += 2) {
+        tagged = names[k]; plain = names[k - 1]
+        printf "%-18s of %-12s wall %.3f  CPU %.3f  memory %.3f\n", tagged, plain,
+            mw[tagged] / mw[plain], mc[tagged] / mc[plain], mm[tagged] / mm[plain]
+    }
+}' "$results"
