@@ -17,8 +17,12 @@ namespace {
 constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
 // Rows decoded per call when they need converting before they are packed.
 constexpr std::size_t kScratchRows = 8;
-// About the bytes a band of a picture whose sides swap gathers before it is written.
-constexpr std::size_t kBandBytes = std::size_t{32} << 20;
+// Stored rows a band of a picture whose sides swap decodes before it spreads them.
+constexpr std::size_t kGatherRows = 16;
+// The bytes a band of a picture whose sides swap gathers before it is written: a quarter of
+// what the decoding itself holds, and at least kLeastBandBytes. Every band costs one write per
+// bitmap row, so the larger the band the fewer the writes.
+constexpr std::size_t kLeastBandBytes = std::size_t{16} << 20;
 
 // Collects the decoded rows and writes them bottom-up: a batch of consecutive rows is laid out
 // reversed, which makes it one contiguous block of the file. Rows of a picture mirrored top to
@@ -230,9 +234,11 @@ public:
                  ByteSink& sink)
         : decoder_(decoder), layout_(layout), turn_(turn), sink_(sink),
           pixelBytes_(DecodedPixelBytes(decoder.Pixels())),
-          bandColumns_(BandColumns(decoder.Width(), pixelBytes_, layout.width)),
+          bandColumns_(
+              BandColumns(decoder.Width(), pixelBytes_, layout.width,
+                          std::max<std::uint64_t>(kLeastBandBytes, decoder.HeldBytes() / 4))),
           gathered_(std::size_t{layout.height} * bandColumns_ * pixelBytes_),
-          scratch_(kScratchRows * std::size_t{decoder.Width()} * pixelBytes_),
+          scratch_(kGatherRows * std::size_t{decoder.Width()} * pixelBytes_),
           part_(layout.stride, 0) {}
 
     void Write(RowPacker& packer, RowsHandedOn& handedOn) {
@@ -248,37 +254,46 @@ public:
     }
 
 private:
-    // Columns per band: as many as keep the gathered band near kBandBytes, in steps of 32.
+    // Columns per band: as many as keep the gathered band within bandBytes, in steps of 32.
     static std::uint32_t BandColumns(std::uint32_t storedWidth, std::size_t pixelBytes,
-                                     std::uint32_t bitmapWidth) {
-        const std::size_t perColumn = std::size_t{storedWidth} * pixelBytes;
-        const std::size_t columns = std::max<std::size_t>(1, kBandBytes / perColumn / 32) * 32;
+                                     std::uint32_t bitmapWidth, std::uint64_t bandBytes) {
+        const std::uint64_t perColumn = std::uint64_t{storedWidth} * pixelBytes;
+        const std::uint64_t columns = std::max<std::uint64_t>(1, bandBytes / perColumn / 32) * 32;
         return static_cast<std::uint32_t>(
-            std::min<std::size_t>(columns, (std::size_t{bitmapWidth} + 31) / 32 * 32));
+            std::min<std::uint64_t>(columns, (std::uint64_t{bitmapWidth} + 31) / 32 * 32));
     }
 
-    // Decodes the band's stored rows and spreads each down its column of the band.
+    // Decodes the band's stored rows kGatherRows at a time and spreads them down their columns
+    // of the band: each pixel of the stored rows' column lands beside the others, in one
+    // bitmap row.
     void GatherBand(std::uint32_t columns, RowsHandedOn& handedOn) {
         const std::size_t storedWidth = decoder_.Width();
+        const std::size_t storedRowBytes = storedWidth * pixelBytes_;
         const std::size_t bandRowBytes = std::size_t{bandColumns_} * pixelBytes_;
-        unsigned char* rows[kScratchRows];
-        for (std::size_t i = 0; i < kScratchRows; ++i)
-            rows[i] = scratch_.data() + i * storedWidth * pixelBytes_;
+        unsigned char* rows[kGatherRows];
+        for (std::size_t i = 0; i < kGatherRows; ++i)
+            rows[i] = scratch_.data() + i * storedRowBytes;
         for (std::uint32_t done = 0; done < columns;) {
-            const std::size_t read =
-                decoder_.ReadRows(rows, std::min<std::size_t>(kScratchRows, columns - done));
-            for (std::size_t r = 0; r < read; ++r) {
+            const std::size_t count = std::min<std::size_t>(kGatherRows, columns - done);
+            for (std::size_t read = 0; read < count;)
+                read += decoder_.ReadRows(rows + read, count - read);
+            for (std::size_t r = 0; r < count; ++r)
                 handedOn.HandOn(rows[r]);
-                const std::uint32_t stored = done + static_cast<std::uint32_t>(r);
-                const std::size_t column = turn_.mirrorsDown ? columns - 1 - stored : stored;
-                unsigned char* to = gathered_.data() + column * pixelBytes_;
-                for (std::size_t x = 0; x < storedWidth; ++x) {
-                    const std::size_t bitmapRow = turn_.mirrorsAcross ? storedWidth - 1 - x : x;
-                    std::copy_n(rows[r] + x * pixelBytes_, pixelBytes_,
-                                to + bitmapRow * bandRowBytes);
+            // The band's columns of these rows, left to right: reversed when mirrored down.
+            const std::size_t first =
+                turn_.mirrorsDown ? columns - done - count : std::size_t{done};
+            for (std::size_t x = 0; x < storedWidth; ++x) {
+                const std::size_t bitmapRow = turn_.mirrorsAcross ? storedWidth - 1 - x : x;
+                unsigned char* to =
+                    gathered_.data() + bitmapRow * bandRowBytes + first * pixelBytes_;
+                const std::size_t from = x * pixelBytes_;
+                for (std::size_t r = 0; r < count; ++r) {
+                    const unsigned char* pixel = rows[turn_.mirrorsDown ? count - 1 - r : r] + from;
+                    for (std::size_t b = 0; b < pixelBytes_; ++b)
+                        *to++ = pixel[b];
                 }
             }
-            done += static_cast<std::uint32_t>(read);
+            done += static_cast<std::uint32_t>(count);
         }
     }
 

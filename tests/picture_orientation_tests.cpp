@@ -138,8 +138,8 @@ TEST(ExifOrientation, TurnsTheBitmapAtEveryDepthAsTheTagSays) {
 }
 
 TEST(ExifOrientation, TurnsAPictureWiderThanOneBandOfColumns) {
-    // 20000 pixels a row at 3 bytes each: a band of the turned bitmap holds 544 of its columns,
-    // so its 600 gives two bands, the second narrower.
+    // 20000 pixels a row at 3 bytes each: a band of the turned bitmap holds 256 of its columns
+    // (16 MB at least), so its 600 give three bands, the last narrower.
     const Bytes jpeg = GradientJpeg(20000, 600);
     for (int orientation : {6, 8}) {
         SCOPED_TRACE(orientation);
