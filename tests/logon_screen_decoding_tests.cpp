@@ -1,7 +1,8 @@
-// The whole apply of a JPEG in this process, with libjpeg's start of decoding counted (the suite's
-// link wraps jpeg_start_decompress): one decoding feeds the converted bitmap and the logon
-// screen's picture, whatever the layout. The converted bitmap lies beside the suite, where
-// the suite's runs under other Windows versions write it too.
+// The whole apply of a JPEG in this process, with libjpeg's start of decoding of the photo
+// counted (the suite's link wraps jpeg_start_decompress; Windows 7's picture search decodes its
+// own encodings, of the screen's size or less, to measure them): one decoding feeds the
+// converted bitmap and the logon screen's picture, whatever the layout. The converted bitmap lies
+// beside the suite, where the suite's runs under other Windows versions write it too.
 #include "logon_screen/logon_wallpaper.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
@@ -20,13 +21,16 @@ using namespace orvanel::test;
 namespace {
 
 int decodings = 0;
+// The photo's size, which no encoding of the logon picture has.
+constexpr JDIMENSION kPhotoWidth = 240;
+constexpr JDIMENSION kPhotoHeight = 120;
 
 } // namespace
 
 extern "C" {
 boolean __real_jpeg_start_decompress(j_decompress_ptr info);
 boolean __wrap_jpeg_start_decompress(j_decompress_ptr info) {
-    ++decodings;
+    if (info->image_width == kPhotoWidth && info->image_height == kPhotoHeight) ++decodings;
     return __real_jpeg_start_decompress(info);
 }
 }
@@ -35,7 +39,9 @@ namespace {
 
 TEST_F(LogonScreen, AJpegIsDecodedOnceForTheBitmapAndTheLogonScreen) {
     const std::string photo = folder.File("photo.jpg");
-    WriteBytes(photo, EncodeJpeg(MarkedPicture(120), 90, ChromaSampling::Quarter));
+    const RgbImage marked = MarkedPicture(kPhotoHeight);
+    ASSERT_EQ(marked.width, kPhotoWidth);
+    WriteBytes(photo, EncodeJpeg(marked, 90, ChromaSampling::Quarter));
     struct Case {
         const char* layout;
         LogonOptions options;
