@@ -45,10 +45,6 @@ CanvasLayout StoredLayout(const CanvasLayout& layout, const PictureTurn& turn, s
     return stored;
 }
 
-bool IsTurned(const PictureTurn& turn) {
-    return turn.swapsSides || turn.mirrorsAcross || turn.mirrorsDown;
-}
-
 } // namespace
 
 LaidOutCanvas::LaidOutCanvas(std::uint32_t canvasWidth, std::uint32_t canvasHeight,

@@ -5,6 +5,18 @@
 
 namespace orvanel {
 
+bool IsTurned(const PictureTurn& turn) {
+    return turn.swapsSides || turn.mirrorsAcross || turn.mirrorsDown;
+}
+
+PixelPlace UprightPlaceOf(const PictureTurn& turn, std::uint32_t x, std::uint32_t y,
+                          std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t across = turn.mirrorsAcross ? width - 1 - x : x;
+    const std::uint32_t down = turn.mirrorsDown ? height - 1 - y : y;
+    if (turn.swapsSides) return PixelPlace{down, across};
+    return PixelPlace{across, down};
+}
+
 RgbImage UprightImage(const RgbImage& stored, const PictureTurn& turn) {
     const TurnedSize size = UprightSize(turn, stored.width, stored.height);
     RgbImage upright;

@@ -1,12 +1,16 @@
 // Loading pictures for the open dialog's preview, and drawing them shrunk to fit.
+#include "picture/jpeg_encoder.h"
 #include "platform/ansi_path.h"
 #include "support/bmp_making.h"
+#include "support/jpeg_making.h"
 #include "support/pixel_canvas.h"
 #include "support/solid_bmp.h"
 #include "support/test_files.h"
 #include "ui/picture_preview.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace orvanel;
 using namespace orvanel::test;
@@ -105,4 +109,50 @@ TEST(PicturePreview, ShrinksALargePictureToTheBoxKeepingItsAspectRatio) {
     }
     EXPECT_GE(pictureRows, 60) << "the picture reaches both sides of the box";
     EXPECT_LE(pictureRows, 63) << "and keeps its aspect ratio";
+}
+
+// A photo that stands by its Exif Orientation previews upright: a 60 x 30 picture red on the
+// left and blue on the right, tagged to be turned a quarter either way.
+TEST(PicturePreview, APhotoStandsAsItsExifOrientationSays) {
+    ScratchFolder folder;
+    RgbImage stored;
+    stored.width = 60;
+    stored.height = 30;
+    stored.pixels.resize(60 * 30 * 3);
+    for (std::uint32_t y = 0; y < 30; ++y) {
+        for (std::uint32_t x = 0; x < 60; ++x) {
+            unsigned char* pixel = stored.Row(y) + x * 3;
+            pixel[0] = x < 30 ? 230 : 20;
+            pixel[1] = 20;
+            pixel[2] = x < 30 ? 20 : 230;
+        }
+    }
+    const std::vector<unsigned char> jpeg = EncodeJpeg(stored, 95, ChromaSampling::Full);
+    const struct {
+        int orientation;
+        const char* sizeText;
+        COLORREF top; // the upright picture's top half
+    } cases[] = {
+        {1, " (60x30)", RGB(230, 20, 20)}, // red on the left: the top of a flat picture is both
+        {6, " (30x60)", RGB(230, 20, 20)}, // turned right: the stored left is the top
+        {8, " (30x60)", RGB(20, 20, 230)}, // turned left: the stored right is the top
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const std::string path = folder.File("turned.jpg");
+        WriteBytes(path, WithExifOrientation(jpeg, c.orientation));
+        PicturePreview preview;
+        ASSERT_TRUE(preview.Load(ToWide(path)));
+        EXPECT_EQ(preview.SizeText(), c.sizeText);
+        if (c.orientation == 1) continue;
+        PixelCanvas canvas(30, 60);
+        preview.Draw(canvas.Dc(), RECT{0, 0, 30, 60});
+        const auto similar = [](COLORREF a, COLORREF b) {
+            return std::abs(GetRValue(a) - GetRValue(b)) < 40 &&
+                   std::abs(GetBValue(a) - GetBValue(b)) < 40;
+        };
+        const COLORREF bottom = c.top == RGB(230, 20, 20) ? RGB(20, 20, 230) : RGB(230, 20, 20);
+        EXPECT_TRUE(similar(canvas.At(15, 10), c.top));
+        EXPECT_TRUE(similar(canvas.At(15, 50), bottom));
+    }
 }

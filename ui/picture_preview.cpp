@@ -5,15 +5,18 @@
 #include "logon_screen/bitmap_picture.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_kind.h"
+#include "picture/upright_image.h"
 #include "platform/file_reading.h"
 #include "ui/picture_fit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace orvanel {
 
@@ -48,18 +51,33 @@ PreviewSection MakeSection(std::uint32_t width, std::uint32_t height) {
     return section;
 }
 
-// The JPEG decoded by the codec (with its limits, the 500-scan one too) into a section.
+// The JPEG decoded by the codec (with its limits, the 500-scan one too) into a section, upright
+// as its Exif Orientation says.
 DeleteBitmapOnExit DecodeJpegFile(const std::wstring& path) {
     FileBytes bytes = ReadWholeFile(path);
     if (bytes.size == 0) return {};
     JpegDecoder decoder(std::move(bytes));
+    const std::uint32_t width = decoder.Width();
     const std::uint32_t height = decoder.Height();
-    PreviewSection section = MakeSection(decoder.Width(), height);
+    const PictureTurn turn = TurnOf(decoder.Orientation());
+    const TurnedSize upright = UprightSize(turn, width, height);
+    PreviewSection section = MakeSection(upright.width, upright.height);
     if (!section.bits) return {};
     decoder.Start(DecodedPixels::Bgr);
-    for (std::uint32_t row = 0; row < height; ++row) {
-        unsigned char* target = section.bits + row * section.stride;
-        decoder.ReadBgrRows(&target, 1);
+    std::vector<unsigned char> stored(IsTurned(turn) ? std::size_t{width} * 3 : 0);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (!IsTurned(turn)) {
+            unsigned char* target = section.bits + y * section.stride;
+            decoder.ReadBgrRows(&target, 1);
+            continue;
+        }
+        unsigned char* row = stored.data();
+        decoder.ReadBgrRows(&row, 1);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const PixelPlace at = UprightPlaceOf(turn, x, y, width, height);
+            std::copy_n(row + std::size_t{x} * 3, 3,
+                        section.bits + at.y * section.stride + at.x * 3);
+        }
     }
     decoder.Finish();
     ::GdiFlush();
