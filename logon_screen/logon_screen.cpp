@@ -119,12 +119,15 @@ void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_
     const std::string ownPicture = OwnPicturePath();
     const std::vector<MachineValue> values = LogonScreenValues(kind, ownPicture);
 
-    // A folder someone else made or can change is refused before anything is written.
+    // A folder someone else made or can change is refused before anything is written; one an
+    // earlier version made, inheriting what the folder above allows, is adopted.
+    const std::optional<LogonScreenRecord> earlier = LogonScreenRecord::Open();
+    const bool madeByOrvanel = earlier && earlier->MadeOwnFolder();
     const bool ownFolderExists = ::GetFileAttributesA(ownFolder.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (ownFolderExists) CheckOwnFolder(ownFolder);
+    if (ownFolderExists) CheckOwnFolder(ownFolder, madeByOrvanel);
     LogonScreenRecord record = LogonScreenRecord::Create();
     if (!ownFolderExists) record.AddToList(kCreatedFolders, ownFolder);
-    MakeOwnFolder(ownFolder);
+    MakeOwnFolder(ownFolder, madeByOrvanel);
     for (const MachineValue& value : values) {
         for (const std::string& key : MissingKeys(value.key)) {
             if (IsCreatableKey(key)) record.AddToList(kCreatedKeys, key);

@@ -171,6 +171,13 @@ std::vector<RecordedText> LogonScreenRecord::List(const char* list) const {
     return texts;
 }
 
+bool LogonScreenRecord::MadeOwnFolder() const {
+    for (const RecordedText& listed : List(kCreatedFolders)) {
+        if (SameName(listed.text, OwnFolder())) return true;
+    }
+    return false;
+}
+
 std::string LogonScreenRecord::Text(const char* name) const {
     return TextOf(record_, name).value_or(std::string());
 }

@@ -53,6 +53,8 @@ public:
     // Adds text to the list, once; the texts of a list that are well formed.
     void AddToList(const char* list, const std::string& text);
     std::vector<RecordedText> List(const char* list) const;
+    // Whether the created folders list Orvanel's own folder: Orvanel made it.
+    bool MadeOwnFolder() const;
 
     // A text of the record (empty when absent or malformed), and setting one.
     std::string Text(const char* name) const;

@@ -115,11 +115,11 @@ void RemoveCreatedFolders(LogonScreenRecord& record) {
 void RemoveLogonScreenPicture() {
     std::optional<LogonScreenRecord> record = LogonScreenRecord::Open();
     if (!record) return;
-    // Nothing in a folder someone else made or can change is trusted or deleted.
+    // Nothing in a folder someone else made or can change is trusted or deleted. It is made or
+    // checked in one step, so that no folder made after a check is trusted by its name; one an
+    // earlier version made is adopted.
     const std::string ownFolder = OwnFolder();
-    if (::GetFileAttributesA(ownFolder.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        CheckOwnFolder(ownFolder);
-    }
+    const bool madeNow = MakeOwnFolder(ownFolder, record->MadeOwnFolder());
     // Every kind's values: a record made before an upgrade in place names the earlier kind's.
     for (const MachineValue& value : AllLogonScreenValues(OwnPicturePath()))
         RestoreValue(*record, value);
@@ -128,6 +128,7 @@ void RemoveLogonScreenPicture() {
     DeletePlainFile(OwnPicturePath());
     RemoveCreatedKeys(*record);
     RemoveCreatedFolders(*record);
+    if (madeNow) RemoveEmptyFolder(ownFolder);
     record->Delete();
 }
 

@@ -116,4 +116,15 @@ OwnPlaceSecurity::OwnPlaceSecurity() {
     attributes_.bInheritHandle = FALSE;
 }
 
+PACL OwnPlaceSecurity::Dacl() {
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    if (!descriptor_ ||
+        !::GetSecurityDescriptorDacl(descriptor_.Get(), &present, &dacl, &defaulted) || !present) {
+        return nullptr;
+    }
+    return dacl;
+}
+
 } // namespace orvanel

@@ -21,6 +21,8 @@ public:
     // For CreateDirectory and RegCreateKeyEx; null when the system could not build the
     // descriptor (the last error says why): never create the place without it.
     SECURITY_ATTRIBUTES* Attributes() { return descriptor_ ? &attributes_ : nullptr; }
+    // The descriptor's DACL, for a place that exists; null as Attributes is.
+    PACL Dacl();
 
 private:
     LocalFreeOnExit descriptor_;

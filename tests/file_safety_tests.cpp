@@ -16,6 +16,7 @@
 #include "support/import_hook.h"
 #include "support/processes.h"
 #include "support/registry_snapshot.h"
+#include "support/reported_security.h"
 #include "support/test_files.h"
 
 #include <windows.h>
@@ -330,8 +331,8 @@ TEST_P(PlantedForAFolder, IsNotRemovedAndNeitherIsWhatItLeadsTo) {
 TEST_P(PlantedForAFolder, IsNotUsedAsTheOwnFolder) {
     const std::string text =
         "フォルダー \"" + folder_ + "\" はリンクであるか、フォルダーではないため使用できません";
-    ExpectError(ErrorOf([&] { MakeOwnFolder(folder_); }), "UnsafeFolderError", text);
-    ExpectError(ErrorOf([&] { CheckOwnFolder(folder_); }), "UnsafeFolderError", text);
+    ExpectError(ErrorOf([&] { MakeOwnFolder(folder_, false); }), "UnsafeFolderError", text);
+    ExpectError(ErrorOf([&] { CheckOwnFolder(folder_, false); }), "UnsafeFolderError", text);
     ExpectAllAsPlanted();
 }
 
@@ -431,39 +432,17 @@ TEST(OwnFolder, IsCreatedWithAProtectedDaclForSystemAdministratorsAndUsersAlone)
     {
         const ImportHook hook("kernel32.dll", "CreateDirectoryA",
                               reinterpret_cast<void*>(&RecordingCreateDirectoryA));
-        EXPECT_TRUE(MakeOwnFolder(folder));
+        EXPECT_TRUE(MakeOwnFolder(folder, false));
     }
     ASSERT_EQ(foldersMade.size(), 1u);
     ExpectOwnPlaceSecurity(foldersMade[0]);
     EXPECT_TRUE(IsFolder(folder));
     // Made once; the folder it made then passes the check as the system reads it back.
-    EXPECT_FALSE(MakeOwnFolder(folder));
-    CheckOwnFolder(folder);
+    EXPECT_FALSE(MakeOwnFolder(folder, false));
+    CheckOwnFolder(folder, false);
 }
 
 namespace {
-
-// The owner and DACL GetSecurityInfo reports for the own folder, as SDDL: Wine shows every
-// folder owned by the account running it with a DACL from the Unix mode.
-const char* reportedSecurity = "";
-
-DWORD WINAPI ReportingGetSecurityInfo(HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID* owner,
-                                      PSID* group, PACL* dacl, PACL* sacl,
-                                      PSECURITY_DESCRIPTOR* descriptor) {
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(reportedSecurity, SDDL_REVISION_1,
-                                                                descriptor, nullptr)) {
-        return ::GetLastError();
-    }
-    BOOL defaulted = FALSE;
-    BOOL present = FALSE;
-    if (owner) ::GetSecurityDescriptorOwner(*descriptor, owner, &defaulted);
-    if (group) *group = nullptr;
-    PACL reportedDacl = nullptr;
-    ::GetSecurityDescriptorDacl(*descriptor, &present, &reportedDacl, &defaulted);
-    if (dacl) *dacl = present ? reportedDacl : nullptr;
-    if (sacl) *sacl = nullptr;
-    return ERROR_SUCCESS;
-}
 
 struct FolderSecurity {
     const char* what;
@@ -488,14 +467,14 @@ TEST_P(ExistingOwnFolder, IsUsedOnlyWhileNoOneButSystemAndTheAdministratorsCanCh
     const ImportHook hook("advapi32.dll", "GetSecurityInfo",
                           reinterpret_cast<void*>(&ReportingGetSecurityInfo));
     if (GetParam().usable) {
-        EXPECT_FALSE(MakeOwnFolder(folder));
-        CheckOwnFolder(folder);
+        EXPECT_FALSE(MakeOwnFolder(folder, false));
+        CheckOwnFolder(folder, false);
     } else {
         const std::string text =
             "フォルダー \"" + folder +
             "\" は Administrators と SYSTEM 以外も変更できるため使用できません";
-        ExpectError(ErrorOf([&] { MakeOwnFolder(folder); }), "UnsafeFolderError", text);
-        ExpectError(ErrorOf([&] { CheckOwnFolder(folder); }), "UnsafeFolderError", text);
+        ExpectError(ErrorOf([&] { MakeOwnFolder(folder, false); }), "UnsafeFolderError", text);
+        ExpectError(ErrorOf([&] { CheckOwnFolder(folder, false); }), "UnsafeFolderError", text);
     }
     EXPECT_EQ(ReadBytes(folder + "\\LogonScreen.jpg"), kEarlierBytes);
 }
@@ -524,6 +503,83 @@ INSTANTIATE_TEST_SUITE_P(
         FolderSecurity{"EmptyDaclLetsNoOneIn", "O:BAD:P", true},
         FolderSecurity{"NoDaclLetsEveryoneDoEverything", "O:BA", false}),
     [](const testing::TestParamInfo<FolderSecurity>& test) { return test.param.what; });
+
+namespace {
+
+// The DACLs set on a folder, with whether they were set protected.
+struct DaclSet {
+    SecuritySeen security;
+    bool asked = false;
+};
+std::vector<DaclSet> daclsSet;
+
+DWORD WINAPI RecordingSetSecurityInfo(HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION what, PSID, PSID,
+                                      PACL dacl, PACL) {
+    SECURITY_DESCRIPTOR descriptor;
+    ::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+    ::SetSecurityDescriptorDacl(&descriptor, TRUE, dacl, FALSE);
+    if (what & PROTECTED_DACL_SECURITY_INFORMATION) {
+        ::SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    daclsSet.push_back({SeenIn(&attributes), (what & DACL_SECURITY_INFORMATION) != 0});
+    return ERROR_SUCCESS;
+}
+
+// ProgramData's entries as a folder made inside it with plain CreateDirectory inherits them:
+// BUILTIN\Users may add files and folders.
+constexpr char kInheritedFromProgramData[] =
+    "D:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIIOID;GA;;;CO)(A;OICIID;0x1200a9;;;BU)"
+    "(A;CIID;0x6;;;BU)";
+
+} // namespace
+
+// Wine shows no inherited entries: the descriptor is reported, and the one set is read where it
+// is handed to the system.
+TEST(OwnFolder, AnEarlierVersionsFolderIsAdoptedWithTheProtectedDaclOnlyWhenOrvanelMadeIt) {
+    ScratchFolder scratch;
+    const std::string folder = scratch.File("Orvanel");
+    MakeFolder(folder);
+    const ImportHook reporting("advapi32.dll", "GetSecurityInfo",
+                               reinterpret_cast<void*>(&ReportingGetSecurityInfo));
+    const ImportHook recording("advapi32.dll", "SetSecurityInfo",
+                               reinterpret_cast<void*>(&RecordingSetSecurityInfo));
+    const std::string refused = "フォルダー \"" + folder +
+                                "\" は Administrators と SYSTEM 以外も変更できるため使用できません";
+    const struct {
+        const char* what;
+        std::string owner;
+        bool madeByOrvanel;
+        bool adopted;
+    } cases[] = {
+        {"made by Orvanel, owned by Administrators", "O:BA", true, true},
+        {"made by Orvanel, owned by SYSTEM", "O:SY", true, true},
+        {"made by someone else", "O:BA", false, false},
+        {"made by Orvanel, owned by Users", "O:BU", true, false},
+        {"made by Orvanel, owned by another account", "O:S-1-5-21-1-2-3-1001", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sddl = c.owner + kInheritedFromProgramData;
+        reportedSecurity = sddl.c_str();
+        daclsSet.clear();
+        if (c.adopted) {
+            CheckOwnFolder(folder, c.madeByOrvanel);
+            EXPECT_FALSE(MakeOwnFolder(folder, c.madeByOrvanel));
+            ASSERT_EQ(daclsSet.size(), 2u);
+            for (const DaclSet& set : daclsSet) {
+                EXPECT_TRUE(set.asked);
+                ExpectOwnPlaceSecurity(set.security);
+            }
+        } else {
+            ExpectError(ErrorOf([&] { CheckOwnFolder(folder, c.madeByOrvanel); }),
+                        "UnsafeFolderError", refused);
+            ExpectError(ErrorOf([&] { MakeOwnFolder(folder, c.madeByOrvanel); }),
+                        "UnsafeFolderError", refused);
+            EXPECT_TRUE(daclsSet.empty());
+        }
+    }
+}
 
 namespace {
 
