@@ -6,17 +6,18 @@
 # that names no version, the install that sets the picture and the removal of the script's copy,
 # each with the exit code the page gives. The older package stands for the version the page
 # names first, the newer for the one after it: the page's file name is changed to each.
-# Usage: deploy_doc.sh ARCH WORK_FOLDER ORVANEL_MSI OLDER_MSI DEPLOY_MD PICTURE_JPEG
+# Usage: deploy_doc.sh ARCH WINDOWS_VERSION WORK_FOLDER ORVANEL_MSI OLDER_MSI DEPLOY_MD PICTURE_JPEG
 set -euo pipefail
-arch=$1 work=$2 msi=$3 older=$4 doc=$5 picture=$6
+arch=$1 windows=$2 work=$3 msi=$4 older=$5 doc=$6 picture=$7
 # shellcheck source=tests/deploy/wine_prefix.sh
 source "$(dirname "$0")/wine_prefix.sh"
 failures=0
 fail() {
-    echo "deploy_doc ($arch): $*" >&2
+    echo "deploy_doc ($arch, $windows): $*" >&2
     failures=$((failures + 1))
 }
 fresh_prefix "$arch" "$work"
+wine reg add 'HKCU\Software\Wine' /v Version /d "$windows" /f </dev/null >/dev/null 2>&1
 if [ "$arch" = win64 ]; then program_files="Program Files (x86)"; else program_files="Program Files"; fi
 
 deploy="$WINEPREFIX/drive_c/deploy"
@@ -113,4 +114,4 @@ done
 [ ! -e "$WINEPREFIX/drive_c/windows/Web/Orvanel" ] || fail "remove-picture.cmd left the folder"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "deploy_doc ($arch): the page's commands work as it says"
+echo "deploy_doc ($arch, $windows): the page's commands work as it says"

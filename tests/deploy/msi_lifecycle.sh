@@ -10,19 +10,20 @@
 # the custom action gives the machine back at an upgrade too, and the picture is applied after
 # the upgrade; and it rolls no failed uninstall back, so after one the product is installed again
 # before its uninstall.
-# Usage: msi_lifecycle.sh ARCH WORK_FOLDER ORVANEL_MSI OLDER_MSI ORVANEL_EXE PICTURE_JPEG
+# Usage: msi_lifecycle.sh ARCH WINDOWS_VERSION WORK_FOLDER ORVANEL_MSI OLDER_MSI ORVANEL_EXE PICTURE_JPEG
 set -euo pipefail
-arch=$1 work=$2 msi=$3 older=$4 exe=$5 picture=$6
+arch=$1 windows=$2 work=$3 msi=$4 older=$5 exe=$6 picture=$7
 # shellcheck source=tests/deploy/wine_prefix.sh
 source "$(dirname "$0")/wine_prefix.sh"
 
 failures=0
 fail() {
-    echo "msi_lifecycle ($arch): $*" >&2
+    echo "msi_lifecycle ($arch, $windows): $*" >&2
     failures=$((failures + 1))
 }
 
 fresh_prefix "$arch" "$work"
+wine reg add 'HKCU\Software\Wine' /v Version /d "$windows" /f </dev/null >/dev/null 2>&1
 if [ "$arch" = win64 ]; then program_files="Program Files (x86)"; else program_files="Program Files"; fi
 install_dir="$WINEPREFIX/drive_c/$program_files/Orvanel"
 install_path="C:\\$program_files\\Orvanel"
@@ -159,4 +160,4 @@ diff -u "$WINEPREFIX/before.registry" "$WINEPREFIX/after.registry" >&2 || fail "
 diff -u "$WINEPREFIX/before.files" "$WINEPREFIX/after.files" >&2 || fail "the files are not as before"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "msi_lifecycle ($arch): install, apply, upgrade from $older_version, repair and uninstall as expected"
+echo "msi_lifecycle ($arch, $windows): install, apply, upgrade from $older_version, repair and uninstall as expected"
