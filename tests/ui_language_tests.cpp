@@ -7,19 +7,23 @@
 #include "forms/hint_text.h"
 #include "forms/message_dialog.h"
 #include "platform/errors.h"
+#include "platform/module_path.h"
 #include "platform/text_code_page.h"
 #include "platform/ui_texts.h"
+#include "support/import_hook.h"
 #include "support/message_queue.h"
 #include "support/shift_jis.h"
 #include "support/shift_jis_text.h"
 #include "ui/about_box.h"
 #include "ui/file_filter.h"
 #include "ui/form1.h"
+#include "ui/help_file.h"
 #include "ui/open_picture_dialog.h"
 
 #include <commctrl.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
+#include <htmlhelp.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -546,6 +550,14 @@ TEST_F(UiTexts, NoEnglishTextIsCutOffAtTheDesignedSizes) {
             << Expected(hint);
 
     TAboutBox about(*form_);
+    // The one-line labels of the version dialog, whatever their texts.
+    for (HWND label : DescendantsOf(about.Handle())) {
+        if (_stricmp(WideClassNameOf(label).c_str(), "Static") != 0 ||
+            WideWindowTextOf(label) == Expected(TextId::AboutComments))
+            continue;
+        const std::wstring text = WideOfShiftJis(WideWindowTextOf(label));
+        EXPECT_LE(DrawnSize(label, text).cx, ClientSize(label).cx) << WideWindowTextOf(label);
+    }
     for (const TextId label : {TextId::AboutComments}) {
         HWND window = DescendantWithText(about.Handle(), "Static", Expected(label));
         ASSERT_NE(window, nullptr);
@@ -553,4 +565,38 @@ TEST_F(UiTexts, NoEnglishTextIsCutOffAtTheDesignedSizes) {
         const SIZE wrapped = DrawnSize(window, WideOfShiftJis(Expected(label)), client.cx);
         EXPECT_LE(wrapped.cy, client.cy) << "on one line: " << Expected(label);
     }
+}
+
+namespace {
+
+// The files HtmlHelpW was asked to show.
+std::vector<std::wstring> htmlHelpFiles;
+HWND WINAPI RecordHtmlHelp(HWND, LPCWSTR file, UINT, DWORD_PTR) {
+    if (file) htmlHelpFiles.push_back(file);
+    return nullptr;
+}
+const auto realGetProcAddress =
+    reinterpret_cast<decltype(&::GetProcAddress)>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetProcAddress")));
+FARPROC WINAPI FindRecordingHtmlHelp(HMODULE module, LPCSTR name) {
+    if (HIWORD(name) == 0 || std::string(name) != "HtmlHelpW")
+        return realGetProcAddress(module, name);
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordHtmlHelp));
+}
+
+} // namespace
+
+TEST_F(UiTexts, HelpOpensTheHelpFileOfTheUsersLanguage) {
+    ASSERT_NE(ThisRun(), nullptr);
+    Application::Instance().SetHelpFile(CompanionFile(L".hlp"));
+    htmlHelpFiles.clear();
+    {
+        const ImportHook hook("kernel32.dll", "GetProcAddress",
+                              reinterpret_cast<void*>(&FindRecordingHtmlHelp));
+        ShowHelpContents(nullptr);
+        ShowHelpContext(nullptr, 6);
+    }
+    const std::wstring expected =
+        CompanionFile(ThisRun()->language == UiLanguage::Japanese ? L".chm" : L".en.chm");
+    EXPECT_EQ(htmlHelpFiles, (std::vector<std::wstring>{expected, expected}));
 }

@@ -68,9 +68,11 @@ void TAboutBox::CreateControls() {
     Copyright.Create(*this, Panel1.Handle(), ORVANEL_COPYRIGHT, Bounds{8, 80, 185, 12});
     Comments.Create(*this, Panel1.Handle(), Text(TextId::AboutComments), Bounds{8, 104, 176, 12},
                     true);
-    // The version label keeps its designed width.
+    // The version label keeps its designed width in the design's Japanese font; the English
+    // font draws "Version 1.1.0" a few pixels wider, and the label widens to show it whole.
     for (const Label* oneLine : {&ProductName, &Copyright})
         GrowToFitText(*oneLine);
+    if (UserUiLanguage() != UiLanguage::Japanese) GrowToFitText(Version);
     OKButton.Create(*this, Handle(), "OK", Bounds{79, 140, 75, 25}, true);
     OKButton.modalResult = IDOK;
 }
