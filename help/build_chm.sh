@@ -1,18 +1,23 @@
 #!/bin/sh
-# Builds Orvanel.chm from the UTF-8 sources here: converts them into Shift-JIS and compiles them
-# with chmcmd inside a root of their own. chmcmd writes each context's topic as the file's
+# Builds a help file from UTF-8 sources (the Japanese ones here, or the folder given with the
+# code page its viewer reads): converts them into that code page (Shift-JIS unless told) and
+# compiles them with chmcmd inside a root of their own; the help contexts' header is this
+# folder's for every language. chmcmd writes each context's topic as the file's
 # absolute path, so the topics must lie at the root for the paths to match those in the file;
 # the root also keeps the build folder out of the result. The file's two time stamps are then
 # set from SOURCE_DATE_EPOCH (else 0), so the same sources give the same bytes.
-# Usage: build_chm.sh OUTPUT.chm (as root, or where unshare may map the user to root)
+# Usage: build_chm.sh OUTPUT.chm [SOURCES CODE-PAGE] (as root, or where unshare may map the user
+# to root)
 set -eu
 output=$1
-sources=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+sources=$(cd "${2:-$here}" && pwd)
+code_page=${3:-CP932}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
-for file in "$sources"/*.htm "$sources"/*.hhc "$sources"/*.hhp "$sources"/*.h; do
-    iconv -f UTF-8 -t CP932 "$file" >"$root/$(basename "$file")"
+for file in "$sources"/*.htm "$sources"/*.hhc "$sources"/*.hhp "$here"/*.h; do
+    iconv -f UTF-8 -t "$code_page" "$file" >"$root/$(basename "$file")"
 done
 chmcmd=$(command -v chmcmd)
 cp "$chmcmd" "$root/chmcmd"

@@ -11,6 +11,7 @@ use_wine_prefix "$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
 trap 'stop_wineserver; stop_virtual_screen' EXIT
 prepare_prefix
 start_wineserver
+use_screens_locale
 
 pictures="$WINEPREFIX/drive_c/pictures"
 mkdir -p "$pictures"
@@ -25,9 +26,9 @@ shot() {
     wine "$showcase" "$@" </dev/null >/dev/null 2>&1 &
     local pid=$!
     sleep $((seconds - 3))
-    import -window root "$SCREENS/$name.png"
+    import -window root "$SCREENS/$name$SCREENS_SUFFIX.png"
     wait "$pid" || true
-    echo "$SCREENS/$name.png"
+    echo "$SCREENS/$name$SCREENS_SUFFIX.png"
 }
 shot about-box 10 about 10
 shot open-picture-dialog 14 open 14 'C:\pictures' testorig

@@ -29,6 +29,25 @@ start_virtual_screen() {
     rm -f "$number"
 }
 
+# The locale the photographed program runs in, from ORVANEL_SCREENS_LOCALE: "english" (English
+# on code page 1252) or unset (the prefix's Japanese on 932). Sets SCREENS_SUFFIX, which the
+# photographs' names end with. Call it after use_wine_prefix, which sets the Japanese.
+use_screens_locale() {
+    SCREENS_SUFFIX=""
+    case "${ORVANEL_SCREENS_LOCALE:-}" in
+    "") ;;
+    english)
+        export LC_ALL=C.UTF-8
+        SCREENS_SUFFIX=-english
+        ;;
+    *)
+        echo "ORVANEL_SCREENS_LOCALE must be english or unset" >&2
+        return 1
+        ;;
+    esac
+    export SCREENS_SUFFIX
+}
+
 stop_virtual_screen() {
     if [ -n "${VIRTUAL_SCREEN_PID:-}" ]; then
         kill "$VIRTUAL_SCREEN_PID" 2>/dev/null || true

@@ -12,6 +12,7 @@ use_wine_prefix "$ORVANEL_ROOT/build/wine-screens$BUILD_SUFFIX"
 trap 'stop_wineserver; stop_virtual_screen' EXIT
 prepare_prefix
 start_wineserver
+use_screens_locale
 
 wine "$PRODUCT_DIR/Orvanel.exe" </dev/null >/dev/null 2>&1 &
 program=$!
@@ -22,8 +23,8 @@ done
 sleep 2
 # shot <name>: the window's part of the screen, with room below it for an open menu.
 shot() {
-    import -window root -crop 420x280+285+100 +repage "$SCREENS/$1.png"
-    echo "$SCREENS/$1.png"
+    import -window root -crop 420x280+285+100 +repage "$SCREENS/$1$SCREENS_SUFFIX.png"
+    echo "$SCREENS/$1$SCREENS_SUFFIX.png"
 }
 if [ "${1:-}" = "--run" ]; then
     shot run-window

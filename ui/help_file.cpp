@@ -6,6 +6,7 @@
 #include "platform/handles.h"
 #include "platform/module_path.h"
 #include "platform/system_function.h"
+#include "platform/ui_language.h"
 
 #include <htmlhelp.h>
 
@@ -26,8 +27,14 @@ bool WinHelpFileExists() {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The HTML Help file of the user's language beside the executable: Orvanel.chm in Japanese,
+// Orvanel.en.chm in English.
 std::wstring HtmlHelpFile() {
-    return ReplaceExtension(WinHelpFile(), L".chm");
+    switch (UserUiLanguage()) {
+    case UiLanguage::Japanese: return ReplaceExtension(WinHelpFile(), L".chm");
+    case UiLanguage::English: return ReplaceExtension(WinHelpFile(), L".en.chm");
+    }
+    return ReplaceExtension(WinHelpFile(), L".en.chm");
 }
 
 // The HTML Help viewer, loaded once by its full path in the system folder: never a copy in the

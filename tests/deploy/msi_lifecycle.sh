@@ -115,7 +115,7 @@ if [ "$arch" = win64 ]; then
     done
 fi
 cmp -s "$exe" "$install_dir/Orvanel.exe" || fail "the installed Orvanel.exe is not this build's"
-for file in Orvanel.chm Orvanel.txt LICENSE THIRD-PARTY-NOTICES.txt; do
+for file in Orvanel.chm Orvanel.txt Orvanel.en.chm Orvanel.en.txt LICENSE THIRD-PARTY-NOTICES.txt; do
     [ -s "$install_dir/$file" ] || fail "$file is not installed"
 done
 [ "$(reg_value "$event_key\\Orvanel" EventMessageFile)" = "REG_EXPAND_SZ $install_path\\Orvanel.exe" ] ||

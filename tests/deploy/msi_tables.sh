@@ -60,7 +60,7 @@ initialize=$(sequence_of InstallInitialize)
 # Per machine, into Orvanel under the 32-bit Program Files folder.
 msiinfo suminfo "$msi" | grep -qx 'Template: Intel;1041' || fail "the package is not a 32-bit Japanese one"
 has Directory "INSTALLDIR${tab}ProgramFilesFolder${tab}Orvanel"
-for file in Orvanel.chm Orvanel.txt LICENSE THIRD-PARTY-NOTICES.txt; do
+for file in Orvanel.chm Orvanel.txt Orvanel.en.chm Orvanel.en.txt LICENSE THIRD-PARTY-NOTICES.txt; do
     msiinfo export "$msi" File | cut -f 3 | grep -qxF "$file" || fail "no file $file"
 done
 msiinfo export "$msi" File | tr -d '\r' | awk -F '\t' '$3 == "Orvanel.exe" { print $5 }' |

@@ -4,6 +4,8 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "platform/ansi_path.h"
+#include "platform/text_code_page.h"
+#include "platform/ui_texts.h"
 #include "support/window_watcher.h"
 #include "ui/about_box.h"
 #include "ui/form_look.h"
@@ -17,6 +19,11 @@ using namespace orvanel::test;
 
 namespace {
 
+// A caption as the watcher reads it, in the ANSI code page.
+std::string AsShown(TextId caption) {
+    return ToAnsiLossy(WideText(Text(caption)));
+}
+
 class StandInMainWindow : public Form {
 public:
     StandInMainWindow() {
@@ -28,7 +35,7 @@ public:
 
 void ShowAboutBox(Form& owner, DWORD milliseconds) {
     TAboutBox box(owner);
-    WindowWatcher closer("TAboutBox", "ﾊﾞｰｼﾞｮﾝ情報", [&](HWND shown) {
+    WindowWatcher closer("TAboutBox", AsShown(TextId::AboutCaption), [&](HWND shown) {
         ::Sleep(milliseconds);
         ::PostMessageA(shown, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
@@ -38,12 +45,11 @@ void ShowAboutBox(Form& owner, DWORD milliseconds) {
 void ShowOpenDialog(Form& owner, const std::string& folder, const char* select,
                     DWORD milliseconds) {
     OpenPictureDialog dialog;
-    dialog.SetTitle("壁紙の設定");
-    dialog.SetFilter("ビットマップ (*.bmp)|*.bmp|JPEG イメージファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                     "画像ファイル (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg");
+    dialog.SetTitle(Text(TextId::PictureDialogTitle));
+    dialog.SetFilter(Text(TextId::PictureFilter));
     dialog.SetFilterIndex(3);
     dialog.SetInitialDir(ToWide(folder));
-    WindowWatcher closer("#32770", "壁紙の設定", [&](HWND shown) {
+    WindowWatcher closer("#32770", AsShown(TextId::PictureDialogTitle), [&](HWND shown) {
         WaitUntil([&] { return SelectListItem(shown, select); });
         ::Sleep(milliseconds);
         ::PostMessageA(shown, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
