@@ -145,9 +145,9 @@ void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_
         record.AddWrittenPicture(PictureDigest(picture, size));
     }
     // The pictures are in place before any setting names them.
-    ReplaceFileAtomically(ownPicture, picture, size);
+    ReplacePictureAtomically(ownPicture, picture, size);
     if (kind == LogonScreenKind::OemBackground) {
-        ReplaceFileAtomically(OemBackgroundPath(), picture, size);
+        ReplacePictureAtomically(OemBackgroundPath(), picture, size);
     }
     for (const MachineValue& value : values) {
         RegistryHandle key = MachineKeys();

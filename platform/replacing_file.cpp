@@ -4,6 +4,7 @@
 #include "platform/replacing_file.h"
 
 #include "platform/ansi_path.h"
+#include "platform/disk_reserve.h"
 #include "platform/file_errors.h"
 #include "platform/plain_files.h"
 #include "platform/random_digits.h"
@@ -34,11 +35,22 @@ std::wstring AbsoluteFolderOf(const std::wstring& path) {
     return std::wstring(full, static_cast<std::size_t>(name - full));
 }
 
+// Writes bytes over path through a ReplacingFile under rule.
+void Replace(const std::string& path, const unsigned char* bytes, std::size_t size,
+             FreeSpaceRule rule) {
+    ReplacingFile file(path, rule);
+    file.Begin(static_cast<std::uint32_t>(size));
+    if (size != 0) file.WriteAt(0, bytes, size);
+    file.Commit();
+}
+
 } // namespace
 
-ReplacingFile::ReplacingFile(std::wstring target) : target_(std::move(target)) {}
+ReplacingFile::ReplacingFile(std::wstring target, FreeSpaceRule rule)
+    : target_(std::move(target)), rule_(rule) {}
 
-ReplacingFile::ReplacingFile(const std::string& target) : ReplacingFile(ToWide(target)) {}
+ReplacingFile::ReplacingFile(const std::string& target, FreeSpaceRule rule)
+    : ReplacingFile(ToWide(target), rule) {}
 
 ReplacingFile::~ReplacingFile() {
     Discard();
@@ -59,6 +71,7 @@ void ReplacingFile::Discard() noexcept {
 void ReplacingFile::Begin(std::uint32_t fileSize) {
     const std::wstring folder = AbsoluteFolderOf(target_);
     if (folder.empty()) throw FileCreateError(target_, ::GetLastError());
+    CheckFreeSpace(folder, fileSize);
     for (int attempt = 1;; ++attempt) {
         const std::string digits = RandomHexDigits();
         if (digits.empty()) throw FileCreateError(target_, ::GetLastError());
@@ -85,6 +98,19 @@ void ReplacingFile::Begin(std::uint32_t fileSize) {
         !::SetEndOfFile(file_.Get())) {
         throw WriteError();
     }
+}
+
+void ReplacingFile::CheckFreeSpace(const std::wstring& folder, std::uint32_t fileSize) const {
+    switch (rule_) {
+    case FreeSpaceRule::AnyFree: return;
+    case FreeSpaceRule::KeepReserve: break;
+    }
+    ULARGE_INTEGER free{};
+    ULARGE_INTEGER volume{};
+    if (!::GetDiskFreeSpaceExW(folder.c_str(), &free, &volume, nullptr)) {
+        throw FileCreateError(target_, ::GetLastError());
+    }
+    if (!LeavesDiskReserve(free.QuadPart, volume.QuadPart, fileSize)) throw WriteError();
 }
 
 void ReplacingFile::WriteAt(std::uint32_t offset, const unsigned char* bytes, std::size_t size) {
@@ -130,10 +156,12 @@ void ReplacingFile::Commit() {
 }
 
 void ReplaceFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size) {
-    ReplacingFile file(path);
-    file.Begin(static_cast<std::uint32_t>(size));
-    if (size != 0) file.WriteAt(0, bytes, size);
-    file.Commit();
+    Replace(path, bytes, size, FreeSpaceRule::AnyFree);
+}
+
+void ReplacePictureAtomically(const std::string& path, const unsigned char* bytes,
+                              std::size_t size) {
+    Replace(path, bytes, size, FreeSpaceRule::KeepReserve);
 }
 
 } // namespace orvanel

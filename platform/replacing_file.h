@@ -11,18 +11,25 @@
 
 namespace orvanel {
 
+// What a replacement leaves free on its volume: a picture Orvanel makes keeps the volume's
+// reserve (platform/disk_reserve.h), so that no picture fills a disk; a copy of a file that was
+// there before takes what is free.
+enum class FreeSpaceRule { KeepReserve, AnyFree };
+
 // A file written to a new temporary file beside its target and moved over the target by Commit
 // once complete, so that the target holds either its earlier contents or all of the new ones;
 // the temporary file is deleted through its handle whenever that does not happen. Nothing
 // follows a link: the temporary file is created new under a random name without following a
 // link there and is never opened again by name, it and its folder are checked through their
 // handles (platform/plain_files.h), and so is a file already at the target, which must be a
-// plain file too. Failures are orvanel::Error: FileCreateError (naming the target), WriteError.
+// plain file too. Under FreeSpaceRule::KeepReserve, Begin refuses a size that would leave less
+// than the reserve free with WriteError before any file is made. Failures are orvanel::Error:
+// FileCreateError (naming the target), WriteError.
 class ReplacingFile : public ByteSink {
 public:
-    explicit ReplacingFile(std::wstring target);
+    ReplacingFile(std::wstring target, FreeSpaceRule rule);
     // A target in the ANSI code page.
-    explicit ReplacingFile(const std::string& target);
+    ReplacingFile(const std::string& target, FreeSpaceRule rule);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile() override;
@@ -37,13 +44,17 @@ private:
     // Deletes the temporary file, if there is one.
     void Discard() noexcept;
 
+    // Raises WriteError when the rule refuses fileSize in folder.
+    void CheckFreeSpace(const std::wstring& folder, std::uint32_t fileSize) const;
+
     std::wstring target_;
+    FreeSpaceRule rule_;
     std::wstring temporary_;
     CloseHandleOnExit file_;
 };
 
-// Writes bytes over path through a ReplacingFile, so path holds either its earlier contents or
-// all of bytes: for the files in Orvanel's folder and the logon pictures.
+// Writes bytes over path through a ReplacingFile under FreeSpaceRule::AnyFree, so path holds
+// either its earlier contents or all of bytes: for the copies of the logon screens' files.
 void ReplaceFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size);
 inline void ReplaceFileAtomically(const std::string& path,
                                   const std::vector<unsigned char>& bytes) {
@@ -52,5 +63,8 @@ inline void ReplaceFileAtomically(const std::string& path,
 inline void ReplaceFileAtomically(const std::string& path, const FileBytes& bytes) {
     ReplaceFileAtomically(path, bytes.begin(), bytes.size);
 }
+// The same under FreeSpaceRule::KeepReserve: for the logon pictures Orvanel makes.
+void ReplacePictureAtomically(const std::string& path, const unsigned char* bytes,
+                              std::size_t size);
 
 } // namespace orvanel

@@ -10,6 +10,7 @@
 #include "support/dialog_answerer.h"
 #include "support/immutable_flag.h"
 #include "support/jpeg_making.h"
+#include "support/loop_volume.h"
 #include "support/processes.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
@@ -22,12 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include <jerror.h>
 
@@ -344,5 +347,86 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedApply,
                          testing::Values(Obstacle::DiskFull, Obstacle::BitmapHeldOpen,
                                          Obstacle::BitmapImmutable, Obstacle::FolderImmutable),
                          [](const auto& test) { return std::string(NameOf(test.param)); });
+
+// ---- A picture that would fill its volume ----------------------------------------------------
+
+// 30000 x 30000 pixels in a few kilobytes: the data ends after the first rows and the rest
+// decodes from nothing, into a bitmap of 1,800,000,054 bytes at 16 bits and 3,600,000,054 at 32.
+Bytes FewKilobytesOf30000Squared() {
+    return WithFrameSize(GradientJpeg(64, 64), 30000, 30000);
+}
+
+constexpr char kNoLoopVolume[] = "no loop-mounted volume (mounting one needs root)";
+
+// 1900 MB hold the bitmap at 16 bits, which would leave about 100 MB free, less than a tenth.
+TEST(PictureLeavingTooLittleFree, FailsWithTheStreamTextLeavingTheEarlierBitmapAndTheFreeSpace) {
+    ScratchFolder scratch;
+    const LoopVolume volume(scratch.File("volume"), 1900);
+    if (!volume.Available()) GTEST_SKIP() << kNoLoopVolume;
+    const Bytes jpeg = FewKilobytesOf30000Squared();
+    ASSERT_LT(jpeg.size(), 8192u);
+    WriteBytes(scratch.File("huge.jpg"), jpeg);
+    WriteBytes(volume.File("out.bmp"), kEarlierBitmap);
+    const unsigned long long freeBefore = volume.FreeBytes();
+    ASSERT_GT(freeBefore, 1800000054ull) << "the bitmap fits";
+    ASSERT_LT(freeBefore - 1800000054ull, volume.TotalBytes() / 10) << "a tenth would not stay";
+
+    const Error error = FailureOf(scratch.File("huge.jpg"), volume.File("out.bmp"), 16);
+    EXPECT_EQ(KindName(error.Kind()), "WriteError");
+    EXPECT_STREQ(error.what(), kWriteErrorText);
+    EXPECT_EQ(ReadBytes(volume.File("out.bmp")), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(volume.Folder()), std::vector<std::string>{"out.bmp"});
+    EXPECT_EQ(volume.FreeBytes(), freeBefore);
+
+    // A bitmap that leaves a tenth free is written there.
+    ConvertJpegToBitmapFile(TestImage("testorig.jpg"), volume.File("out.bmp"), 16);
+    EXPECT_EQ(ReadBytes(volume.File("out.bmp")).size(), 54u + 228 * 149 * 2);
+}
+
+// The lowest free space of a volume while action runs, looked at every 20 ms.
+unsigned long long LowestFreeDuring(const LoopVolume& volume, const std::function<void()>& action) {
+    std::atomic<bool> done{false};
+    std::atomic<unsigned long long> lowest{volume.FreeBytes()};
+    std::thread watcher([&] {
+        while (!done) {
+            const unsigned long long free = volume.FreeBytes();
+            if (free < lowest) lowest = free;
+            ::Sleep(20);
+        }
+    });
+    action();
+    done = true;
+    watcher.join();
+    return lowest;
+}
+
+// Orvanel.exe on a volume of 2 GB given the 3.6 GB bitmap's picture at 32 bits: refused before any
+// of the bitmap is written, so the volume never fills, even for a moment.
+TEST(PictureLargerThanItsVolumeApplied, ShowsTheStreamTextWithoutEverFillingTheVolume) {
+    const RegistrySnapshot logonKey(HKEY_USERS, kLogonDesktopKey);
+    ScratchFolder scratch;
+    const LoopVolume volume(scratch.File("volume"), 2048);
+    if (!volume.Available()) GTEST_SKIP() << kNoLoopVolume;
+    ASSERT_LT(volume.TotalBytes(), 2 * 1024 * kMegabyte) << "the volume is mounted";
+    const std::string exe = volume.File("Orvanel.exe");
+    const std::string bitmap = volume.File("Orvanel.bmp");
+    ASSERT_TRUE(::CopyFileA(WindowsPath(ORVANEL_EXE).c_str(), exe.c_str(), FALSE));
+    WriteBytes(bitmap, kEarlierBitmap);
+    const std::string picture = scratch.File("huge.jpg");
+    WriteBytes(picture, FewKilobytesOf30000Squared());
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    const std::vector<std::string> before = LogonValues();
+    const unsigned long long freeBefore = volume.FreeBytes();
+
+    std::string text;
+    const unsigned long long lowest =
+        LowestFreeDuring(volume, [&] { text = RunAndAnswer(exe, picture); });
+    EXPECT_EQ(text, std::string(kWriteErrorText) + ".");
+    EXPECT_EQ(lowest, freeBefore) << "the volume had " << (freeBefore - lowest) / kMegabyte
+                                  << " MB less free while the program ran";
+    EXPECT_EQ(ReadBytes(bitmap), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(volume.Folder()), (std::vector<std::string>{"Orvanel.bmp", "Orvanel.exe"}));
+    EXPECT_EQ(LogonValues(), before);
+}
 
 } // namespace

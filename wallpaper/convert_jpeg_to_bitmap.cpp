@@ -25,7 +25,7 @@ void ConvertJpegToBitmapFile(const std::wstring& jpegPath, const std::wstring& b
                              int bitsPerPixel, const JpegSharing& sharing) {
     FileBytes jpeg = ReadWholeFile(jpegPath);
     if (sharing.bytes) *sharing.bytes = jpeg;
-    ReplacingFile bitmap(bitmapPath);
+    ReplacingFile bitmap(bitmapPath, FreeSpaceRule::KeepReserve);
     const JpegDecodingFacts facts = WithConversionErrors(
         [&] { return WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap, sharing.rows); });
     bitmap.Commit();
