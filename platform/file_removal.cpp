@@ -2,6 +2,7 @@
 // Windows 2000 and XP.
 #include "platform/file_removal.h"
 
+#include "platform/ansi_path.h"
 #include "platform/file_errors.h"
 #include "platform/plain_files.h"
 
@@ -19,11 +20,28 @@ bool IsMissing(DWORD error) {
 
 // Deletion through a handle happens as the handle closes, and a failure then is not reported
 // (Wine, or a host that refuses): what is still at path afterwards was not deleted.
-bool IsGoneOnceClosed(CloseHandleOnExit& object, const std::string& path) {
+bool IsGoneOnceClosed(CloseHandleOnExit& object, const std::wstring& path) {
     object.Reset();
-    if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
     ::SetLastError(ERROR_ACCESS_DENIED);
     return false;
+}
+
+bool IsGoneOnceClosed(CloseHandleOnExit& object, const std::string& path) {
+    return IsGoneOnceClosed(object, ToWide(path));
+}
+
+// Deletes the plain file opened as file from path with DELETE access; an error names it as
+// shown.
+void DeleteOpened(CloseHandleOnExit& file, const std::wstring& path, const std::string& shown) {
+    if (ChangesByHandle()) {
+        if (!DeleteByHandle(file.Get()) || !IsGoneOnceClosed(file, path)) {
+            throw FileDeleteError(shown, ::GetLastError());
+        }
+        return;
+    }
+    file.Reset();
+    if (!::DeleteFileW(path.c_str())) throw FileDeleteError(shown, ::GetLastError());
 }
 
 } // namespace
@@ -39,14 +57,20 @@ bool DeletePlainFile(const std::string& path) {
     if (!IsPlainAt(file.Get(), path, PlainKind::File)) {
         throw FileDeleteError(path, ::GetLastError());
     }
-    if (ChangesByHandle()) {
-        if (!DeleteByHandle(file.Get()) || !IsGoneOnceClosed(file, path)) {
-            throw FileDeleteError(path, ::GetLastError());
-        }
-        return true;
+    DeleteOpened(file, ToWide(path), path);
+    return true;
+}
+
+bool DeleteUnheldPlainFile(const std::wstring& path) {
+    CloseHandleOnExit file =
+        OpenWithoutFollowing(path, DELETE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING);
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        if (IsMissing(error) || error == ERROR_SHARING_VIOLATION) return false;
+        throw FileDeleteError(ToAnsiLossy(path), error);
     }
-    file.Reset();
-    if (!::DeleteFileA(path.c_str())) throw FileDeleteError(path, ::GetLastError());
+    if (!IsPlainAt(file.Get(), path, PlainKind::File)) return false;
+    DeleteOpened(file, path, ToAnsiLossy(path));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/file_errors.h"
 #include "platform/plain_files.h"
 #include "platform/random_digits.h"
+#include "platform/temporary_names.h"
 
 #include <windows.h>
 
@@ -75,7 +76,7 @@ void ReplacingFile::Begin(std::uint32_t fileSize) {
     for (int attempt = 1;; ++attempt) {
         const std::string digits = RandomHexDigits();
         if (digits.empty()) throw FileCreateError(target_, ::GetLastError());
-        const std::wstring name = L"orv" + ToWide(digits);
+        const std::wstring name = ToWide(ReplacementTemporaryName(digits));
         file_ = OpenWithoutFollowing(folder + name, GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
                                      0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (file_) {

@@ -59,7 +59,7 @@ private:
 } // namespace
 
 std::string SettingsFilePath() {
-    return ReplaceExtension(AnsiPath(ExecutablePath()), ".INI");
+    return ReplaceExtension(AnsiPath(ExecutablePath()), kSettingsFileExtension);
 }
 
 WindowSettings ReadSettings(const std::string& path, const WindowSettings& defaults) {

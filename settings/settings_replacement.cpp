@@ -2,11 +2,12 @@
 // over the settings file with write-through.
 #include "settings/settings_replacement.h"
 
+#include "platform/errors.h"
 #include "platform/random_digits.h"
+#include "platform/stale_temporaries.h"
+#include "platform/temporary_names.h"
 #include "platform/text_code_page.h"
 #include "platform/ui_texts.h"
-
-#include "platform/errors.h"
 
 #include <utility>
 #include <vector>
@@ -59,12 +60,16 @@ SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(pat
         ThrowCannotWriteSettings(path_);
     }
 
+    // What runs that ended while they wrote the file left beside it goes first.
+    RemoveStaleCopiesOf(path_);
     const std::string random = RandomHexDigits();
     if (random.empty()) ThrowCannotWriteSettings(path_);
-    const std::string temporary = path_ + "." + random + ".tmp";
+    const std::string temporary = CopyTemporaryName(path_, random);
     const DWORD attributes = earlierInfo.dwFileAttributes & kKeptAttributes;
+    // Nobody may rename or delete it while it is held, so the hold below opens this same file.
     CloseHandleOnExit copy(::CreateFileA(
-        temporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_NEW,
+        temporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+        CREATE_NEW,
         (attributes ? attributes : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!copy) ThrowCannotWriteSettings(path_);
     temporary_ = temporary;
@@ -75,16 +80,19 @@ SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(pat
         volume_ = created.dwVolumeSerialNumber;
         indexHigh_ = created.nFileIndexHigh;
         indexLow_ = created.nFileIndexLow;
-        if ((earlier && !CopyAll(earlier.Get(), copy.Get())) || !::CloseHandle(copy.Release()))
-            ThrowCannotWriteSettings(path_);
+        if (earlier && !CopyAll(earlier.Get(), copy.Get())) ThrowCannotWriteSettings(path_);
+        held_ = OpenCreatedFile(GENERIC_READ);
+        if (!held_ || !::CloseHandle(copy.Release())) ThrowCannotWriteSettings(path_);
     } catch (...) {
         copy.Reset();
+        held_.Reset();
         RemoveCreatedFile();
         throw;
     }
 }
 
 SettingsReplacement::~SettingsReplacement() {
+    held_.Reset();
     if (!temporary_.empty()) RemoveCreatedFile();
 }
 
@@ -93,11 +101,13 @@ void SettingsReplacement::Commit() {
         const CloseHandleOnExit written = OpenCreatedFile(GENERIC_WRITE | FILE_READ_ATTRIBUTES);
         if (!written || !::FlushFileBuffers(written.Get())) ThrowCannotWriteSettings(path_);
     }
+    // Moved while still held: the hold shares deleting and renaming.
     if (!::MoveFileExA(temporary_.c_str(), path_.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ThrowCannotWriteSettings(path_);
     }
     temporary_.clear();
+    held_.Reset();
 }
 
 void SettingsReplacement::RemoveCreatedFile() const {

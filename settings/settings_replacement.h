@@ -15,10 +15,14 @@ namespace orvanel {
 
 class SettingsReplacement {
 public:
-    // Creates the temporary file "<path>.<16 hexadecimal digits from CryptGenRandom>.tmp" as a
-    // new file, never through a link, and copies path's bytes into it when path exists. Path itself
-    // must be a plain file that is not read-only: no folder, no reparse point. Any failure raises
-    // SettingsFileError for path.
+    // Deletes the copies that earlier runs left beside path and no run holds
+    // (platform/stale_temporaries.h), then creates the temporary file "<path>.<16 hexadecimal
+    // digits from CryptGenRandom>.tmp" as a new file, never through a link, and copies path's
+    // bytes into it when path exists. Path itself must be a plain file that is not read-only: no
+    // folder, no reparse point. The temporary file stays held open, sharing reading, writing and
+    // deleting, until it is moved or removed, so that another run never takes it for stale. A
+    // stale copy that cannot be deleted raises FileDeleteError naming it; any other failure
+    // raises SettingsFileError for path.
     explicit SettingsReplacement(std::string path);
     // Removes the temporary file unless Commit moved it, once it is checked to be still the file
     // created.
@@ -40,7 +44,8 @@ private:
     void RemoveCreatedFile() const;
 
     std::string path_;
-    std::string temporary_; // empty once moved, or before it exists
+    std::string temporary_;  // empty once moved, or before it exists
+    CloseHandleOnExit held_; // the temporary file while it is written
     DWORD volume_ = 0;
     DWORD indexHigh_ = 0;
     DWORD indexLow_ = 0;

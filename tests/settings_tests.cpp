@@ -3,6 +3,7 @@
 #include "settings/settings_file.h"
 
 #include "platform/errors.h"
+#include "platform/handles.h"
 #include "support/immutable_flag.h"
 #include "support/import_hook.h"
 #include "support/processes.h"
@@ -389,7 +390,7 @@ void PlantLink(const std::string& target, const std::string& link) {
     ASSERT_TRUE(WaitUntil([&] { return Exists(mark); }));
 }
 
-enum class Planted { LinkToAFile, LinkToNoFile, File };
+enum class Planted { LinkToAFile, LinkToNoFile, FileHeldOpen };
 
 struct PlantedCase {
     const char* label;
@@ -411,8 +412,13 @@ TEST_P(NameTaken, IsRefusedAndLeftAsItWas) {
     WriteText(path, kStored);
     const std::string victim = elsewhere.File("victim.txt");
     const std::string planted = folder.File(kFixedName);
-    if (GetParam().planted == Planted::File) {
+    CloseHandleOnExit held;
+    if (GetParam().planted == Planted::FileHeldOpen) {
+        // Held open, as its writer would: a file of the name that no one holds is a stale copy.
         WriteText(planted, "someone else's");
+        held.Reset(::CreateFileA(planted.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
     } else {
         if (GetParam().planted == Planted::LinkToAFile) WriteText(victim, "someone else's");
         PlantLink(victim, planted);
@@ -441,6 +447,23 @@ TEST_P(NameTaken, IsRefusedAndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Planted, NameTaken,
                          testing::Values(PlantedCase{"a link to a file", Planted::LinkToAFile},
                                          PlantedCase{"a link to no file", Planted::LinkToNoFile},
-                                         PlantedCase{"a file", Planted::File}));
+                                         PlantedCase{"a file held open", Planted::FileHeldOpen}));
+
+// A file of the temporary name that no one holds is what a run ended while it wrote left: it is
+// deleted, and the settings file is written as if it had never been there.
+TEST(StaleCopyAtTheName, IsDeletedAndTheSettingsFileWritten) {
+    ScratchFolder folder;
+    const std::string path = folder.File("X.INI");
+    WriteText(path, kStored);
+    WriteText(folder.File(kFixedName), "left by an ended run");
+    WriteText(folder.File("X.INI.b5b5b5b5b5b5b5b5.tmp"), "left by another");
+    {
+        const ImportHook fixed("advapi32.dll", "CryptGenRandom",
+                               reinterpret_cast<void*>(&FixedRandom));
+        WriteSettings(path, kWanted);
+    }
+    EXPECT_EQ(ReadSettings(path, kOther), kWanted);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"X.INI"});
+}
 
 } // namespace

@@ -38,7 +38,7 @@ void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bit
 }
 
 std::wstring ConvertJpegToBitmap(const std::wstring& jpegPath, const JpegSharing& sharing) {
-    const std::wstring bitmapPath = CompanionFile(L".bmp");
+    const std::wstring bitmapPath = CompanionFile(kConvertedBitmapExtension);
     ConvertJpegToBitmapFile(jpegPath, bitmapPath, SupportedBitsPerPixelFor(DisplayColorDepth()),
                             sharing);
     return bitmapPath;
