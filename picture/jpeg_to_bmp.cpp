@@ -147,37 +147,47 @@ private:
     std::vector<unsigned char> mapped_;
 };
 
-// Hands the decoded rows on to a row sink as they are stored, with the turn that makes them
-// upright, palette indices expanded to their colours.
+// Hands the decoded colour rows on to a row sink as they are stored, with the turn that makes
+// them upright. Rows of palette indices are not handed on: their sink takes a decoding of its own.
 class RowsHandedOn {
 public:
     RowsHandedOn(PictureRowSink* rows, const JpegDecoder& decoder, int bitsPerPixel,
                  const PictureTurn& turn)
-        : rows_(rows), width_(decoder.Width()), palette_(decoder.Palette()) {
+        : rows_(bitsPerPixel <= 8 ? nullptr : rows) {
         if (!rows_) return;
-        if (bitsPerPixel <= 8) expanded_.resize(std::size_t{width_} * 3);
         rows_->Begin(decoder.Width(), decoder.Height(),
                      decoder.Pixels() == DecodedPixels::Bgrx ? PixelOrder::Bgrx : PixelOrder::Bgr,
                      turn);
     }
 
-    // The next decoded row: as it was decoded, or indices when the file is 8 bits or fewer.
+    // The next decoded row, as it was decoded.
     void HandOn(const unsigned char* row) {
-        if (!rows_) return;
-        if (expanded_.empty()) {
-            rows_->AddRow(row);
-            return;
-        }
-        IndicesToBgr(row, width_, palette_, expanded_.data());
-        rows_->AddRow(expanded_.data());
+        if (rows_) rows_->AddRow(row);
     }
 
 private:
     PictureRowSink* rows_;
-    std::uint32_t width_;
-    const std::vector<Rgb>& palette_;
-    std::vector<unsigned char> expanded_;
 };
+
+// Decodes the JPEG a second time in full colour and hands every row on to the sink as stored:
+// the rows of a bitmap of 8 bits or fewer are palette indices, and the sink takes full colour.
+void HandOnFullColourRows(FileBytes jpeg, PictureRowSink& rows, const PictureTurn& turn) {
+    JpegDecoder decoder(std::move(jpeg));
+    decoder.Start(DecodedPixels::Bgr);
+    rows.Begin(decoder.Width(), decoder.Height(), PixelOrder::Bgr, turn);
+    std::vector<unsigned char> scratch(kScratchRows * std::size_t{decoder.Width()} * 3);
+    unsigned char* scratchRows[kScratchRows];
+    for (std::size_t i = 0; i < kScratchRows; ++i)
+        scratchRows[i] = scratch.data() + i * std::size_t{decoder.Width()} * 3;
+    for (std::uint32_t done = 0; done < decoder.Height();) {
+        const std::size_t count = std::min<std::size_t>(kScratchRows, decoder.Height() - done);
+        decoder.ReadBgrRows(scratchRows, count);
+        for (std::size_t i = 0; i < count; ++i)
+            rows.AddRow(scratchRows[i]);
+        done += static_cast<std::uint32_t>(count);
+    }
+    decoder.Finish();
+}
 
 std::vector<Rgb> ColorTable(const JpegDecoder& decoder, int bitsPerPixel) {
     if (bitsPerPixel == 8) return decoder.Palette();
@@ -326,11 +336,9 @@ private:
     std::vector<unsigned char> part_;     // one bitmap row's part, packed
 };
 
-} // namespace
-
-JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
-                                 PictureRowSink* rows) {
-    if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
+// Writes the bitmap from one decoding, handing its colour rows on to the sink when it has them.
+JpegDecodingFacts DecodeIntoBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
+                                PictureRowSink* rows) {
     JpegDecoder decoder(std::move(jpeg));
     const PictureTurn turn = TurnOf(decoder.Orientation());
     const TurnedSize upright = UprightSize(turn, decoder.Width(), decoder.Height());
@@ -358,6 +366,20 @@ JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sin
     }
     decoder.Finish();
     return decoder.Facts();
+}
+
+} // namespace
+
+JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
+                                 PictureRowSink* rows) {
+    if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
+    // At 8 bits and fewer the bitmap's rows are palette indices: the sink takes a second
+    // decoding of the same bytes, once the first has let go of its memory.
+    const bool decodesTwice = rows && bitsPerPixel <= 8;
+    const FileBytes again = decodesTwice ? jpeg : FileBytes{};
+    const JpegDecodingFacts facts = DecodeIntoBmp(std::move(jpeg), bitsPerPixel, sink, rows);
+    if (decodesTwice) HandOnFullColourRows(again, *rows, TurnOf(facts.orientation));
+    return facts;
 }
 
 } // namespace orvanel

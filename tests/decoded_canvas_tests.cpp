@@ -90,8 +90,8 @@ Bytes GrayJpeg() {
 }
 
 // A picture placed at its own size on a canvas of its size is the decoded picture itself: at
-// 24 and 32 bits the bitmap's pixels, at 16 bits the rows before their packing (the 24-bit
-// pixels), and at 8 bits and fewer the palette's colours, as the 8-bit bitmap shows them.
+// 24 and 32 bits the bitmap's pixels, and at 16 bits and fewer the full-colour rows (the 24-bit
+// pixels), not the palette's colours an 8-bit bitmap shows.
 TEST(CanvasFromTheConversion, TakesTheRowsTheBitmapIsMadeOfAtEveryDepth) {
     struct Case {
         const char* name;
@@ -101,10 +101,10 @@ TEST(CanvasFromTheConversion, TakesTheRowsTheBitmapIsMadeOfAtEveryDepth) {
     };
     const Case cases[] = {
         {"colour", ColourJpeg, 32, 32}, {"colour", ColourJpeg, 24, 24},
-        {"colour", ColourJpeg, 16, 24}, {"colour", ColourJpeg, 8, 8},
-        {"colour", ColourJpeg, 4, 8},   {"colour", ColourJpeg, 1, 8},
+        {"colour", ColourJpeg, 16, 24}, {"colour", ColourJpeg, 8, 24},
+        {"colour", ColourJpeg, 4, 24},  {"colour", ColourJpeg, 1, 24},
         {"gray", GrayJpeg, 32, 32},     {"gray", GrayJpeg, 16, 24},
-        {"gray", GrayJpeg, 8, 8},
+        {"gray", GrayJpeg, 8, 24},
     };
     const CanvasLayout asItIs{CanvasFill::Placed, std::nullopt, Rgb{1, 2, 3}};
     for (const Case& c : cases) {
