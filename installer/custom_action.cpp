@@ -5,7 +5,6 @@
 #include "installer/install_folder.h"
 #include "installer/msi_session.h"
 #include "installer/restore_machine.h"
-#include "platform/ansi_path.h"
 #include "platform/module_path.h"
 
 #include <string>
@@ -21,7 +20,7 @@ UINT RunRestoreMachine(MSIHANDLE install) noexcept {
         }
         const std::wstring exePath = ProgramInFolder(installFolder);
         UseProgramPath(exePath);
-        RestoreMachine(AnsiPath(exePath), [install](const std::string& text) {
+        RestoreMachine(exePath, [install](const std::string& text) {
             LogToInstaller(install, false, text.c_str());
         });
         return ERROR_SUCCESS;

@@ -32,13 +32,13 @@ void RemoveShellVerb() {
 
 } // namespace
 
-void RestoreMachine(const std::string& exePath,
+void RestoreMachine(const std::wstring& exePath,
                     const std::function<void(const std::string&)>& report) {
     // The converted bitmap is the logon state's too: no apply runs while it goes.
     const MachineLock locked = LockLogonState();
     RemoveLogonWallpaper(report);
     RemoveShellVerb();
-    for (const char* extension : {".bmp", ".INI"})
+    for (const wchar_t* extension : {L".bmp", L".INI"})
         DeletePlainFile(ReplaceExtension(exePath, extension));
 }
 

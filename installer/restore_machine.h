@@ -13,7 +13,7 @@ namespace orvanel {
 // newer logon screens back what they showed before Orvanel; removes the Explorer verb from the
 // picture file types; deletes Orvanel.bmp and Orvanel.INI beside exePath. A step that fails
 // raises orvanel::Error and the steps after it are not done. Nothing there is no failure.
-void RestoreMachine(const std::string& exePath,
+void RestoreMachine(const std::wstring& exePath,
                     const std::function<void(const std::string&)>& report);
 
 } // namespace orvanel

@@ -25,6 +25,10 @@ Error FileDeleteError(const std::string& path, unsigned long code, const void* r
     return Error(ErrorKind::FileDeleteError, CannotDeleteText(path, code), raisedAt);
 }
 
+Error FileDeleteError(const std::wstring& path, unsigned long code, const void* raisedAt) {
+    return Error(ErrorKind::FileDeleteError, CannotDeleteText(path, code), raisedAt);
+}
+
 Error FolderRemoveError(const std::string& folder, unsigned long code, const void* raisedAt) {
     return Error(ErrorKind::FolderRemoveError, CannotRemoveFolderText(folder, code), raisedAt);
 }

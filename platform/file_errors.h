@@ -21,6 +21,8 @@ Error FileCreateError(const std::wstring& path, unsigned long code,
 // FileDeleteError: the file at path could not be deleted, or was no plain file.
 Error FileDeleteError(const std::string& path, unsigned long code,
                       const void* raisedAt = CodeAddressHere());
+Error FileDeleteError(const std::wstring& path, unsigned long code,
+                      const void* raisedAt = CodeAddressHere());
 // FolderRemoveError: the empty folder could not be removed, or was no plain folder.
 Error FolderRemoveError(const std::string& folder, unsigned long code,
                         const void* raisedAt = CodeAddressHere());

@@ -46,7 +46,7 @@ void DeleteOpened(CloseHandleOnExit& file, const std::wstring& path, const std::
 
 } // namespace
 
-bool DeletePlainFile(const std::string& path) {
+bool DeletePlainFile(const std::wstring& path) {
     CloseHandleOnExit file =
         OpenWithoutFollowing(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
     if (!file) {
@@ -57,8 +57,12 @@ bool DeletePlainFile(const std::string& path) {
     if (!IsPlainAt(file.Get(), path, PlainKind::File)) {
         throw FileDeleteError(path, ::GetLastError());
     }
-    DeleteOpened(file, ToWide(path), path);
+    DeleteOpened(file, path, ToAnsiLossy(path));
     return true;
+}
+
+bool DeletePlainFile(const std::string& path) {
+    return DeletePlainFile(ToWide(path));
 }
 
 bool DeleteUnheldPlainFile(const std::wstring& path) {

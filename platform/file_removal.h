@@ -9,6 +9,7 @@ namespace orvanel {
 // (platform/plain_files.h), through the handle that was checked where Windows can (Vista and
 // later). False when there is no file; raises FileDeleteError when it cannot delete it or the
 // check fails.
+bool DeletePlainFile(const std::wstring& path);
 bool DeletePlainFile(const std::string& path);
 // Deletes the file at path in the same way when it is a plain file that no one holds open: it is
 // opened sharing nothing, which fails while any other handle to it is open, such as the one a

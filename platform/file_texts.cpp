@@ -35,6 +35,10 @@ std::string CannotDeleteText(const std::string& path, unsigned long code) {
     return ProblemText(TextId::CannotDeleteFile, TextOfAnsi(FullPath(path)), code);
 }
 
+std::string CannotDeleteText(const std::wstring& path, unsigned long code) {
+    return ProblemText(TextId::CannotDeleteFile, TextOfWide(FullPath(path)), code);
+}
+
 std::string CannotRemoveFolderText(const std::string& folder, unsigned long code) {
     return ProblemText(TextId::CannotRemoveFolder, TextOfAnsi(FullPath(folder)), code);
 }

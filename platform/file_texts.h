@@ -16,6 +16,7 @@ std::string CannotCreateText(const std::string& path, unsigned long code);
 std::string CannotCreateText(const std::wstring& path, unsigned long code);
 // "ファイル "<full path>". <the system's reason for code> は削除できません"
 std::string CannotDeleteText(const std::string& path, unsigned long code);
+std::string CannotDeleteText(const std::wstring& path, unsigned long code);
 // "フォルダー "<full path>". <the system's reason for code> は削除できません"
 std::string CannotRemoveFolderText(const std::string& folder, unsigned long code);
 // "フォルダー "<full path>" は Administrators と SYSTEM 以外も変更できるため使用できません"

@@ -87,7 +87,7 @@ public:
 TEST_F(InstalledOrvanel, RestoringRemovesTheWallpaperAsF9DoesTheVerbAndTheFiles) {
     ASSERT_TRUE(AnyVerb());
     std::vector<std::string> reports;
-    RestoreMachine(exe, [&](const std::string& text) { reports.push_back(text); });
+    RestoreMachine(ToWide(exe), [&](const std::string& text) { reports.push_back(text); });
     EXPECT_TRUE(reports.empty());
     // F9 keeps the options read back: tiled off, stretched, the position given.
     EXPECT_EQ(Logon("Wallpaper"), "");
@@ -107,15 +107,15 @@ TEST_F(InstalledOrvanel, RestoringRemovesTheVerbThatTheToggleLeavesOnAJpegTypeOf
     ToggleShellVerb();
     ASSERT_TRUE(IsShellVerbRegistered(".jpeg"));
     ASSERT_FALSE(IsShellVerbRegistered(".jpg"));
-    RestoreMachine(exe, [](const std::string&) {});
+    RestoreMachine(ToWide(exe), [](const std::string&) {});
     EXPECT_FALSE(AnyVerb());
 }
 
 TEST_F(InstalledOrvanel, RestoringAMachineWithNothingLeftIsNoFailure) {
-    RestoreMachine(exe, [](const std::string&) {});
+    RestoreMachine(ToWide(exe), [](const std::string&) {});
     // A second time: no verb, no files, an empty wallpaper.
     std::vector<std::string> reports;
-    RestoreMachine(exe, [&](const std::string& text) { reports.push_back(text); });
+    RestoreMachine(ToWide(exe), [&](const std::string& text) { reports.push_back(text); });
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(Logon("Wallpaper"), "");
     EXPECT_FALSE(AnyVerb());
@@ -126,7 +126,7 @@ TEST_F(InstalledOrvanel, RestoringAMachineWithNothingLeftIsNoFailure) {
 TEST_F(InstalledOrvanel, RestoringAMachineWithoutThePictureTypesCreatesNone) {
     for (const char* ext : {".bmp", ".jpeg", ".jpg"})
         ASSERT_EQ(::SHDeleteKeyA(HKEY_CLASSES_ROOT, ext), ERROR_SUCCESS) << ext;
-    RestoreMachine(exe, [](const std::string&) {});
+    RestoreMachine(ToWide(exe), [](const std::string&) {});
     for (const char* ext : {".bmp", ".jpeg", ".jpg"}) {
         HKEY key = nullptr;
         EXPECT_EQ(::RegOpenKeyExA(HKEY_CLASSES_ROOT, ext, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND)
@@ -141,7 +141,7 @@ TEST_F(InstalledOrvanel, ALogonValueOfAnotherTypeIsReportedAndTheRemovalGoesOn) 
     const DWORD zero = 0;
     SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &zero, sizeof zero);
     std::vector<std::string> reports;
-    RestoreMachine(exe, [&](const std::string& text) { reports.push_back(text); });
+    RestoreMachine(ToWide(exe), [&](const std::string& text) { reports.push_back(text); });
     EXPECT_EQ(reports, std::vector<std::string>{"'TileWallpaper' のデータ型が不正です"});
     EXPECT_EQ(Logon("Wallpaper"), "");
     EXPECT_EQ(Logon("TileWallpaper"), "1") << "no display method selected";
@@ -152,7 +152,7 @@ TEST_F(InstalledOrvanel, ALogonValueOfAnotherTypeIsReportedAndTheRemovalGoesOn) 
 TEST_F(InstalledOrvanel, AFileThatCannotBeDeletedFailsTheRestoring) {
     const ImmutableFlag stuck(settings);
     try {
-        RestoreMachine(exe, [](const std::string&) {});
+        RestoreMachine(ToWide(exe), [](const std::string&) {});
         FAIL() << "no failure";
     } catch (const Error& error) {
         EXPECT_EQ(error.Kind(), ErrorKind::FileDeleteError);
@@ -357,7 +357,7 @@ class TheApplyAtInstall : public TheCustomAction {
 protected:
     ~TheApplyAtInstall() override {
         try {
-            RestoreMachine(exe, [](const std::string&) {});
+            RestoreMachine(ToWide(exe), [](const std::string&) {});
         } catch (const std::exception&) {
         }
     }

@@ -2,6 +2,7 @@
 // change: removal (/N and the uninstall) and apply refuse them, and the key a link leads to stays.
 #include "installer/restore_machine.h"
 #include "logon_screen_fixture.h"
+#include "platform/ansi_path.h"
 #include "platform/errors.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ std::string LinkText(const std::string& key) {
 // The uninstall's custom action, in this process; its error's text, "" when it succeeded.
 std::string Uninstall(const ScratchFolder& folder) {
     try {
-        RestoreMachine(folder.File("Orvanel.exe"), [](const std::string&) {});
+        RestoreMachine(ToWide(folder.File("Orvanel.exe")), [](const std::string&) {});
     } catch (const Error& error) {
         return error.what();
     }
