@@ -2,8 +2,12 @@
 #include "installer/msi_session.h"
 
 #include "platform/handles.h"
+#include "platform/text_code_page.h"
 
 #include <msiquery.h>
+
+#include <new>
+#include <string>
 
 namespace orvanel {
 
@@ -34,8 +38,16 @@ void LogToInstaller(MSIHANDLE install, bool isError, const char* text) noexcept 
     const MsiCloseHandleOnExit record(::MsiCreateRecord(1));
     if (!record) return;
     // The text as a field of the template: brackets in it are never read as properties.
-    ::MsiRecordSetStringA(record.Get(), 0, "Orvanel: [1]");
-    ::MsiRecordSetStringA(record.Get(), 1, text);
+    // In UTF-16, so that the log holds the text whatever the ANSI code page is; a text that
+    // cannot be had in memory is not logged.
+    std::wstring wide;
+    try {
+        wide = WideText(text);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    ::MsiRecordSetStringW(record.Get(), 0, L"Orvanel: [1]");
+    ::MsiRecordSetStringW(record.Get(), 1, wide.c_str());
     const auto kind =
         isError ? INSTALLMESSAGE(INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR) : INSTALLMESSAGE_INFO;
     ::MsiProcessMessage(install, kind, record.Get());

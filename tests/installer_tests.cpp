@@ -12,6 +12,7 @@
 #include "support/immutable_flag.h"
 #include "support/import_hook.h"
 #include "support/registry_snapshot.h"
+#include "support/shift_jis_text.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -198,8 +199,9 @@ MSIHANDLE WINAPI CreateRecord(UINT) {
     ++installer.openRecords;
     return reinterpret_cast<MSIHANDLE>(new FakeRecord);
 }
-UINT WINAPI SetRecordString(MSIHANDLE record, UINT field, LPCSTR text) {
-    reinterpret_cast<FakeRecord*>(record)->fields[field] = text;
+// The log takes UTF-16; the fields are kept in Shift-JIS, as the tests' texts are written.
+UINT WINAPI SetRecordString(MSIHANDLE record, UINT field, LPCWSTR text) {
+    reinterpret_cast<FakeRecord*>(record)->fields[field] = ShiftJisOf(text);
     return ERROR_SUCCESS;
 }
 int WINAPI ProcessMessage(MSIHANDLE install, INSTALLMESSAGE kind, MSIHANDLE record) {
@@ -223,7 +225,7 @@ protected:
     }
     ImportHook getProperty_{"msi.dll", "MsiGetPropertyW", reinterpret_cast<void*>(&GetProperty)};
     ImportHook createRecord_{"msi.dll", "MsiCreateRecord", reinterpret_cast<void*>(&CreateRecord)};
-    ImportHook setString_{"msi.dll", "MsiRecordSetStringA",
+    ImportHook setString_{"msi.dll", "MsiRecordSetStringW",
                           reinterpret_cast<void*>(&SetRecordString)};
     ImportHook processMessage_{"msi.dll", "MsiProcessMessage",
                                reinterpret_cast<void*>(&ProcessMessage)};

@@ -65,16 +65,17 @@ TEST_P(UnattendedCommandLine, EndsByItselfWithTheBoxTextOnStandardError) {
     EXPECT_FALSE(run.showedABox);
     ASSERT_TRUE(run.endedByItself) << "the run waited for an answer no one gives";
     EXPECT_EQ(run.exitCode, c.exitCode);
+    // Standard error is a pipe: the text comes in UTF-8.
     const std::string& written = run.standardError;
     if (c.lastResortKind) {
         const std::string firstLine =
-            std::string(c.lastResortKind) + " がモジュール Orvanel.exe の ";
+            Utf8OfShiftJis(std::string(c.lastResortKind) + " がモジュール Orvanel.exe の ");
         EXPECT_EQ(written.rfind(firstLine, 0), 0u) << written;
-        EXPECT_EQ(SecondLine(written).rfind(c.message, 0), 0u) << written;
+        EXPECT_EQ(SecondLine(written).rfind(Utf8OfShiftJis(c.message), 0), 0u) << written;
         ASSERT_GE(written.size(), 3u);
         EXPECT_EQ(written.substr(written.size() - 3), ".\r\n") << written;
     } else {
-        EXPECT_EQ(written, c.message + "\r\n");
+        EXPECT_EQ(written, Utf8OfShiftJis(c.message) + "\r\n");
     }
     EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), c.wallpaperAfter);
 }
@@ -125,20 +126,42 @@ int WINAPI RecordBox(HWND, LPCWSTR text, LPCWSTR caption, UINT style) {
                           std::to_string(style));
     return IDOK;
 }
-HANDLE WINAPI RecordSource(LPCSTR server, LPCSTR source) {
-    calls.sources.push_back(std::string(server ? server : "<local>") + "|" + source);
+HANDLE WINAPI RecordSource(LPCWSTR server, LPCWSTR source) {
+    calls.sources.push_back((server ? ShiftJisOf(server) : "<local>") + "|" + ShiftJisOf(source));
     return kFakeSource;
 }
 BOOL WINAPI RecordEvent(HANDLE log, WORD type, WORD category, DWORD id, PSID user, WORD count,
-                        DWORD dataSize, LPCSTR* strings, LPVOID data) {
+                        DWORD dataSize, LPCWSTR* strings, LPVOID data) {
     std::string event = std::to_string(type) + "|" + std::to_string(category) + "|" +
                         std::to_string(id) + "|" + (log == kFakeSource ? "source" : "?") + "|" +
                         (user ? "user" : "no user") + "|" + std::to_string(dataSize) +
                         (data ? "|data" : "");
     for (WORD i = 0; i < count; ++i)
-        event += std::string("|") + strings[i];
+        event += "|" + ShiftJisOf(strings[i]);
     calls.events.push_back(event);
     return TRUE;
+}
+// Standard error as a console: what was written to it through WriteConsoleW.
+const HANDLE kFakeConsole = reinterpret_cast<HANDLE>(0xc0de);
+std::wstring consoleText;
+int consoleFileWrites = 0;
+DWORD WINAPI FileTypeOfConsole(HANDLE file) {
+    return file == kFakeConsole ? FILE_TYPE_CHAR : FILE_TYPE_PIPE;
+}
+BOOL WINAPI ModeOfConsole(HANDLE console, LPDWORD mode) {
+    *mode = ENABLE_PROCESSED_OUTPUT;
+    return console == kFakeConsole;
+}
+BOOL WINAPI RecordConsoleWrite(HANDLE console, const VOID* text, DWORD length, LPDWORD written,
+                               LPVOID) {
+    if (console != kFakeConsole) return FALSE;
+    consoleText.append(static_cast<const wchar_t*>(text), length);
+    *written = length;
+    return TRUE;
+}
+BOOL WINAPI CountFileWrite(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+    ++consoleFileWrites;
+    return FALSE;
 }
 BOOL WINAPI RecordClose(HANDLE log) {
     if (log == kFakeSource) ++calls.closedSources;
@@ -197,9 +220,9 @@ protected:
         Application::Instance().SetTitle("Orvanel");
     }
     ImportHook boxHook_{"user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordBox)};
-    ImportHook sourceHook_{"advapi32.dll", "RegisterEventSourceA",
+    ImportHook sourceHook_{"advapi32.dll", "RegisterEventSourceW",
                            reinterpret_cast<void*>(&RecordSource)};
-    ImportHook eventHook_{"advapi32.dll", "ReportEventA", reinterpret_cast<void*>(&RecordEvent)};
+    ImportHook eventHook_{"advapi32.dll", "ReportEventW", reinterpret_cast<void*>(&RecordEvent)};
     ImportHook closeHook_{"advapi32.dll", "DeregisterEventSource",
                           reinterpret_cast<void*>(&RecordClose)};
     StandardErrorPipe standardError_;
@@ -234,8 +257,12 @@ TEST_P(ErrorPaths, OnAStationNoOneSeesReportTheBoxTextInstead) {
     EXPECT_TRUE(calls.boxes.empty());
     ASSERT_GE(written.size(), 2u);
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
-    const std::string text = written.substr(0, written.size() - 2);
-    EXPECT_EQ(text.substr(text.size() - std::string(c.text).size()), c.text);
+    // The pipe takes UTF-8; the event log the same text in UTF-16.
+    const std::string utf8 = written.substr(0, written.size() - 2);
+    const std::string ending = Utf8OfShiftJis(c.text);
+    ASSERT_GE(utf8.size(), ending.size());
+    EXPECT_EQ(utf8.substr(utf8.size() - ending.size()), ending);
+    const std::string text = ShiftJisOfUtf8(utf8);
     EXPECT_EQ(calls.sources, std::vector<std::string>{"<local>|Orvanel"});
     const std::string event = std::to_string(EVENTLOG_ERROR_TYPE) + "|0|" +
                               std::to_string(kErrorEventId) + "|source|no user|0|" + text;
@@ -261,6 +288,38 @@ TEST_P(ErrorPaths, WithoutStandardErrorTheEventLogStillHasTheText) {
                   c.text);
     }
     EXPECT_EQ(standardError_.Text(), "");
+}
+
+// A console takes the text in UTF-16, as the console shows it whatever its code page.
+TEST_P(ErrorPaths, OnAStationNoOneSeesAConsoleTakesTheTextInUtf16) {
+    const ErrorPathCase& c = GetParam();
+    UnseenStation station;
+    consoleText.clear();
+    consoleFileWrites = 0;
+    const HANDLE open = ::GetStdHandle(STD_ERROR_HANDLE);
+    {
+        const ImportHook fileType("kernel32.dll", "GetFileType",
+                                  reinterpret_cast<void*>(&FileTypeOfConsole));
+        const ImportHook mode("kernel32.dll", "GetConsoleMode",
+                              reinterpret_cast<void*>(&ModeOfConsole));
+        const ImportHook write("kernel32.dll", "WriteConsoleW",
+                               reinterpret_cast<void*>(&RecordConsoleWrite));
+        const ImportHook fileWrite("kernel32.dll", "WriteFile",
+                                   reinterpret_cast<void*>(&CountFileWrite));
+        ::SetStdHandle(STD_ERROR_HANDLE, kFakeConsole);
+        {
+            const ProcessOnStation unseen(station.Station());
+            c.raise();
+        }
+        ::SetStdHandle(STD_ERROR_HANDLE, open);
+    }
+    EXPECT_EQ(consoleFileWrites, 0);
+    ASSERT_GE(consoleText.size(), 2u);
+    EXPECT_EQ(consoleText.substr(consoleText.size() - 2), L"\r\n");
+    const std::string text = ShiftJisOf(consoleText.substr(0, consoleText.size() - 2));
+    EXPECT_EQ(text.substr(text.size() - std::string(c.text).size()), c.text);
+    ASSERT_EQ(calls.events.size(), 1u);
+    EXPECT_EQ(calls.events[0].substr(calls.events[0].size() - text.size()), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
