@@ -60,17 +60,6 @@ std::vector<std::string> MissingKeys(const std::string& path) {
     return missing;
 }
 
-// The folder and the folders above it that do not exist yet.
-std::vector<std::string> MissingFolders(const std::string& folder) {
-    std::vector<std::string> missing;
-    for (std::string at = folder;
-         !at.empty() && ::GetFileAttributesA(at.c_str()) == INVALID_FILE_ATTRIBUTES;
-         at = ParentFolder(at)) {
-        missing.push_back(at);
-    }
-    return missing;
-}
-
 // The names of the resolution pictures in the OEM background folder.
 std::vector<std::string> ResolutionPictures() {
     std::vector<std::string> names;
@@ -123,7 +112,7 @@ void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_
     // earlier version made, inheriting what the folder above allows, is adopted.
     const std::optional<LogonScreenRecord> earlier = LogonScreenRecord::Open();
     const bool madeByOrvanel = earlier && earlier->MadeOwnFolder();
-    const bool ownFolderExists = ::GetFileAttributesA(ownFolder.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const bool ownFolderExists = PathExists(ownFolder);
     if (ownFolderExists) CheckOwnFolder(ownFolder, madeByOrvanel);
     LogonScreenRecord record = LogonScreenRecord::Create();
     if (!ownFolderExists) record.AddToList(kCreatedFolders, ownFolder);

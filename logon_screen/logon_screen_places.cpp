@@ -2,6 +2,7 @@
 #include "logon_screen/logon_screen_places.h"
 
 #include "platform/system_folders.h"
+#include "platform/system_text.h"
 
 #include <windows.h>
 
@@ -22,19 +23,15 @@ constexpr char kPersonalizationCspKey[] =
 constexpr std::array<const char*, 2> kSystemKeys = {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
                                                     "SOFTWARE\\Policies"};
 
-bool SameText(const std::string& a, const std::string& b) {
-    return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
 // Whether path lies strictly below parent ("parent\...").
 bool IsBelow(const std::string& path, const std::string& parent) {
     return path.size() > parent.size() + 1 && path[parent.size()] == '\\' &&
-           SameText(path.substr(0, parent.size()), parent);
+           SameNameIgnoringCase(path.substr(0, parent.size()), parent);
 }
 
 // Whether ancestor is descendant itself or one of the keys or folders above it.
 bool IsAtOrAbove(const std::string& ancestor, const std::string& descendant) {
-    return SameText(ancestor, descendant) || IsBelow(descendant, ancestor);
+    return SameNameIgnoringCase(ancestor, descendant) || IsBelow(descendant, ancestor);
 }
 
 } // namespace
@@ -94,7 +91,7 @@ std::string OemBackgroundPath() {
 }
 
 bool IsCreatableFolder(const std::string& folder) {
-    return SameText(folder, OwnFolder()) ||
+    return SameNameIgnoringCase(folder, OwnFolder()) ||
            (IsAtOrAbove(folder, OemBackgroundFolder()) && IsBelow(folder, RealSystemFolder()));
 }
 

@@ -4,6 +4,7 @@
 #include "logon_screen/logon_screen_record.h"
 
 #include "platform/file_reading.h"
+#include "platform/system_text.h"
 
 #include <windows.h>
 
@@ -65,10 +66,6 @@ std::optional<DWORD> DwordOf(const RegistryHandle& key, const std::string& name)
 // registry link.
 bool IsDataType(DWORD type) {
     return type <= REG_QWORD && type != REG_LINK;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
 // A key's full name, for the errors: path is one of the record's, from the root.
@@ -134,7 +131,8 @@ std::optional<RecordedValue> LogonScreenRecord::FindValue(const MachineValue& va
         if (!entry.OpenOwnKey(EntryPath(name), FullKeyName(EntryPath(name)))) continue;
         const std::optional<std::string> key = TextOf(entry, "Key");
         const std::optional<std::string> valueName = TextOf(entry, "Name");
-        if (!key || !valueName || !SameName(*key, value.key) || !SameName(*valueName, value.name)) {
+        if (!key || !valueName || !SameNameIgnoringCase(*key, value.key) ||
+            !SameNameIgnoringCase(*valueName, value.name)) {
             continue;
         }
         const std::optional<DWORD> existed = DwordOf(entry, "Existed");
@@ -156,7 +154,7 @@ std::optional<RecordedValue> LogonScreenRecord::FindValue(const MachineValue& va
 
 void LogonScreenRecord::AddToList(const char* list, const std::string& text) {
     for (const RecordedText& listed : List(list)) {
-        if (SameName(listed.text, text)) return;
+        if (SameNameIgnoringCase(listed.text, text)) return;
     }
     record_.WriteString(NextName(record_.ValueNames(), list), text);
 }
@@ -173,7 +171,7 @@ std::vector<RecordedText> LogonScreenRecord::List(const char* list) const {
 
 bool LogonScreenRecord::MadeOwnFolder() const {
     for (const RecordedText& listed : List(kCreatedFolders)) {
-        if (SameName(listed.text, OwnFolder())) return true;
+        if (SameNameIgnoringCase(listed.text, OwnFolder())) return true;
     }
     return false;
 }

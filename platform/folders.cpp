@@ -11,13 +11,19 @@
 
 namespace orvanel {
 
-std::vector<std::string> CreateFolders(const std::string& folder) {
+bool PathExists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> MissingFolders(const std::string& folder) {
     std::vector<std::string> missing;
-    for (std::string at = folder;
-         !at.empty() && ::GetFileAttributesA(at.c_str()) == INVALID_FILE_ATTRIBUTES;
-         at = ParentFolder(at)) {
+    for (std::string at = folder; !at.empty() && !PathExists(at); at = ParentFolder(at))
         missing.push_back(at);
-    }
+    return missing;
+}
+
+std::vector<std::string> CreateFolders(const std::string& folder) {
+    std::vector<std::string> missing = MissingFolders(folder);
     std::reverse(missing.begin(), missing.end());
     for (const std::string& at : missing) {
         if (!::CreateDirectoryA(at.c_str(), nullptr)) throw FileCreateError(at, ::GetLastError());

@@ -11,5 +11,8 @@ bool IsAnsiLeadByte(unsigned char byte);
 // trailing line breaks, blanks and periods removed;
 // empty when the system has no text for it.
 std::string SystemMessage(unsigned long code);
+// Whether two names are the same ignoring case, compared under the user's locale as Windows
+// compares key, value and file names.
+[[nodiscard]] bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 
 } // namespace orvanel

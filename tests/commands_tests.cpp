@@ -4,6 +4,7 @@
 #include "platform/ansi_path.h"
 #include "platform/file_texts.h"
 #include "platform/handles.h"
+#include "platform/system_function.h"
 #include "platform/system_text.h"
 #include "shell/shell_verb.h"
 #include "support/dialog_answerer.h"
@@ -60,12 +61,10 @@ HWND WINAPI RecordHtmlHelp(HWND, LPCWSTR file, UINT command, DWORD_PTR data) {
     return nullptr;
 }
 // The real functions, as kernel32 exports them (the executable's own import slots are hooked).
-template <typename Function> Function* Kernel32Export(const char* name) {
-    return reinterpret_cast<Function*>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), name)));
-}
-const auto realGetProcAddress = Kernel32Export<decltype(::GetProcAddress)>("GetProcAddress");
-const auto realLoadLibraryA = Kernel32Export<decltype(::LoadLibraryA)>("LoadLibraryA");
+const auto realGetProcAddress =
+    SystemFunction<decltype(::GetProcAddress)>("kernel32.dll", "GetProcAddress");
+const auto realLoadLibraryA =
+    SystemFunction<decltype(::LoadLibraryA)>("kernel32.dll", "LoadLibraryA");
 FARPROC WINAPI FindRecordingHtmlHelp(HMODULE module, LPCSTR name) {
     if (HIWORD(name) == 0 || std::strcmp(name, "HtmlHelpW") != 0)
         return realGetProcAddress(module, name);
@@ -83,8 +82,8 @@ std::string SystemFile(const std::string& name) {
     ::GetSystemDirectoryA(folder, MAX_PATH);
     return std::string(folder) + "\\" + name;
 }
-const auto realDragFinish = reinterpret_cast<decltype(::DragFinish)*>(
-    reinterpret_cast<void*>(::GetProcAddress(::LoadLibraryA("shell32.dll"), "DragFinish")));
+const auto realDragFinish =
+    SystemFunction<decltype(::DragFinish)>(::LoadLibraryA("shell32.dll"), "DragFinish");
 int dragFinishes = 0;
 void WINAPI CountDragFinish(HDROP drop) {
     ++dragFinishes;

@@ -10,6 +10,7 @@
 #include "platform/own_folder.h"
 #include "platform/registry.h"
 #include "platform/replacing_file.h"
+#include "platform/system_function.h"
 #include "platform/system_text.h"
 #include "support/dialog_answerer.h"
 #include "support/host_commands.h"
@@ -77,12 +78,6 @@ bool IsFolder(const std::string& path) {
 
 void MakeFolder(const std::string& path) {
     ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)) << path;
-}
-
-// The real function behind an import that a hook replaces in this executable.
-template <typename Function> Function* Original(const char* dll, const char* name) {
-    return reinterpret_cast<Function*>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA(dll), name)));
 }
 
 // What someone else put at the name of a file of Orvanel's own (own\LogonScreen.jpg), or in place
@@ -220,7 +215,8 @@ HANDLE WINAPI RecordingCreateFileW(LPCWSTR name, DWORD access, DWORD share,
                                    LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                                    HANDLE pattern) {
     createCalls.push_back({ToAnsiLossy(name), disposition, flags});
-    static const auto createFile = Original<decltype(::CreateFileW)>("kernel32.dll", "CreateFileW");
+    static const auto createFile =
+        SystemFunction<decltype(::CreateFileW)>("kernel32.dll", "CreateFileW");
     return createFile(name, access, share, security, disposition, flags, pattern);
 }
 
@@ -228,7 +224,8 @@ int moveCalls = 0;
 
 BOOL WINAPI CountingMoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     ++moveCalls;
-    static const auto moveFile = Original<decltype(::MoveFileExW)>("kernel32.dll", "MoveFileExW");
+    static const auto moveFile =
+        SystemFunction<decltype(::MoveFileExW)>("kernel32.dll", "MoveFileExW");
     return moveFile(from, to, flags);
 }
 
@@ -418,7 +415,7 @@ std::vector<SecuritySeen> foldersMade;
 BOOL WINAPI RecordingCreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security) {
     foldersMade.push_back(SeenIn(security));
     static const auto createDirectory =
-        Original<decltype(::CreateDirectoryA)>("kernel32.dll", "CreateDirectoryA");
+        SystemFunction<decltype(::CreateDirectoryA)>("kernel32.dll", "CreateDirectoryA");
     return createDirectory(path, security);
 }
 
@@ -602,7 +599,7 @@ LONG WINAPI RecordingRegCreateKeyExA(HKEY parent, LPCSTR name, DWORD reserved, L
                                      DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
                                      PHKEY key, LPDWORD disposition) {
     static const auto createKey =
-        Original<decltype(::RegCreateKeyExA)>("advapi32.dll", "RegCreateKeyExA");
+        SystemFunction<decltype(::RegCreateKeyExA)>("advapi32.dll", "RegCreateKeyExA");
     DWORD happened = 0;
     const LONG status =
         createKey(parent, name, reserved, keyClass, options, access, security, key, &happened);
@@ -731,7 +728,8 @@ HANDLE WINAPI FlagRecordingCreateFileW(LPCWSTR name, DWORD access, DWORD share,
                                        LPSECURITY_ATTRIBUTES security, DWORD disposition,
                                        DWORD flags, HANDLE pattern) {
     pictureOpenFlags = flags;
-    static const auto createFile = Original<decltype(::CreateFileW)>("kernel32.dll", "CreateFileW");
+    static const auto createFile =
+        SystemFunction<decltype(::CreateFileW)>("kernel32.dll", "CreateFileW");
     return createFile(name, access, share, security, disposition, flags, pattern);
 }
 

@@ -5,6 +5,7 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "platform/errors.h"
+#include "platform/system_function.h"
 #include "support/dialog_answerer.h"
 #include "support/import_hook.h"
 #include "support/message_queue.h"
@@ -178,8 +179,7 @@ BOOL WINAPI RecordAllowedMessage(HWND, UINT message, DWORD action, void*) {
 }
 
 const auto realGetProcAddress =
-    reinterpret_cast<decltype(::GetProcAddress)*>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetProcAddress")));
+    SystemFunction<decltype(::GetProcAddress)>("kernel32.dll", "GetProcAddress");
 
 FARPROC WINAPI FindRecordingFilter(HMODULE module, LPCSTR name) {
     if (HIWORD(name) != 0 && std::strcmp(name, "ChangeWindowMessageFilterEx") == 0) {

@@ -6,6 +6,7 @@
 #include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "platform/handles.h"
+#include "platform/system_function.h"
 #include "support/process_counts.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 #include "wallpaper/logon_values.h"
@@ -33,9 +34,8 @@ struct Counts {
 };
 
 long HandleCount() {
-    using HandleCountOf = BOOL(WINAPI*)(HANDLE, PDWORD);
-    const auto handleCount = reinterpret_cast<HandleCountOf>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32"), "GetProcessHandleCount")));
+    const auto handleCount =
+        SystemFunction<BOOL WINAPI(HANDLE, PDWORD)>("kernel32", "GetProcessHandleCount");
     DWORD handles = 0;
     if (handleCount && handleCount(::GetCurrentProcess(), &handles) && handles > 0)
         return static_cast<long>(handles);

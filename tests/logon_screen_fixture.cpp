@@ -2,6 +2,7 @@
 #include "logon_screen_fixture.h"
 
 #include "platform/system_folders.h"
+#include "platform/system_function.h"
 #include "support/dialog_answerer.h"
 #include "support/processes.h"
 
@@ -13,9 +14,8 @@ namespace orvanel::test {
 const std::string kExe = WindowsPath(ORVANEL_EXE);
 
 bool UnderWow64() {
-    using IsWow64 = BOOL(WINAPI*)(HANDLE, BOOL*);
-    const auto isWow64 = reinterpret_cast<IsWow64>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    const auto isWow64 =
+        SystemFunction<BOOL WINAPI(HANDLE, BOOL*)>("kernel32.dll", "IsWow64Process");
     BOOL wow64 = FALSE;
     return isWow64 && isWow64(::GetCurrentProcess(), &wow64) && wow64;
 }

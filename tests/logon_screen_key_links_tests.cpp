@@ -4,6 +4,7 @@
 #include "logon_screen_fixture.h"
 #include "platform/ansi_path.h"
 #include "platform/errors.h"
+#include "platform/system_function.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,7 @@ public:
     }
     ~RegistryLink() {
         static const auto deleteKey =
-            reinterpret_cast<LONG(NTAPI*)(HANDLE)>(reinterpret_cast<void*>(
-                ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtDeleteKey")));
+            SystemFunction<LONG NTAPI(HANDLE)>("ntdll.dll", "NtDeleteKey");
         HKEY key = nullptr;
         if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), REG_OPTION_OPEN_LINK,
                             DELETE | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {

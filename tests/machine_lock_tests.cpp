@@ -2,6 +2,7 @@
 // with the program's error, and a lock whose holder died without letting go.
 #include "platform/errors.h"
 #include "platform/machine_lock.h"
+#include "platform/system_function.h"
 #include "support/import_hook.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +72,8 @@ HANDLE WINAPI RecordingCreateMutexA(SECURITY_ATTRIBUTES* attributes, BOOL owned,
         ::LocalFree(text);
     }
     // The system's own function: the hook replaces this executable's import of it.
-    using CreateMutexFunction = HANDLE(WINAPI*)(SECURITY_ATTRIBUTES*, BOOL, const char*);
-    const auto original = reinterpret_cast<CreateMutexFunction>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "CreateMutexA")));
+    const auto original = SystemFunction<HANDLE WINAPI(SECURITY_ATTRIBUTES*, BOOL, const char*)>(
+        "kernel32.dll", "CreateMutexA");
     return original(attributes, owned, name);
 }
 

@@ -3,6 +3,7 @@
 #include "support/host_commands.h"
 
 #include "platform/handles.h"
+#include "platform/system_function.h"
 #include "support/processes.h"
 
 #include <windows.h>
@@ -40,9 +41,8 @@ std::string Quoted(const std::string& hostPath) {
 } // namespace
 
 std::string HostPath(const std::string& windowsPath) {
-    using UnixFileName = char*(CDECL*)(const WCHAR*);
-    const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    const auto unixFileName =
+        SystemFunction<char * CDECL(const WCHAR*)>("kernel32", "wine_get_unix_file_name");
     if (!unixFileName) throw std::runtime_error("not running under Wine");
     std::wstring wide(windowsPath.size() + 1, L'\0');
     if (::MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, &wide[0],

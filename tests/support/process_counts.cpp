@@ -1,17 +1,14 @@
 // Counts of another process's kernel handles and GDI objects.
 #include "support/process_counts.h"
 
+#include "platform/system_function.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace orvanel::test {
 
 namespace {
-
-template <typename Function> Function NtFunction(const char* name) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll"), name)));
-}
 
 constexpr int kGdiEntries = 0x10000;
 constexpr int kGdiEntrySize = 24;
@@ -21,8 +18,8 @@ constexpr ULONG_PTR kPebGdiTableOffset = 0x94;
 } // namespace
 
 long KernelHandlesOf(DWORD processId) {
-    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-    const auto query = NtFunction<Query>("NtQuerySystemInformation");
+    const auto query = SystemFunction<LONG WINAPI(ULONG, void*, ULONG, ULONG*)>(
+        "ntdll", "NtQuerySystemInformation");
     if (!query) return -1;
     struct Entry {
         ULONG ownerPid;
@@ -54,8 +51,8 @@ long GdiObjectsOf(HANDLE process) {
         ULONG_PTR processId;
         ULONG_PTR parentProcessId;
     };
-    using Query = LONG(WINAPI*)(HANDLE, ULONG, void*, ULONG, ULONG*);
-    const auto query = NtFunction<Query>("NtQueryInformationProcess");
+    const auto query = SystemFunction<LONG WINAPI(HANDLE, ULONG, void*, ULONG, ULONG*)>(
+        "ntdll", "NtQueryInformationProcess");
     BasicInformation basic = {};
     if (!query || query(process, 0, &basic, sizeof basic, nullptr) != 0) return -1;
     const auto* peb = static_cast<const unsigned char*>(basic.pebBaseAddress);

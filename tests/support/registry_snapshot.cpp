@@ -2,6 +2,7 @@
 #include "support/registry_snapshot.h"
 
 #include "platform/handles.h"
+#include "platform/system_function.h"
 
 #include <stdexcept>
 
@@ -104,9 +105,8 @@ void DeleteKeyTree(HKEY root, const std::string& path, REGSAM view) {
     for (const std::string& child : children)
         DeleteKeyTree(root, path + "\\" + child, view);
     // RegDeleteKeyExA, which names the view, is missing before XP x64.
-    using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
-    const auto deleteKeyEx = reinterpret_cast<DeleteKeyEx>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
+    const auto deleteKeyEx =
+        SystemFunction<LONG WINAPI(HKEY, LPCSTR, REGSAM, DWORD)>("advapi32.dll", "RegDeleteKeyExA");
     if (deleteKeyEx)
         deleteKeyEx(root, path.c_str(), view, 0);
     else
