@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/hint_map.h"
+#include "platform/bounds.h"
 #include "platform/handles.h"
 
 #include <windows.h>
@@ -15,14 +16,6 @@ namespace orvanel {
 class Control;
 class MainMenu;
 class StatusBar;
-
-// A window's place in the 96-dpi design: left, top, width and height.
-struct Bounds {
-    int left;
-    int top;
-    int width;
-    int height;
-};
 
 // What the program gives each of its forms from its resources and its design: the icon of the
 // window class (a resource name, null for none), the face of the design font (in the text code

@@ -64,10 +64,10 @@ std::string SettingsFilePath() {
 
 WindowSettings ReadSettings(const std::string& path, const WindowSettings& defaults) {
     WindowSettings settings;
-    settings.left = ReadInteger(path, kFormSection, "Left", defaults.left);
-    settings.top = ReadInteger(path, kFormSection, "Top", defaults.top);
-    settings.width = ReadInteger(path, kFormSection, "Width", defaults.width);
-    settings.height = ReadInteger(path, kFormSection, "Height", defaults.height);
+    settings.bounds.left = ReadInteger(path, kFormSection, "Left", defaults.bounds.left);
+    settings.bounds.top = ReadInteger(path, kFormSection, "Top", defaults.bounds.top);
+    settings.bounds.width = ReadInteger(path, kFormSection, "Width", defaults.bounds.width);
+    settings.bounds.height = ReadInteger(path, kFormSection, "Height", defaults.bounds.height);
     settings.initialDir = DropTrailingBackslash(
         ReadText(path, kFileSection, kInitialDirKey, defaults.initialDir), IsAnsiLeadByte);
     settings.statusBarVisible =
@@ -84,10 +84,10 @@ void WriteSettings(const std::string& path, const WindowSettings& settings) {
             if (!::WritePrivateProfileStringA(section, key, value.c_str(), file.c_str()))
                 ThrowCannotWriteSettings(path);
         };
-        write(kFormSection, "Left", std::to_string(settings.left));
-        write(kFormSection, "Top", std::to_string(settings.top));
-        write(kFormSection, "Width", std::to_string(settings.width));
-        write(kFormSection, "Height", std::to_string(settings.height));
+        write(kFormSection, "Left", std::to_string(settings.bounds.left));
+        write(kFormSection, "Top", std::to_string(settings.bounds.top));
+        write(kFormSection, "Width", std::to_string(settings.bounds.width));
+        write(kFormSection, "Height", std::to_string(settings.bounds.height));
         write(kFileSection, kInitialDirKey, settings.initialDir);
         write(kOptionSection, kStatusBarKey, settings.statusBarVisible ? "1" : "0");
     }

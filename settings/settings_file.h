@@ -2,15 +2,14 @@
 // whether the status bar is shown, kept from one interactive run to the next.
 #pragma once
 
+#include "platform/bounds.h"
+
 #include <string>
 
 namespace orvanel {
 
 struct WindowSettings {
-    int left;
-    int top;
-    int width;
-    int height;
+    Bounds bounds; // the main window's outer bounds on the screen
     // The open dialog's initial folder, as the dialog holds it; empty for its own default.
     std::string initialDir;
     bool statusBarVisible;

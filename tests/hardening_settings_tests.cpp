@@ -16,7 +16,7 @@ using namespace orvanel::test;
 namespace {
 
 // Defaults unlike anything the files hold, so that a fallback shows.
-const WindowSettings kDefaults{11, 22, 33, 44, "D:\\Start", false};
+const WindowSettings kDefaults{{11, 22, 33, 44}, "D:\\Start", false};
 
 const std::string kKeys = "[Form]\r\nLeft=-5\r\nTop=$1F\r\nWidth=640\r\nHeight=480\r\n"
                           "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Pics\r\n"
@@ -47,19 +47,23 @@ TEST_P(HostileSettingsFile, ReadsEachKeyOrItsDefault) {
     WriteBytes(path, std::vector<unsigned char>(GetParam().text.begin(), GetParam().text.end()));
     const WindowSettings read = ReadSettings(path, kDefaults);
 
-    const WindowSettings stored{-5, 31, 640, 480, "C:\\Pics", true};
+    const WindowSettings stored{{-5, 31, 640, 480}, "C:\\Pics", true};
     if (GetParam().keysReadable) {
-        EXPECT_EQ(read.left, stored.left);
-        EXPECT_EQ(read.top, stored.top);
-        EXPECT_EQ(read.width, stored.width);
-        EXPECT_EQ(read.height, stored.height);
+        EXPECT_EQ(read.bounds.left, stored.bounds.left);
+        EXPECT_EQ(read.bounds.top, stored.bounds.top);
+        EXPECT_EQ(read.bounds.width, stored.bounds.width);
+        EXPECT_EQ(read.bounds.height, stored.bounds.height);
         EXPECT_EQ(read.initialDir, stored.initialDir);
         EXPECT_EQ(read.statusBarVisible, stored.statusBarVisible);
     } else {
-        EXPECT_TRUE(read.left == stored.left || read.left == kDefaults.left);
-        EXPECT_TRUE(read.top == stored.top || read.top == kDefaults.top);
-        EXPECT_TRUE(read.width == stored.width || read.width == kDefaults.width);
-        EXPECT_TRUE(read.height == stored.height || read.height == kDefaults.height);
+        EXPECT_TRUE(read.bounds.left == stored.bounds.left ||
+                    read.bounds.left == kDefaults.bounds.left);
+        EXPECT_TRUE(read.bounds.top == stored.bounds.top ||
+                    read.bounds.top == kDefaults.bounds.top);
+        EXPECT_TRUE(read.bounds.width == stored.bounds.width ||
+                    read.bounds.width == kDefaults.bounds.width);
+        EXPECT_TRUE(read.bounds.height == stored.bounds.height ||
+                    read.bounds.height == kDefaults.bounds.height);
         EXPECT_TRUE(read.initialDir == stored.initialDir || read.initialDir == kDefaults.initialDir)
             << read.initialDir.size() << " bytes";
         EXPECT_TRUE(read.statusBarVisible == stored.statusBarVisible ||

@@ -8,7 +8,7 @@ using namespace orvanel;
 TEST(FitPicture, ShrinksToFitKeepingTheAspectRatioAndCentres) {
     const struct {
         int pictureWidth, pictureHeight, boxWidth, boxHeight;
-        Placement expected;
+        Bounds expected;
     } cases[] = {
         {227, 149, 100, 100, {0, 17, 100, 65}}, // wider than the box
         {149, 227, 100, 100, {17, 0, 65, 100}}, // taller
@@ -20,7 +20,7 @@ TEST(FitPicture, ShrinksToFitKeepingTheAspectRatioAndCentres) {
         {0, 10, 100, 100, {0, 0, 0, 0}},        {10, 10, 0, 100, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        const Placement got = FitPicture(c.pictureWidth, c.pictureHeight, c.boxWidth, c.boxHeight);
+        const Bounds got = FitPicture(c.pictureWidth, c.pictureHeight, c.boxWidth, c.boxHeight);
         SCOPED_TRACE(testing::Message() << c.pictureWidth << "x" << c.pictureHeight << " in "
                                         << c.boxWidth << "x" << c.boxHeight);
         EXPECT_EQ(got.left, c.expected.left);

@@ -24,13 +24,15 @@
 namespace orvanel {
 
 bool operator==(const WindowSettings& a, const WindowSettings& b) {
-    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+    return a.bounds.left == b.bounds.left && a.bounds.top == b.bounds.top &&
+           a.bounds.width == b.bounds.width && a.bounds.height == b.bounds.height &&
            a.initialDir == b.initialDir && a.statusBarVisible == b.statusBarVisible;
 }
 
 void PrintTo(const WindowSettings& s, std::ostream* out) {
-    *out << "{" << s.left << ", " << s.top << ", " << s.width << " x " << s.height << ", \""
-         << s.initialDir << "\", status bar " << (s.statusBarVisible ? "visible" : "hidden") << "}";
+    *out << "{" << s.bounds.left << ", " << s.bounds.top << ", " << s.bounds.width << " x "
+         << s.bounds.height << ", \"" << s.initialDir << "\", status bar "
+         << (s.statusBarVisible ? "visible" : "hidden") << "}";
 }
 
 } // namespace orvanel
@@ -41,9 +43,9 @@ using namespace orvanel::test;
 namespace {
 
 // The main window as designed.
-const WindowSettings kDesigned{290, 107, 404, 260, "", true};
+const WindowSettings kDesigned{{290, 107, 404, 260}, "", true};
 // Defaults unlike anything the files below hold, so that a fallback shows.
-const WindowSettings kOther{11, 22, 33, 44, "D:\\Start", false};
+const WindowSettings kOther{{11, 22, 33, 44}, "D:\\Start", false};
 
 void WriteText(const std::string& path, const std::string& text) {
     WriteBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
@@ -214,7 +216,7 @@ TEST(LongInteger, IsReadFromItsFirst2047Bytes) {
     ScratchFolder folder;
     // Whole, "0...07junk" is no number; its first 2047 bytes are the digits up to the 7.
     WriteText(folder.File("X.INI"), "[Form]\r\nLeft=" + std::string(2046, '0') + "7junk\r\n");
-    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kOther).left, 7);
+    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kOther).bounds.left, 7);
 }
 
 TEST(SettingsWrite, FirstWriteCreatesTheFileWithTheSixKeysInOrder) {
@@ -231,7 +233,7 @@ TEST(SettingsWrite, ReplacesEarlierValuesKeepsOtherKeysAndReadsBack) {
     const std::string path = folder.File("X.INI");
     WriteText(path, "[Form]\r\nLeft=1\r\nMaximized=1\r\n[Other]\r\nName=x\r\n");
     WriteSettings(path, {-100, 200, 300, 400, "C:\\Old", false});
-    const WindowSettings latest{100, -200, 640, 480, "", true};
+    const WindowSettings latest{{100, -200, 640, 480}, "", true};
     WriteSettings(path, latest);
 
     EXPECT_EQ(ReadSettings(path, kOther), latest);
@@ -247,7 +249,7 @@ TEST(SettingsWrite, ReplacesEarlierValuesKeepsOtherKeysAndReadsBack) {
 const char kStored[] = "[Form]\r\nLeft=10\r\nTop=20\r\nWidth=30\r\nHeight=40\r\n"
                        "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Old\r\n"
                        "[Option]\r\nStatusBar=1\r\n";
-const WindowSettings kStoredSettings{10, 20, 30, 40, "C:\\Old", true};
+const WindowSettings kStoredSettings{{10, 20, 30, 40}, "C:\\Old", true};
 
 // The system opens the file for writing at every key, so an immutable file or folder refuses the
 // first key already.
@@ -256,7 +258,7 @@ struct RefusalCase {
     bool folderImmutable; // else the stored file is
 };
 
-const WindowSettings kWanted{1, 2, 3, 4, "C:\\New", false};
+const WindowSettings kWanted{{1, 2, 3, 4}, "C:\\New", false};
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
     *out << c.label;

@@ -27,8 +27,8 @@ void TForm1::FormCreate() {
 
     const RECT designed = BoundsOnScreen();
     const WindowSettings settings = ReadSettings(SettingsFilePath(), SettingsWithBounds(designed));
-    RECT stored = {settings.left, settings.top, settings.left + settings.width,
-                   settings.top + settings.height};
+    const Bounds& kept = settings.bounds;
+    RECT stored = {kept.left, kept.top, kept.left + kept.width, kept.top + kept.height};
     // Bounds that no monitor shows would open a window nobody can see: the stored size then goes
     // to the designed position. Bounds without a size leave the designed ones.
     if (!OnAnyMonitor(stored)) {
@@ -60,8 +60,8 @@ WindowSettings TForm1::SettingsWithBounds(const RECT& bounds) const {
     std::string initialDir;
     if (!ToAnsiPath(OpenPictureDialog1.InitialDir(), initialDir)) initialDir.clear();
     return WindowSettings{
-        bounds.left, bounds.top,          bounds.right - bounds.left, bounds.bottom - bounds.top,
-        initialDir,  StatusBar1.Visible()};
+        Bounds{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top},
+        initialDir, StatusBar1.Visible()};
 }
 
 void TForm1::PosCheckClick() {

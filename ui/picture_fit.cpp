@@ -6,9 +6,9 @@
 
 namespace orvanel {
 
-Placement FitPicture(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight) {
+Bounds FitPicture(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight) {
     if (pictureWidth <= 0 || pictureHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) {
-        return Placement{0, 0, 0, 0};
+        return Bounds{0, 0, 0, 0};
     }
     std::int64_t width = pictureWidth;
     std::int64_t height = pictureHeight;
@@ -25,7 +25,7 @@ Placement FitPicture(int pictureWidth, int pictureHeight, int boxWidth, int boxH
     }
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
-    return Placement{(boxWidth - w) / 2, (boxHeight - h) / 2, w, h};
+    return Bounds{(boxWidth - w) / 2, (boxHeight - h) / 2, w, h};
 }
 
 } // namespace orvanel

@@ -145,7 +145,7 @@ void PicturePreview::Draw(HDC dc, const RECT& box) const {
     ::DrawEdge(dc, &inside, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     ::FillRect(dc, &inside, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     if (Empty()) return;
-    const Placement place =
+    const Bounds place =
         FitPicture(width_, height_, inside.right - inside.left, inside.bottom - inside.top);
     DeleteDCOnExit source(::CreateCompatibleDC(dc));
     const RestoreSelectionOnExit selected(source.Get(), bitmap_.Get());
