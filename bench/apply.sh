@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Benchmark of the whole command-line apply, "Orvanel.exe PICTURE", under Wine reporting Windows
-# XP, 7 and 10, on displays of 32 and 16 bits per pixel, all programs alternated round by round.
+# XP, 7 and 10, on displays of 32, 16 and 8 bits per pixel, all programs alternated round by round.
 #
 #   bench/apply.sh [ROUNDS]     (default 9)
 #
@@ -16,9 +16,10 @@
 #   win10         win10, stretched: also the lock-screen picture (the photo's own bytes)
 #   start         winxp on the photo shrunk to 16 x 9: Wine's and the program's start-up
 # A command-line apply keeps the layout that the logon key holds, so the key's WallpaperStyle is
-# set before each run ("2" stretched, "0" not; TileWallpaper "0", no top-left position). Both
-# displays are Xvfb screens of 1920 x 1080 (depth 24, which Wine shows as 32 bits, and depth 16),
-# each with a wineserver session of its own, shown through Wine's virtual desktop of the same size.
+# set before each run ("2" stretched, "0" not; TileWallpaper "0", no top-left position). The
+# displays are Xvfb screens of 1920 x 1080 (depth 24, which Wine shows as 32 bits, depth 16, and
+# depth 8, a palette display, where the logon pictures take a second decoding), each with a
+# wineserver session of its own, shown through Wine's virtual desktop of the same size.
 # Programs, photo and the prefix (where the logon pictures go) lie on tmpfs. BENCH_PROGRAMS=DIR
 # takes Orvanel.exe from DIR instead of this build, to compare two builds.
 set -euo pipefail
@@ -227,4 +228,5 @@ echo "photo: $(identify -format '%w x %h, %[interlace] interlace' photo.jpg)," \
     "$(stat -c %s photo.jpg) bytes; $rounds rounds; wall and CPU times are per run, memory is max RSS"
 measure_display 24 32
 measure_display 16 16
+measure_display 8 8
 echo "took $SECONDS s"
