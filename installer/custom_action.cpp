@@ -20,9 +20,7 @@ UINT RunRestoreMachine(MSIHANDLE install) noexcept {
         }
         const std::wstring exePath = ProgramInFolder(installFolder);
         UseProgramPath(exePath);
-        RestoreMachine(exePath, [install](const std::string& text) {
-            LogToInstaller(install, false, text.c_str());
-        });
+        RestoreMachine(exePath);
         return ERROR_SUCCESS;
     } catch (const std::exception& error) {
         LogToInstaller(install, true, error.what());

@@ -1,8 +1,7 @@
 // The machine as it was before Orvanel, for the package's uninstall.
 #include "installer/restore_machine.h"
 
-#include "installer/read_back_options.h"
-#include "logon_screen/logon_wallpaper.h"
+#include "logon_screen/logon_screen_removal.h"
 #include "picture/picture_kind.h"
 #include "platform/errors.h"
 #include "platform/file_removal.h"
@@ -10,15 +9,13 @@
 #include "platform/module_path.h"
 #include "platform/ui_texts.h"
 #include "shell/shell_verb.h"
-#include "wallpaper/logon_values.h"
+#include "wallpaper/logon_values_record.h"
 
 namespace orvanel {
 
 namespace {
 
-void RemoveLogonWallpaper(const std::function<void(const std::string&)>& report) {
-    ApplyLogonWallpaper(std::wstring(), ReadBackLogonOptions(report));
-}
+constexpr const wchar_t* kCompanionFiles[] = {L".bmp", L".INI"};
 
 // A file type's key that is missing stays missing.
 void RemoveShellVerb() {
@@ -32,13 +29,21 @@ void RemoveShellVerb() {
 
 } // namespace
 
-void RestoreMachine(const std::wstring& exePath,
-                    const std::function<void(const std::string&)>& report) {
+void CheckMachineRestorable(const std::wstring& exePath) {
+    CheckLogonScreenRemovable();
+    CheckLogonValuesRestorable();
+    for (const wchar_t* extension : kCompanionFiles)
+        CheckPlainFileDeletable(ReplaceExtension(exePath, extension));
+}
+
+void RestoreMachine(const std::wstring& exePath) {
     // The converted bitmap is the logon state's too: no apply runs while it goes.
     const MachineLock locked = LockLogonState();
-    RemoveLogonWallpaper(report);
+    CheckMachineRestorable(exePath);
+    RemoveLogonScreenPicture();
+    RestoreLogonValues();
     RemoveShellVerb();
-    for (const wchar_t* extension : {L".bmp", L".INI"})
+    for (const wchar_t* extension : kCompanionFiles)
         DeletePlainFile(ReplaceExtension(exePath, extension));
 }
 

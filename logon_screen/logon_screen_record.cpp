@@ -95,6 +95,10 @@ std::optional<LogonScreenRecord> LogonScreenRecord::Open() {
     return LogonScreenRecord(std::move(record));
 }
 
+bool LogonScreenRecord::Exists() {
+    return MachineKeys().KeyExists(kRecordKey);
+}
+
 LogonScreenRecord LogonScreenRecord::Create() {
     RegistryHandle record = MachineKeys();
     // Without the right to keep a record, the settings cannot be written either.

@@ -41,6 +41,8 @@ class LogonScreenRecord {
 public:
     // The record, when there is one.
     static std::optional<LogonScreenRecord> Open();
+    // Whether there is a record, also one that cannot be opened for writing.
+    static bool Exists();
     // The record, created with the protected security of Orvanel's own places when missing.
     static LogonScreenRecord Create();
 

@@ -110,7 +110,31 @@ void RemoveCreatedFolders(LogonScreenRecord& record) {
         record.Forget(listed);
 }
 
+// The own folder is checked before anything in it is trusted or deleted.
+void CheckOwnFolderIfThere(const LogonScreenRecord& record) {
+    const std::string ownFolder = OwnFolder();
+    if (::GetFileAttributesA(ownFolder.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        CheckOwnFolder(ownFolder, record.MadeOwnFolder());
+    }
+}
+
 } // namespace
+
+void CheckLogonScreenRemovable() {
+    const std::optional<LogonScreenRecord> record = LogonScreenRecord::Open();
+    if (!record) {
+        if (LogonScreenRecord::Exists()) throw WriteFailure("LogonScreen");
+        return;
+    }
+    CheckOwnFolderIfThere(*record);
+    CheckPlainFileDeletable(OwnPicturePath());
+    CheckPlainFileDeletable(OemBackgroundPath());
+    CheckPlainFileDeletable(KeptAsidePath("backgroundDefault.jpg"));
+    for (const RecordedText& listed : record->List(kSetAsidePictures)) {
+        if (IsResolutionPictureName(listed.text))
+            CheckPlainFileDeletable(KeptAsidePath(listed.text));
+    }
+}
 
 void RemoveLogonScreenPicture() {
     std::optional<LogonScreenRecord> record = LogonScreenRecord::Open();

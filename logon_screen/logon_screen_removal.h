@@ -10,5 +10,9 @@ namespace orvanel {
 // only once it is back. Every step is checked; the first that fails raises, and the record keeps
 // what is still to do, so that another removal can finish the job.
 void RemoveLogonScreenPicture();
+// Checks, changing nothing, what RemoveLogonScreenPicture will need: the record can be written,
+// the own folder is Orvanel's, and each file it replaces or deletes can be. Raises the error the
+// removal would raise.
+void CheckLogonScreenRemovable();
 
 } // namespace orvanel

@@ -78,6 +78,22 @@ bool DeleteUnheldPlainFile(const std::wstring& path) {
     return true;
 }
 
+void CheckPlainFileDeletable(const std::wstring& path) {
+    const CloseHandleOnExit file = OpenWithoutFollowing(
+        path, DELETE | GENERIC_WRITE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        if (IsMissing(error)) return;
+        throw FileDeleteError(path, error);
+    }
+    if (!IsPlainAt(file.Get(), path, PlainKind::File))
+        throw FileDeleteError(path, ::GetLastError());
+}
+
+void CheckPlainFileDeletable(const std::string& path) {
+    CheckPlainFileDeletable(ToWide(path));
+}
+
 bool RemoveEmptyFolder(const std::string& folder) {
     CloseHandleOnExit handle =
         OpenWithoutFollowing(folder, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);

@@ -17,6 +17,11 @@ bool DeletePlainFile(const std::string& path);
 // held, or when it is no plain file (a link, a file of several names), which stays as it is;
 // raises FileDeleteError when it cannot delete it.
 bool DeleteUnheldPlainFile(const std::wstring& path);
+// Checks, changing nothing, that DeletePlainFile could delete the file at path: that it is a
+// plain file at path that opens for writing and deleting (a read-only or locked file does not).
+// Nothing there passes; raises FileDeleteError as DeletePlainFile would.
+void CheckPlainFileDeletable(const std::wstring& path);
+void CheckPlainFileDeletable(const std::string& path);
 // Removes the folder when it is empty, once it is found to be a plain folder at its path, through
 // the handle that was checked where Windows can. False when there is no folder or it is not
 // empty; raises FolderRemoveError when it cannot remove an empty folder or the check fails.

@@ -148,6 +148,11 @@ RegistryValue DwordValue(DWORD value) {
     return RegistryValue{REG_DWORD, std::vector<unsigned char>(bytes, bytes + sizeof value)};
 }
 
+RegistryValue WideTextValue(const std::wstring& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+    return RegistryValue{REG_SZ, {bytes, bytes + (text.size() + 1) * sizeof(wchar_t)}};
+}
+
 RegistryValue TextValue(const std::string& text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
     return RegistryValue{REG_SZ, std::vector<unsigned char>(bytes, bytes + text.size() + 1)};
@@ -280,6 +285,39 @@ void RegistryHandle::WriteString(const std::string& name, const std::wstring& va
     if (!current_ || ::RegSetValueExW(current_.Get(), ToWide(name).c_str(), 0, REG_SZ, bytes,
                                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) !=
                          ERROR_SUCCESS) {
+        throw WriteFailure(name);
+    }
+}
+
+bool RegistryHandle::ReadWideValue(const std::string& name, RegistryValue& value) const {
+    if (!current_) return false;
+    const std::wstring wideName = ToWide(name);
+    for (;;) {
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        LONG status =
+            ::RegQueryValueExW(current_.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
+        if (status == ERROR_FILE_NOT_FOUND) return false;
+        std::vector<unsigned char> data(size);
+        if (status == ERROR_SUCCESS) {
+            status = ::RegQueryValueExW(current_.Get(), wideName.c_str(), nullptr, &type,
+                                        data.data(), &size);
+        }
+        // A value that grew between the two calls is read again.
+        if (status == ERROR_MORE_DATA) continue;
+        if (status == ERROR_FILE_NOT_FOUND) return false;
+        if (status != ERROR_SUCCESS)
+            throw Error(ErrorKind::RegistryError, "'" + name + "' の取得に失敗しました");
+        data.resize(size);
+        value = RegistryValue{type, std::move(data)};
+        return true;
+    }
+}
+
+void RegistryHandle::WriteWideValue(const std::string& name, const RegistryValue& value) {
+    if (!current_ ||
+        ::RegSetValueExW(current_.Get(), ToWide(name).c_str(), 0, value.type, value.data.data(),
+                         static_cast<DWORD>(value.data.size())) != ERROR_SUCCESS) {
         throw WriteFailure(name);
     }
 }

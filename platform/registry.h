@@ -33,6 +33,8 @@ Error UnsafeKeyError(const std::string& key, bool isLink, const void* raisedAt =
 // A REG_DWORD value, and a REG_SZ value with its terminating NUL.
 RegistryValue DwordValue(DWORD value);
 RegistryValue TextValue(const std::string& text);
+// A REG_SZ value in UTF-16 with its terminating NUL, as ReadWideValue gives texts.
+RegistryValue WideTextValue(const std::wstring& text);
 
 // Every open and create asks for full access (KEY_ALL_ACCESS), plus view (KEY_WOW64_64KEY for
 // the 64-bit view from a 32-bit program on 64-bit Windows). The empty value name is the key's
@@ -78,6 +80,10 @@ public:
     // Stores a value of any type; raises as WriteString does.
     void WriteValue(const std::string& name, const RegistryValue& value);
     void WriteDword(const std::string& name, DWORD value);
+    // ReadValue and WriteValue with the texts' data in UTF-16, exactly as stored, whatever the
+    // ANSI code page holds.
+    [[nodiscard]] bool ReadWideValue(const std::string& name, RegistryValue& value) const;
+    void WriteWideValue(const std::string& name, const RegistryValue& value);
     // Whether the current key holds neither values nor subkeys (false when none is open).
     [[nodiscard]] bool IsEmpty() const;
     // The names of the current key's subkeys and of its values; empty when none is open.

@@ -12,16 +12,12 @@
 
 namespace orvanel {
 
-namespace {
-
 bool RunsUnderWow64() {
     const auto isWow64 =
         SystemFunction<BOOL WINAPI(HANDLE, BOOL*)>("kernel32.dll", "IsWow64Process");
     BOOL wow64 = FALSE;
     return isWow64 && isWow64(::GetCurrentProcess(), &wow64) && wow64;
 }
-
-} // namespace
 
 std::string RealSystemFolder() {
     char folder[MAX_PATH];

@@ -14,6 +14,7 @@
 #include "support/registry_snapshot.h"
 #include "support/shift_jis_text.h"
 #include "support/test_files.h"
+#include "wallpaper/logon_values.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <msiquery.h>
 #include <shlwapi.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -44,8 +47,32 @@ bool Exists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// A machine with Orvanel applied: the logon values, the verb on both picture types, and the
-// converted bitmap and settings file beside an Orvanel.exe in a scratch folder.
+// The logon values' record and journal under HKEY_LOCAL_MACHINE\SOFTWARE\Orvanel.
+void DeleteLogonValuesRecord() {
+    for (const char* key :
+         {"SOFTWARE\\Orvanel\\LogonDesktop", "SOFTWARE\\Orvanel\\LogonDesktopJournal"})
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
+}
+bool LogonValuesRecorded() {
+    return KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanel\\LogonDesktop", KEY_WOW64_64KEY);
+}
+
+const char* const kLogonValueNames[] = {"Wallpaper", "WallpaperStyle", "TileWallpaper",
+                                        "WallpaperOriginX", "WallpaperOriginY"};
+
+// The five logon values as stored, by name; an absent one is missing from the map.
+std::map<std::string, RawValue> LogonValues() {
+    std::map<std::string, RawValue> values;
+    const auto all = AllValues(HKEY_USERS, kLogonDesktopKey);
+    for (const char* name : kLogonValueNames) {
+        if (all && all->count(name)) values[name] = all->at(name);
+    }
+    return values;
+}
+
+// A machine where Orvanel is installed: the administrator's own logon wallpaper in the logon
+// values, the verb on both picture types, and the converted bitmap and settings file beside an
+// Orvanel.exe in a scratch folder. ApplyOrvanel applies the converted bitmap as the window does.
 class InstalledOrvanel : public testing::Test {
 protected:
     InstalledOrvanel() {
@@ -54,11 +81,7 @@ protected:
             SetStringValue(HKEY_CLASSES_ROOT, ext, "",
                            std::string(ext) == ".bmp" ? kBitmapType : kJpegType);
         }
-        SetStringValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", "0");
-        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperStyle", "2");
-        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginX", "10");
-        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginY", "20");
-        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", bitmap);
+        PutAdministratorsValues();
         ToggleShellVerb();
         WriteBytes(bitmap, {'B', 'M'});
         WriteBytes(settings, {'[', 'F', ']'});
@@ -66,6 +89,20 @@ protected:
     ~InstalledOrvanel() override {
         for (const char* type : {kBitmapType, kJpegType, kOwnJpegType})
             ::SHDeleteKeyA(HKEY_CLASSES_ROOT, type);
+        DeleteLogonValuesRecord();
+    }
+
+    // The administrator's classic logon wallpaper, set before Orvanel came; no record of it.
+    static void PutAdministratorsValues() {
+        DeleteLogonValuesRecord();
+        for (const char* name : kLogonValueNames)
+            DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\windows\\corp-logon.bmp");
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperStyle", "10");
+        SetStringValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", "0");
+    }
+    void ApplyOrvanel() const {
+        WriteLogonValues(ToWide(bitmap), LogonOptions{0, true, true, "10", "20"});
     }
 
     bool AnyVerb() const {
@@ -85,40 +122,100 @@ public:
 
 } // namespace
 
-TEST_F(InstalledOrvanel, RestoringRemovesTheWallpaperAsF9DoesTheVerbAndTheFiles) {
+TEST_F(InstalledOrvanel, RestoringGivesTheAdministratorsLogonValuesBackAndRemovesTheVerbAndFiles) {
     ASSERT_TRUE(AnyVerb());
-    std::vector<std::string> reports;
-    RestoreMachine(ToWide(exe), [&](const std::string& text) { reports.push_back(text); });
-    EXPECT_TRUE(reports.empty());
-    // F9 keeps the options read back: tiled off, stretched, the position given.
-    EXPECT_EQ(Logon("Wallpaper"), "");
-    EXPECT_EQ(Logon("TileWallpaper"), "0");
-    EXPECT_EQ(Logon("WallpaperStyle"), "2");
-    EXPECT_EQ(Logon("WallpaperOriginX"), "10");
-    EXPECT_EQ(Logon("WallpaperOriginY"), "20");
+    const auto before = LogonValues();
+    ApplyOrvanel();
+    ASSERT_EQ(Logon("Wallpaper"), bitmap);
+    RestoreMachine(ToWide(exe));
+    EXPECT_EQ(LogonValues(), before);
+    EXPECT_FALSE(LogonValuesRecorded());
     EXPECT_FALSE(AnyVerb());
     EXPECT_FALSE(Exists(bitmap));
     EXPECT_FALSE(Exists(settings));
 }
 
-// The window's toggle leaves a ".jpeg" type of its own with the verb; the uninstall takes it too.
+// Each value comes back while it holds what Orvanel last wrote; one someone changed since, and
+// every value when Orvanel never changed them, is left as it is.
+TEST_F(InstalledOrvanel, TheLogonValuesComeBackOnlyWhileTheyHoldWhatOrvanelLastWrote) {
+    const auto administrators = LogonValues();
+    const auto changed = [&](const char* name, const std::string& text) {
+        auto values = administrators;
+        values[name] = RawValue{REG_SZ, {text.begin(), text.end() + 1}};
+        return values;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::map<std::string, RawValue> expected;
+    };
+    const std::vector<Case> cases = {
+        {"never run", [] {}, administrators},
+        {"applied once", [&] { ApplyOrvanel(); }, administrators},
+        {"applied, then removed with F9",
+         [&] {
+             ApplyOrvanel();
+             WriteLogonValues(L"", LogonOptions{1, false, false, "0", "0"});
+         },
+         administrators},
+        {"applied twice",
+         [&] {
+             ApplyOrvanel();
+             WriteLogonValues(L"C:\\other.bmp", LogonOptions{1, false, true, "1", "2"});
+         },
+         administrators},
+        {"the wallpaper changed since",
+         [&] {
+             ApplyOrvanel();
+             SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\windows\\new.bmp");
+         },
+         changed("Wallpaper", "C:\\windows\\new.bmp")},
+        {"an origin changed since",
+         [&] {
+             ApplyOrvanel();
+             SetStringValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginX", "5");
+         },
+         changed("WallpaperOriginX", "5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutAdministratorsValues();
+        c.before();
+        RestoreMachine(ToWide(exe));
+        EXPECT_EQ(LogonValues(), c.expected);
+        EXPECT_FALSE(LogonValuesRecorded());
+        RestoreMachine(ToWide(exe));
+        EXPECT_EQ(LogonValues(), c.expected) << "a second uninstall changes nothing";
+    }
+}
+
+TEST_F(InstalledOrvanel, AnAdministratorsValueOfAnotherTypeComesBackAsItWas) {
+    const DWORD zero = 0;
+    SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &zero, sizeof zero);
+    const auto before = LogonValues();
+    ApplyOrvanel();
+    ASSERT_EQ(Logon("TileWallpaper"), "0");
+    RestoreMachine(ToWide(exe));
+    EXPECT_EQ(LogonValues(), before);
+}
+
+// The window toggle leaves a ".jpeg" type of its own with the verb; the uninstall takes it too.
 TEST_F(InstalledOrvanel, RestoringRemovesTheVerbThatTheToggleLeavesOnAJpegTypeOfItsOwn) {
     SetStringValue(HKEY_CLASSES_ROOT, ".jpeg", "", kOwnJpegType);
     RegisterShellVerb(".jpeg");
     ToggleShellVerb();
     ASSERT_TRUE(IsShellVerbRegistered(".jpeg"));
     ASSERT_FALSE(IsShellVerbRegistered(".jpg"));
-    RestoreMachine(ToWide(exe), [](const std::string&) {});
+    RestoreMachine(ToWide(exe));
     EXPECT_FALSE(AnyVerb());
 }
 
 TEST_F(InstalledOrvanel, RestoringAMachineWithNothingLeftIsNoFailure) {
-    RestoreMachine(ToWide(exe), [](const std::string&) {});
-    // A second time: no verb, no files, an empty wallpaper.
-    std::vector<std::string> reports;
-    RestoreMachine(ToWide(exe), [&](const std::string& text) { reports.push_back(text); });
-    EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(Logon("Wallpaper"), "");
+    ApplyOrvanel();
+    RestoreMachine(ToWide(exe));
+    // A second time: no verb, no files, the administrator's wallpaper.
+    RestoreMachine(ToWide(exe));
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\windows\\corp-logon.bmp");
     EXPECT_FALSE(AnyVerb());
     EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{});
 }
@@ -127,46 +224,44 @@ TEST_F(InstalledOrvanel, RestoringAMachineWithNothingLeftIsNoFailure) {
 TEST_F(InstalledOrvanel, RestoringAMachineWithoutThePictureTypesCreatesNone) {
     for (const char* ext : {".bmp", ".jpeg", ".jpg"})
         ASSERT_EQ(::SHDeleteKeyA(HKEY_CLASSES_ROOT, ext), ERROR_SUCCESS) << ext;
-    RestoreMachine(ToWide(exe), [](const std::string&) {});
+    RestoreMachine(ToWide(exe));
     for (const char* ext : {".bmp", ".jpeg", ".jpg"}) {
         HKEY key = nullptr;
         EXPECT_EQ(::RegOpenKeyExA(HKEY_CLASSES_ROOT, ext, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND)
             << ext;
         if (key) ::RegCloseKey(key);
     }
-    EXPECT_EQ(Logon("Wallpaper"), "");
 }
 
-// As in the window, a logon value that cannot be read is told and the removal goes on.
-TEST_F(InstalledOrvanel, ALogonValueOfAnotherTypeIsReportedAndTheRemovalGoesOn) {
-    const DWORD zero = 0;
-    SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &zero, sizeof zero);
-    std::vector<std::string> reports;
-    RestoreMachine(ToWide(exe), [&](const std::string& text) { reports.push_back(text); });
-    EXPECT_EQ(reports, std::vector<std::string>{"'TileWallpaper' のデータ型が不正です"});
-    EXPECT_EQ(Logon("Wallpaper"), "");
-    EXPECT_EQ(Logon("TileWallpaper"), "1") << "no display method selected";
-    EXPECT_FALSE(Exists(settings));
-}
-
-// A file that cannot go stops the removal there with its reason; what came before it is done.
-TEST_F(InstalledOrvanel, AFileThatCannotBeDeletedFailsTheRestoring) {
-    const ImmutableFlag stuck(settings);
-    try {
-        RestoreMachine(ToWide(exe), [](const std::string&) {});
-        FAIL() << "no failure";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.Kind(), ErrorKind::FileDeleteError);
-        const std::string text = error.what();
-        EXPECT_EQ(text.rfind("ファイル \"" + settings + "\". ", 0), 0u) << text;
-        const std::string ending = " は削除できません";
-        ASSERT_GT(text.size(), ending.size());
-        EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+// A file that cannot go stops the restoring with its reason before anything changes; once it
+// can go, the restoring does all of it.
+TEST_F(InstalledOrvanel, AFileThatCannotBeDeletedFailsTheRestoringBeforeAnyChange) {
+    const auto administrators = LogonValues();
+    ApplyOrvanel();
+    const auto applied = LogonValues();
+    {
+        const ImmutableFlag stuck(settings);
+        try {
+            RestoreMachine(ToWide(exe));
+            FAIL() << "no failure";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.Kind(), ErrorKind::FileDeleteError);
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind("ファイル \"" + settings + "\". ", 0), 0u) << text;
+            const std::string ending = " は削除できません";
+            ASSERT_GT(text.size(), ending.size());
+            EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+        }
+        EXPECT_EQ(LogonValues(), applied);
+        EXPECT_TRUE(LogonValuesRecorded());
+        EXPECT_TRUE(AnyVerb());
+        EXPECT_TRUE(Exists(bitmap));
+        EXPECT_TRUE(Exists(settings));
     }
-    EXPECT_EQ(Logon("Wallpaper"), "");
+    RestoreMachine(ToWide(exe));
+    EXPECT_EQ(LogonValues(), administrators);
     EXPECT_FALSE(AnyVerb());
-    EXPECT_FALSE(Exists(bitmap));
-    EXPECT_TRUE(Exists(settings));
+    EXPECT_FALSE(Exists(settings));
 }
 
 namespace {
@@ -233,25 +328,16 @@ protected:
 };
 
 const std::string kErrorKind = std::to_string(INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR);
-const std::string kInfoKind = std::to_string(INSTALLMESSAGE_INFO);
 
 } // namespace
 
 TEST_F(TheCustomAction, SucceedsOnceTheMachineIsRestored) {
+    ApplyOrvanel();
     EXPECT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_TRUE(installer.messages.empty());
-    EXPECT_FALSE(Exists(settings));
-    EXPECT_EQ(Logon("Wallpaper"), "");
-}
-
-TEST_F(TheCustomAction, LogsWhatTheRemovalReportsAndSucceeds) {
-    const DWORD zero = 0;
-    SetRawValue(HKEY_USERS, kLogonDesktopKey, "TileWallpaper", REG_DWORD, &zero, sizeof zero);
-    EXPECT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(installer.messages,
-              std::vector<std::string>{kInfoKind + "|Orvanel: [1]|'TileWallpaper' "
-                                                   "のデータ型が不正です"});
     EXPECT_EQ(installer.openRecords, 0);
+    EXPECT_FALSE(Exists(settings));
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\windows\\corp-logon.bmp");
 }
 
 // A failure ends in the installer's error message and a failed action, which rolls the
@@ -266,6 +352,7 @@ TEST_F(TheCustomAction, FailsTheUninstallWithTheReasonInTheLog) {
 }
 
 TEST_F(TheCustomAction, WithoutTheInstallFolderItFailsAndTouchesNothing) {
+    ApplyOrvanel();
     installer.customActionData.clear();
     EXPECT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
     EXPECT_EQ(installer.messages,
@@ -357,9 +444,10 @@ namespace {
 // screens are given back at the end.
 class TheApplyAtInstall : public TheCustomAction {
 protected:
+    TheApplyAtInstall() { ApplyOrvanel(); }
     ~TheApplyAtInstall() override {
         try {
-            RestoreMachine(ToWide(exe), [](const std::string&) {});
+            RestoreMachine(ToWide(exe));
         } catch (const std::exception&) {
         }
     }

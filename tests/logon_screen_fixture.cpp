@@ -155,8 +155,9 @@ void PrepareOrvanelLikeState() {
 
 MachineState CurrentState() {
     MachineState state;
-    for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey, kRecordKey, kSystemPolicyKey,
-                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication"}) {
+    for (const char* key :
+         {kOemBackgroundKey, kPolicyKey, kCspKey, kLogonScreenRecordKey, kSystemPolicyKey,
+          "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Authentication"}) {
         state.keys[key] = ValuesOf(key);
     }
     std::error_code missing;

@@ -24,6 +24,8 @@ constexpr char kOemBackgroundKey[] =
 constexpr char kPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\Personalization";
 constexpr char kCspKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\PersonalizationCSP";
 constexpr char kRecordKey[] = "SOFTWARE\\Orvanel";
+// The newer logon screens' record in it; the logon values' record stays until the uninstall.
+constexpr char kLogonScreenRecordKey[] = "SOFTWARE\\Orvanel\\LogonScreen";
 // Where the policy that hides the sign-in picture lives; Orvanel never touches it.
 constexpr char kSystemPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\System";
 

@@ -84,7 +84,7 @@ std::string LinkText(const std::string& key) {
 // The uninstall's custom action, in this process; its error's text, "" when it succeeded.
 std::string Uninstall(const ScratchFolder& folder) {
     try {
-        RestoreMachine(ToWide(folder.File("Orvanel.exe")), [](const std::string&) {});
+        RestoreMachine(ToWide(folder.File("Orvanel.exe")));
     } catch (const Error& error) {
         return error.what();
     }

@@ -62,7 +62,7 @@ TEST_F(LogonScreen, AJpegReachesTheRunningWindowsLogonScreenBesidesTheClassicVal
     }
     switch (kind) {
     case LogonScreenKind::ClassicOnly:
-        EXPECT_FALSE(KeyExists(kRecordKey));
+        EXPECT_FALSE(KeyExists(kLogonScreenRecordKey));
         EXPECT_FALSE(Exists(OwnFolder()));
         EXPECT_FALSE(Exists(OemPicture()));
         for (const char* key : {kOemBackgroundKey, kPolicyKey, kCspKey})
@@ -150,7 +150,7 @@ TEST_F(LogonScreen, RemovalGivesBackTheEarlierStateByteForByte) {
         EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "");
         EXPECT_TRUE(CurrentState() == before);
         EXPECT_FALSE(Exists(OwnFolder()));
-        EXPECT_FALSE(KeyExists(kRecordKey));
+        EXPECT_FALSE(KeyExists(kLogonScreenRecordKey));
         if (!earlierState) {
             EXPECT_FALSE(Exists(OemFolder()));
             EXPECT_FALSE(Exists(OemFolder() + "\\..\\..")) << "the oobe folder Orvanel made";
@@ -190,7 +190,7 @@ TEST_F(LogonScreen, RemovalLeavesAnAdministratorsLaterChangeAlone) {
     case LogonScreenKind::ClassicOnly: break;
     }
     EXPECT_FALSE(Exists(OwnFolder()));
-    EXPECT_FALSE(KeyExists(kRecordKey));
+    EXPECT_FALSE(KeyExists(kLogonScreenRecordKey));
 }
 
 struct WindowSearch {

@@ -36,6 +36,14 @@ protected:
     LogonValuesTest() {
         for (const char* name : kLogonValueNames)
             DeleteRawValue(HKEY_USERS, kLogonDesktopKey, name);
+        DeleteRecord();
+    }
+    ~LogonValuesTest() override { DeleteRecord(); }
+    // The record of the values before Orvanel, which every write keeps.
+    static void DeleteRecord() {
+        for (const char* key :
+             {"SOFTWARE\\Orvanel\\LogonDesktop", "SOFTWARE\\Orvanel\\LogonDesktopJournal"})
+            orvanel::test::DeleteKeyTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
     }
     static std::string Stored(const char* name) {
         return StringValue(HKEY_USERS, kLogonDesktopKey, name);

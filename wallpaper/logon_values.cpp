@@ -1,7 +1,9 @@
 // Writing the logon wallpaper values and reading them back into the option controls.
 #include "wallpaper/logon_values.h"
 
+#include "platform/ansi_path.h"
 #include "platform/registry.h"
+#include "wallpaper/logon_values_record.h"
 
 #include <windows.h>
 
@@ -22,17 +24,14 @@ RegistryHandle OpenLogonDesktopKey() {
 } // namespace
 
 void WriteLogonValues(const std::wstring& wallpaper, const LogonOptions& options) {
-    RegistryHandle registry = OpenLogonDesktopKey();
-    registry.WriteString("WallpaperStyle", options.stretch ? "2" : "0");
-    registry.WriteString("TileWallpaper", TilesPicture(options) ? "1" : "0");
-    registry.WriteString("Wallpaper", wallpaper);
-    if (options.positionGiven) {
-        registry.WriteString("WallpaperOriginX", options.originX);
-        registry.WriteString("WallpaperOriginY", options.originY);
-    } else {
-        registry.DeleteValue("WallpaperOriginX");
-        registry.DeleteValue("WallpaperOriginY");
-    }
+    const auto origin = [&](const std::string& text) {
+        return options.positionGiven ? ValueState(WideTextValue(ToWide(text))) : ValueState();
+    };
+    ChangeLogonValues({{"WallpaperStyle", WideTextValue(options.stretch ? L"2" : L"0")},
+                       {"TileWallpaper", WideTextValue(TilesPicture(options) ? L"1" : L"0")},
+                       {"Wallpaper", WideTextValue(wallpaper)},
+                       {"WallpaperOriginX", origin(options.originX)},
+                       {"WallpaperOriginY", origin(options.originY)}});
 }
 
 void ReadLogonOptions(LogonOptions& options) {

@@ -1,0 +1,245 @@
+// The logon values' transaction: the journal of a change under way, and the record of the
+// administrator's values. A state is kept as three values, <prefix>Type, <prefix>Data and
+// <prefix>Exists; Exists goes first and is written last, so a state half kept is never read.
+#include "wallpaper/logon_values_record.h"
+
+#include "platform/system_folders.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstring>
+
+namespace orvanel {
+
+namespace {
+
+constexpr char kOwnKey[] = "\\SOFTWARE\\Orvanel";
+constexpr char kRecordKey[] = "\\SOFTWARE\\Orvanel\\LogonDesktop";
+constexpr char kJournalKey[] = "\\SOFTWARE\\Orvanel\\LogonDesktopJournal";
+constexpr char kLogonDesktopKey[] = "\\.DEFAULT\\Control Panel\\Desktop";
+// The journal is whole, and its changes may have begun, once this value is there.
+constexpr char kWhole[] = "Whole";
+
+// A key's own name, for the registry's errors.
+const char* LeafOf(const char* key) {
+    return std::strrchr(key, '\\') + 1;
+}
+
+// The values a change may name, in the order they are written.
+constexpr std::array<const char*, 5> kLogonValueNames = {
+    "WallpaperStyle", "TileWallpaper", "Wallpaper", "WallpaperOriginX", "WallpaperOriginY"};
+
+// The record's and the journal's prefixes of a value's states.
+std::string Original(const std::string& name) {
+    return name + ".Original";
+}
+std::string Last(const std::string& name) {
+    return name + ".Last";
+}
+std::string Before(const std::string& name) {
+    return name + ".Before";
+}
+
+// HKEY_LOCAL_MACHINE as the machine itself sees it, also from this 32-bit program.
+RegistryHandle MachineKeys() {
+    return RegistryHandle(HKEY_LOCAL_MACHINE, RunsUnderWow64() ? KEY_WOW64_64KEY : 0);
+}
+
+std::optional<DWORD> DwordOf(const RegistryHandle& key, const std::string& name) {
+    RegistryValue value;
+    if (!key.ReadValue(name, value) || value.type != REG_DWORD || value.data.size() != 4) {
+        return std::nullopt;
+    }
+    DWORD number = 0;
+    std::memcpy(&number, value.data.data(), sizeof number);
+    return number;
+}
+
+// A kept state; none when it is not whole or malformed (never a registry link).
+std::optional<ValueState> KeptState(const RegistryHandle& key, const std::string& prefix) {
+    const std::optional<DWORD> exists = DwordOf(key, prefix + "Exists");
+    if (!exists || *exists > 1) return std::nullopt;
+    if (*exists == 0) return ValueState();
+    const std::optional<DWORD> type = DwordOf(key, prefix + "Type");
+    RegistryValue data;
+    if (!type || *type > REG_QWORD || *type == REG_LINK || !key.ReadValue(prefix + "Data", data) ||
+        data.type != REG_BINARY) {
+        return std::nullopt;
+    }
+    return ValueState(RegistryValue{*type, std::move(data.data)});
+}
+
+void ForgetValue(RegistryHandle& key, const std::string& name) {
+    RegistryValue present;
+    if (key.ReadValue(name, present) && !key.DeleteValue(name)) throw DeleteFailure(name);
+}
+
+void KeepState(RegistryHandle& key, const std::string& prefix, const ValueState& state) {
+    ForgetValue(key, prefix + "Exists");
+    if (state) {
+        key.WriteDword(prefix + "Type", state->type);
+        key.WriteValue(prefix + "Data", RegistryValue{REG_BINARY, state->data});
+    }
+    key.WriteDword(prefix + "Exists", state ? 1 : 0);
+}
+
+void ForgetState(RegistryHandle& key, const std::string& prefix) {
+    for (const char* part : {"Exists", "Type", "Data"})
+        ForgetValue(key, prefix + part);
+}
+
+// A logon value's state, its texts in UTF-16 (paths exactly as stored).
+ValueState StateOf(const RegistryHandle& logon, const std::string& name) {
+    RegistryValue value;
+    if (!logon.ReadWideValue(name, value)) return std::nullopt;
+    return value;
+}
+
+void PutState(RegistryHandle& logon, const std::string& name, const ValueState& state) {
+    if (state) {
+        logon.WriteWideValue(name, *state);
+    } else {
+        ForgetValue(logon, name);
+    }
+}
+
+// The logon desktop key with full access; a key that cannot be had fails as its first write.
+RegistryHandle LogonDesktop(const std::string& firstName) {
+    RegistryHandle logon(HKEY_USERS);
+    if (!logon.OpenKey(kLogonDesktopKey, true)) throw WriteFailure(firstName);
+    return logon;
+}
+
+std::string FullKeyName(const char* path) {
+    return std::string("HKEY_LOCAL_MACHINE") + path;
+}
+
+// Orvanel's key and the key at path in it are used only while they are no links and only SYSTEM
+// and the administrators own them and may change them.
+void CheckOwnKeys(const RegistryHandle& key, const char* path) {
+    key.CheckOwnKey(FullKeyName(path));
+    RegistryHandle own = MachineKeys();
+    if (!own.OpenOwnKey(kOwnKey, FullKeyName(kOwnKey))) throw WriteFailure(LeafOf(kOwnKey));
+    own.CheckOwnKey(FullKeyName(kOwnKey));
+}
+
+// The key of Orvanel's own at path; none when it is not there.
+std::optional<RegistryHandle> OpenOwn(const char* path) {
+    RegistryHandle key = MachineKeys();
+    if (!key.OpenOwnKey(path, FullKeyName(path))) return std::nullopt;
+    CheckOwnKeys(key, path);
+    return key;
+}
+
+RegistryHandle CreateOwn(const char* path) {
+    RegistryHandle key = MachineKeys();
+    if (!key.CreateOwnKey(path, FullKeyName(path))) throw WriteFailure(LeafOf(path));
+    CheckOwnKeys(key, path);
+    return key;
+}
+
+void DeleteOwn(const char* path) {
+    RegistryHandle machine = MachineKeys();
+    if (machine.KeyExists(path) && !machine.DeleteOwnKey(path, FullKeyName(path))) {
+        throw DeleteFailure(LeafOf(path));
+    }
+}
+
+void DeleteEmptyOwnKey() {
+    RegistryHandle own = MachineKeys();
+    if (own.OpenOwnKey(kOwnKey, FullKeyName(kOwnKey)) && own.IsEmpty()) {
+        own.CloseKey();
+        DeleteOwn(kOwnKey);
+    }
+}
+
+// Puts each value a whole journal names back as the journal found it, noted as what Orvanel
+// last left there, then drops the journal. A journal that is not whole changed nothing yet.
+void UndoJournal(RegistryHandle& logon) {
+    std::optional<RegistryHandle> journal = OpenOwn(kJournalKey);
+    if (!journal) return;
+    if (DwordOf(*journal, kWhole) == std::optional<DWORD>(1)) {
+        std::optional<RegistryHandle> record = OpenOwn(kRecordKey);
+        for (const char* name : kLogonValueNames) {
+            const std::optional<ValueState> before = KeptState(*journal, Before(name));
+            if (!before) continue;
+            PutState(logon, name, *before);
+            if (record && KeptState(*record, Original(name)))
+                KeepState(*record, Last(name), *before);
+        }
+    }
+    journal.reset();
+    DeleteOwn(kJournalKey);
+}
+
+} // namespace
+
+void ChangeLogonValues(const std::vector<LogonValueChange>& changes) {
+    if (changes.empty()) return;
+    RegistryHandle logon = LogonDesktop(changes.front().name);
+    // Without the right to keep a record, the values cannot be written either.
+    RegistryHandle record = CreateOwn(kRecordKey);
+    UndoJournal(logon);
+    for (const LogonValueChange& change : changes) {
+        if (!KeptState(record, Original(change.name))) {
+            KeepState(record, Original(change.name), StateOf(logon, change.name));
+        }
+    }
+    RegistryHandle journal = CreateOwn(kJournalKey);
+    for (const LogonValueChange& change : changes)
+        KeepState(journal, Before(change.name), StateOf(logon, change.name));
+    journal.WriteDword(kWhole, 1);
+    try {
+        for (const LogonValueChange& change : changes)
+            PutState(logon, change.name, change.after);
+    } catch (const Error&) {
+        // The first error is the one to tell; a journal that cannot be undone now waits for the
+        // next run.
+        try {
+            UndoJournal(logon);
+        } catch (const Error&) {
+        }
+        throw;
+    }
+    for (const LogonValueChange& change : changes)
+        KeepState(record, Last(change.name), change.after);
+    DeleteOwn(kJournalKey);
+}
+
+void FinishUnfinishedLogonValues() {
+    RegistryHandle journal = MachineKeys();
+    if (!journal.KeyExists(kJournalKey)) return;
+    RegistryHandle logon = LogonDesktop(kLogonValueNames.front());
+    UndoJournal(logon);
+}
+
+void CheckLogonValuesRestorable() {
+    const RegistryHandle machine = MachineKeys();
+    if (!machine.KeyExists(kRecordKey) && !machine.KeyExists(kJournalKey)) return;
+    LogonDesktop(kLogonValueNames.front());
+    for (const char* key : {kRecordKey, kJournalKey}) {
+        if (machine.KeyExists(key) && !OpenOwn(key)) throw WriteFailure(LeafOf(key));
+    }
+}
+
+void RestoreLogonValues() {
+    FinishUnfinishedLogonValues();
+    std::optional<RegistryHandle> record = OpenOwn(kRecordKey);
+    if (!record) return;
+    RegistryHandle logon = LogonDesktop(kLogonValueNames.front());
+    for (const char* name : kLogonValueNames) {
+        const std::optional<ValueState> original = KeptState(*record, Original(name));
+        const std::optional<ValueState> last = KeptState(*record, Last(name));
+        // A value someone changed since Orvanel last wrote it is theirs now.
+        if (original && last && StateOf(logon, name) == *last) PutState(logon, name, *original);
+        // Once back, the value is no longer Orvanel's: a later run never puts it back again.
+        ForgetState(*record, Original(name));
+        ForgetState(*record, Last(name));
+    }
+    record.reset();
+    DeleteOwn(kRecordKey);
+    DeleteEmptyOwnKey();
+}
+
+} // namespace orvanel
