@@ -2,7 +2,6 @@
 #include "logon_screen/leftover_temporaries.h"
 
 #include "logon_screen/logon_screen_places.h"
-#include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "platform/module_path.h"
 #include "platform/own_folder.h"
@@ -33,11 +32,7 @@ bool IsTrustedOwnFolder(const std::string& folder) {
 void RemoveLeftoverTemporaries() {
     const std::wstring executable = ExecutablePath();
     RemoveStaleReplacementsBeside(ReplaceExtension(executable, kConvertedBitmapExtension));
-    // The settings file goes by the ANSI path of the executable, which it may not have.
-    std::string ansiExecutable;
-    if (ToAnsiPath(executable, ansiExecutable)) {
-        RemoveStaleCopiesOf(ReplaceExtension(ansiExecutable, kSettingsFileExtension));
-    }
+    RemoveStaleCopiesOf(CompanionFile(kSettingsFileExtension));
     const std::string ownFolder = OwnFolder();
     if (IsTrustedOwnFolder(ownFolder)) RemoveStaleReplacements(ownFolder);
     RemoveStaleReplacements(OemBackgroundFolder());

@@ -1,43 +1,11 @@
 // Texts and paths between UTF-16 and the ANSI code page.
 #include "platform/ansi_path.h"
 
-#include "platform/errors.h"
-#include "platform/file_texts.h"
-
 #include <windows.h>
 
 #include <vector>
 
 namespace orvanel {
-
-namespace {
-
-std::wstring ShortPathOf(const std::wstring& path, DWORD& failure) {
-    const DWORD size = ::GetShortPathNameW(path.c_str(), nullptr, 0);
-    if (size == 0) {
-        failure = ::GetLastError();
-        return {};
-    }
-    std::vector<wchar_t> buffer(size, L'\0');
-    const DWORD length = ::GetShortPathNameW(path.c_str(), buffer.data(), size);
-    if (length == 0 || length >= size) {
-        failure = length == 0 ? ::GetLastError() : ERROR_INSUFFICIENT_BUFFER;
-        return {};
-    }
-    return std::wstring(buffer.data(), length);
-}
-
-bool ToAnsiShortPath(const std::wstring& path, std::string& ansi, DWORD& failure) {
-    failure = ERROR_NO_UNICODE_TRANSLATION; // a short name the code page cannot represent either
-    const std::wstring shortPath = ShortPathOf(path, failure);
-    return !shortPath.empty() && ToAnsiExactly(shortPath, ansi);
-}
-
-bool ToAnsiPath(const std::wstring& path, std::string& ansi, DWORD& failure) {
-    return ToAnsiExactly(path, ansi) || ToAnsiShortPath(path, ansi, failure);
-}
-
-} // namespace
 
 bool ToAnsiExactly(const std::wstring& text, std::string& ansi) {
     if (text.empty()) {
@@ -67,13 +35,11 @@ std::wstring ToWide(const std::string& ansi) {
 }
 
 std::wstring ShortPath(const std::wstring& path) {
-    DWORD failure = 0;
-    return ShortPathOf(path, failure);
-}
-
-bool ToAnsiPath(const std::wstring& path, std::string& ansi) {
-    DWORD failure = 0;
-    return ToAnsiPath(path, ansi, failure);
+    const DWORD size = ::GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0) return {};
+    std::vector<wchar_t> buffer(size, L'\0');
+    const DWORD length = ::GetShortPathNameW(path.c_str(), buffer.data(), size);
+    return length == 0 || length >= size ? std::wstring() : std::wstring(buffer.data(), length);
 }
 
 std::string ToAnsiLossy(const std::wstring& text) {
@@ -84,13 +50,6 @@ std::string ToAnsiLossy(const std::wstring& text) {
     ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &ansi[0], size,
                           nullptr, nullptr);
     return ansi;
-}
-
-std::string AnsiPath(const std::wstring& path) {
-    std::string ansi;
-    DWORD failure = 0;
-    if (ToAnsiPath(path, ansi, failure)) return ansi;
-    throw Error(ErrorKind::FileOpenError, CannotOpenText(path, failure));
 }
 
 } // namespace orvanel

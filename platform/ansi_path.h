@@ -11,12 +11,6 @@ namespace orvanel {
 std::wstring ToWide(const std::string& ansi);
 // The existing file's short 8.3 path; empty when it has none.
 [[nodiscard]] std::wstring ShortPath(const std::wstring& path);
-// The path unchanged when the ANSI code page represents it, otherwise the file's short 8.3
-// name, which it does; false when the file has no such name.
-[[nodiscard]] bool ToAnsiPath(const std::wstring& path, std::string& ansi);
-// ToAnsiPath, raising the file-open error when the file has no such name (it is
-// missing, or its volume keeps no short names): a mangled path is never handed on.
-std::string AnsiPath(const std::wstring& path);
 // The text in the ANSI code page with the characters it lacks replaced as the system chooses:
 // for showing in a message only, never for a path handed on.
 std::string ToAnsiLossy(const std::wstring& text);

@@ -17,9 +17,9 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
 std::wstring ReplaceExtension(const std::wstring& path, const std::wstring& extension);
 // The executable's path with its extension replaced, e.g. L".INI", L".hlp", L".bmp".
 std::wstring CompanionFile(const std::wstring& extension);
-// The extensions of the companion files that the program writes: the settings file (named in the
-// ANSI code page) and the converted bitmap.
-constexpr char kSettingsFileExtension[] = ".INI";
+// The extensions of the companion files that the program writes: the settings file and the
+// converted bitmap.
+constexpr wchar_t kSettingsFileExtension[] = L".INI";
 constexpr wchar_t kConvertedBitmapExtension[] = L".bmp";
 // path made absolute against the current folder (GetFullPathName); path itself on failure.
 std::string FullPath(const std::string& path);

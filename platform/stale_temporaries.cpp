@@ -16,10 +16,9 @@ namespace orvanel {
 
 namespace {
 
-// Deletes the files in folder whose names isTemporary accepts and that no one holds open. Every
-// temporary name is one of the ANSI code page: a name it cannot represent is none.
+// Deletes the files in folder whose names isTemporary accepts and that no one holds open.
 void RemoveStale(const std::wstring& folder,
-                 const std::function<bool(const std::string&)>& isTemporary) {
+                 const std::function<bool(const std::wstring&)>& isTemporary) {
     std::vector<std::wstring> names;
     {
         WIN32_FIND_DATAW found;
@@ -35,9 +34,8 @@ void RemoveStale(const std::wstring& folder,
             throw FileOpenError(folder, error);
         }
         do {
-            std::string name;
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                ToAnsiExactly(found.cFileName, name) && isTemporary(name)) {
+                isTemporary(found.cFileName)) {
                 names.emplace_back(found.cFileName);
             }
         } while (::FindNextFileW(search.Get(), &found));
@@ -61,7 +59,11 @@ bool Split(const std::wstring& path, std::wstring& folder, std::wstring& name) {
 } // namespace
 
 void RemoveStaleReplacements(const std::wstring& folder) {
-    RemoveStale(folder, IsReplacementTemporaryName);
+    // Every replacement's name is one of the ANSI code page: a name it cannot represent is none.
+    RemoveStale(folder, [](const std::wstring& name) {
+        std::string ansi;
+        return ToAnsiExactly(name, ansi) && IsReplacementTemporaryName(ansi);
+    });
 }
 
 void RemoveStaleReplacements(const std::string& folder) {
@@ -74,13 +76,13 @@ void RemoveStaleReplacementsBeside(const std::wstring& path) {
     if (Split(path, folder, name)) RemoveStaleReplacements(folder);
 }
 
-void RemoveStaleCopiesOf(const std::string& path) {
+void RemoveStaleCopiesOf(const std::wstring& path) {
     std::wstring folder;
     std::wstring fileName;
-    if (!Split(ToWide(path), folder, fileName)) return;
-    RemoveStale(folder, [&](const std::string& name) {
-        const std::string copied = CopiedFileNameOf(name);
-        return !copied.empty() && ::lstrcmpiW(ToWide(copied).c_str(), fileName.c_str()) == 0;
+    if (!Split(path, folder, fileName)) return;
+    RemoveStale(folder, [&](const std::wstring& name) {
+        const std::wstring copied = CopiedFileNameOf(name);
+        return !copied.empty() && ::lstrcmpiW(copied.c_str(), fileName.c_str()) == 0;
     });
 }
 

@@ -16,6 +16,6 @@ void RemoveStaleReplacements(const std::string& folder);
 void RemoveStaleReplacementsBeside(const std::wstring& path);
 // The same for the copies made beside the file at path to replace it, whatever the case of its
 // name.
-void RemoveStaleCopiesOf(const std::string& path);
+void RemoveStaleCopiesOf(const std::wstring& path);
 
 } // namespace orvanel

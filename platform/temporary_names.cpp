@@ -34,6 +34,12 @@ std::string CopyTemporaryName(const std::string& fileName, const std::string& di
     return fileName + "." + digits + kCopySuffix;
 }
 
+std::wstring CopyTemporaryName(const std::wstring& fileName, const std::string& digits) {
+    // The added part is ASCII, which widens character by character.
+    const std::string added = CopyTemporaryName(std::string(), digits);
+    return fileName + std::wstring(added.begin(), added.end());
+}
+
 std::string CopiedFileNameOf(const std::string& name) {
     constexpr std::size_t suffix = sizeof kCopySuffix - 1;
     // At least one byte of the file's name, the dot, the digits and the suffix.
@@ -44,6 +50,19 @@ std::string CopiedFileNameOf(const std::string& name) {
         return std::string();
     }
     return name.substr(0, digits - 1);
+}
+
+std::wstring CopiedFileNameOf(const std::wstring& name) {
+    // The copy's own part is ASCII: its last characters, narrowed, are looked at alone.
+    constexpr std::size_t added = 1 + kTemporaryDigits + sizeof kCopySuffix - 1;
+    if (name.size() <= added) return std::wstring();
+    std::string tail(1, '_');
+    for (std::size_t i = name.size() - added; i < name.size(); ++i) {
+        if (name[i] > 0x7F) return std::wstring();
+        tail += static_cast<char>(name[i]);
+    }
+    if (CopiedFileNameOf(tail) != "_") return std::wstring();
+    return name.substr(0, name.size() - added);
 }
 
 } // namespace orvanel

@@ -18,7 +18,11 @@ bool IsReplacementTemporaryName(const std::string& name);
 // A copy of the file named fileName, made beside it to replace it (the settings file,
 // settings/settings_replacement.h): "<fileName>.<digits>.tmp".
 std::string CopyTemporaryName(const std::string& fileName, const std::string& digits);
+// The same for a file named in UTF-16, whose name the ANSI code page may lack.
+std::wstring CopyTemporaryName(const std::wstring& fileName, const std::string& digits);
 // The name of the file whose copy name is; empty when name is no such copy.
 std::string CopiedFileNameOf(const std::string& name);
+// The same for a name in UTF-16.
+std::wstring CopiedFileNameOf(const std::wstring& name);
 
 } // namespace orvanel

@@ -5,6 +5,7 @@
 #include "platform/ansi_text.h"
 #include "platform/module_path.h"
 #include "platform/system_text.h"
+#include "settings/settings_encoding.h"
 #include "settings/settings_integer.h"
 #include "settings/settings_replacement.h"
 
@@ -17,80 +18,113 @@ namespace orvanel {
 
 namespace {
 
-constexpr char kFormSection[] = "Form";
-constexpr char kFileSection[] = "File";
-constexpr char kOptionSection[] = "Option";
-constexpr char kInitialDirKey[] = "OpenPictureDialog1.InitialDir";
-constexpr char kStatusBarKey[] = "StatusBar";
+constexpr wchar_t kFormSection[] = L"Form";
+constexpr wchar_t kFileSection[] = L"File";
+constexpr wchar_t kOptionSection[] = L"Option";
+constexpr wchar_t kInitialDirKey[] = L"OpenPictureDialog1.InitialDir";
+constexpr wchar_t kStatusBarKey[] = L"StatusBar";
 
-// A key's text is read up to 2047 bytes.
+// A key's text is read up to 2047 bytes in the ANSI code page (2047 UTF-16 units where that
+// lacks a character of it).
 constexpr DWORD kValueBufferSize = 2048;
 
-// The key's text, or fallback when the key is missing.
-std::string ReadText(const std::string& path, const char* section, const char* key,
-                     const std::string& fallback) {
-    // Zero-filled: where a double-byte character does not fit whole at the end, the system leaves
-    // the byte before the terminating null untouched; the text then ends at the first null.
-    std::vector<char> buffer(kValueBufferSize, '\0');
-    const DWORD length = ::GetPrivateProfileStringA(section, key, fallback.c_str(), buffer.data(),
-                                                    kValueBufferSize, path.c_str());
-    return std::string(buffer.data(), std::find(buffer.data(), buffer.data() + length, '\0'));
+// text cut to the whole characters of its first 2047 bytes when the ANSI code page holds it, as
+// the profile functions read it in that code page.
+std::wstring WithinByteLimit(const std::wstring& text) {
+    std::string ansi;
+    if (!ToAnsiExactly(text, ansi) || ansi.size() < kValueBufferSize) return text;
+    std::string::size_type end = 0;
+    ForEachCharacter(ansi, IsAnsiLeadByte, [&](std::string::size_type i) {
+        const auto next = i + CharacterSizeAt(ansi, i, IsAnsiLeadByte);
+        if (next < kValueBufferSize) end = next;
+    });
+    return ToWide(ansi.substr(0, end));
 }
 
-int ReadInteger(const std::string& path, const char* section, const char* key, int fallback) {
-    return ParseSettingsInteger(ReadText(path, section, key, ""), fallback);
+// The key's text, or fallback when the key is missing.
+std::wstring ReadText(const std::wstring& path, const wchar_t* section, const wchar_t* key,
+                      const std::wstring& fallback) {
+    std::vector<wchar_t> buffer(kValueBufferSize, L'\0');
+    const DWORD length = ::GetPrivateProfileStringW(section, key, fallback.c_str(), buffer.data(),
+                                                    kValueBufferSize, path.c_str());
+    return WithinByteLimit(
+        std::wstring(buffer.data(), std::find(buffer.data(), buffer.data() + length, L'\0')));
+}
+
+int ReadInteger(const std::wstring& path, const wchar_t* section, const wchar_t* key,
+                int fallback) {
+    std::string text;
+    if (!ToAnsiExactly(ReadText(path, section, key, L""), text)) return fallback;
+    return ParseSettingsInteger(text, fallback);
 }
 
 // Writes what the system still caches of the file and forgets it, also after a refused write.
 // The result is not checked: the system reports a flush as failed even with nothing to write.
 class FlushProfileOnExit {
 public:
-    explicit FlushProfileOnExit(const std::string& path) : path_(path) {}
+    explicit FlushProfileOnExit(const std::wstring& path) : path_(path) {}
     FlushProfileOnExit(const FlushProfileOnExit&) = delete;
     FlushProfileOnExit& operator=(const FlushProfileOnExit&) = delete;
     ~FlushProfileOnExit() {
-        ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str());
+        ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, path_.c_str());
     }
 
 private:
-    const std::string& path_;
+    const std::wstring& path_;
 };
+
+// The copy in UTF-16 before a text the ANSI code page lacks is written into it.
+void MakeUnicode(const SettingsReplacement& replacement) {
+    const std::vector<unsigned char> bytes = replacement.Contents();
+    if (!IsUnicodeSettings(bytes)) replacement.ReplaceContents(UnicodeSettingsOf(bytes));
+}
+
+// The copy back in the ANSI code page once that holds every character of it.
+void KeepAnsiWherePossible(const SettingsReplacement& replacement) {
+    const std::vector<unsigned char> bytes = replacement.Contents();
+    if (!IsUnicodeSettings(bytes)) return;
+    if (const auto ansi = AnsiSettingsOf(bytes)) replacement.ReplaceContents(*ansi);
+}
 
 } // namespace
 
-std::string SettingsFilePath() {
-    return ReplaceExtension(AnsiPath(ExecutablePath()), kSettingsFileExtension);
+std::wstring SettingsFilePath() {
+    return CompanionFile(kSettingsFileExtension);
 }
 
-WindowSettings ReadSettings(const std::string& path, const WindowSettings& defaults) {
+WindowSettings ReadSettings(const std::wstring& path, const WindowSettings& defaults) {
     WindowSettings settings;
-    settings.bounds.left = ReadInteger(path, kFormSection, "Left", defaults.bounds.left);
-    settings.bounds.top = ReadInteger(path, kFormSection, "Top", defaults.bounds.top);
-    settings.bounds.width = ReadInteger(path, kFormSection, "Width", defaults.bounds.width);
-    settings.bounds.height = ReadInteger(path, kFormSection, "Height", defaults.bounds.height);
-    settings.initialDir = DropTrailingBackslash(
-        ReadText(path, kFileSection, kInitialDirKey, defaults.initialDir), IsAnsiLeadByte);
+    settings.bounds.left = ReadInteger(path, kFormSection, L"Left", defaults.bounds.left);
+    settings.bounds.top = ReadInteger(path, kFormSection, L"Top", defaults.bounds.top);
+    settings.bounds.width = ReadInteger(path, kFormSection, L"Width", defaults.bounds.width);
+    settings.bounds.height = ReadInteger(path, kFormSection, L"Height", defaults.bounds.height);
+    settings.initialDir =
+        DropTrailingBackslash(ReadText(path, kFileSection, kInitialDirKey, defaults.initialDir));
     settings.statusBarVisible =
         ReadInteger(path, kOptionSection, kStatusBarKey, defaults.statusBarVisible ? 1 : 0) != 0;
     return settings;
 }
 
-void WriteSettings(const std::string& path, const WindowSettings& settings) {
+void WriteSettings(const std::wstring& path, const WindowSettings& settings) {
     SettingsReplacement replacement(path);
-    const std::string& file = replacement.TemporaryPath();
+    const std::wstring& file = replacement.TemporaryPath();
+    std::string ansiFolder;
+    if (!ToAnsiExactly(settings.initialDir, ansiFolder)) MakeUnicode(replacement);
     {
         const FlushProfileOnExit flush(file);
-        const auto write = [&](const char* section, const char* key, const std::string& value) {
-            if (!::WritePrivateProfileStringA(section, key, value.c_str(), file.c_str()))
+        const auto write = [&](const wchar_t* section, const wchar_t* key,
+                               const std::wstring& value) {
+            if (!::WritePrivateProfileStringW(section, key, value.c_str(), file.c_str()))
                 ThrowCannotWriteSettings(path);
         };
-        write(kFormSection, "Left", std::to_string(settings.bounds.left));
-        write(kFormSection, "Top", std::to_string(settings.bounds.top));
-        write(kFormSection, "Width", std::to_string(settings.bounds.width));
-        write(kFormSection, "Height", std::to_string(settings.bounds.height));
+        write(kFormSection, L"Left", std::to_wstring(settings.bounds.left));
+        write(kFormSection, L"Top", std::to_wstring(settings.bounds.top));
+        write(kFormSection, L"Width", std::to_wstring(settings.bounds.width));
+        write(kFormSection, L"Height", std::to_wstring(settings.bounds.height));
         write(kFileSection, kInitialDirKey, settings.initialDir);
-        write(kOptionSection, kStatusBarKey, settings.statusBarVisible ? "1" : "0");
+        write(kOptionSection, kStatusBarKey, settings.statusBarVisible ? L"1" : L"0");
     }
+    KeepAnsiWherePossible(replacement);
     replacement.Commit();
 }
 

@@ -17,6 +17,8 @@ namespace orvanel {
 namespace {
 
 constexpr DWORD kCopyPieceSize = 64 * 1024;
+// The largest settings file whose encoding is changed in memory; a larger one is refused.
+constexpr LONGLONG kLargestContents = 64 * 1024 * 1024;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // What the new file takes over from the earlier one. Never read-only: a read-only earlier file is
 // refused, as the system refuses writing it (a move would replace it where the system allows it).
@@ -43,14 +45,14 @@ bool CopyAll(HANDLE from, HANDLE to) {
 
 } // namespace
 
-void ThrowCannotWriteSettings(const std::string& path, const void* raisedAt) {
-    throw Error(ErrorKind::SettingsFileError, Text(TextId::CannotWriteSettings, {TextOfAnsi(path)}),
+void ThrowCannotWriteSettings(const std::wstring& path, const void* raisedAt) {
+    throw Error(ErrorKind::SettingsFileError, Text(TextId::CannotWriteSettings, {TextOfWide(path)}),
                 raisedAt);
 }
 
-SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(path)) {
+SettingsReplacement::SettingsReplacement(std::wstring path) : path_(std::move(path)) {
     // Read while nobody writes it, so that the copy is one state of the file.
-    const CloseHandleOnExit earlier(::CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ,
+    const CloseHandleOnExit earlier(::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                                   nullptr, OPEN_EXISTING,
                                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION earlierInfo{};
@@ -64,10 +66,10 @@ SettingsReplacement::SettingsReplacement(std::string path) : path_(std::move(pat
     RemoveStaleCopiesOf(path_);
     const std::string random = RandomHexDigits();
     if (random.empty()) ThrowCannotWriteSettings(path_);
-    const std::string temporary = CopyTemporaryName(path_, random);
+    const std::wstring temporary = CopyTemporaryName(path_, random);
     const DWORD attributes = earlierInfo.dwFileAttributes & kKeptAttributes;
     // Nobody may rename or delete it while it is held, so the hold below opens this same file.
-    CloseHandleOnExit copy(::CreateFileA(
+    CloseHandleOnExit copy(::CreateFileW(
         temporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
         CREATE_NEW,
         (attributes ? attributes : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -102,7 +104,7 @@ void SettingsReplacement::Commit() {
         if (!written || !::FlushFileBuffers(written.Get())) ThrowCannotWriteSettings(path_);
     }
     // Moved while still held: the hold shares deleting and renaming.
-    if (!::MoveFileExA(temporary_.c_str(), path_.c_str(),
+    if (!::MoveFileExW(temporary_.c_str(), path_.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ThrowCannotWriteSettings(path_);
     }
@@ -110,14 +112,40 @@ void SettingsReplacement::Commit() {
     held_.Reset();
 }
 
+std::vector<unsigned char> SettingsReplacement::Contents() const {
+    const CloseHandleOnExit file = OpenCreatedFile(GENERIC_READ);
+    LARGE_INTEGER size;
+    if (!file || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestContents)
+        ThrowCannotWriteSettings(path_);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        (!::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+         read != bytes.size())) {
+        ThrowCannotWriteSettings(path_);
+    }
+    return bytes;
+}
+
+void SettingsReplacement::ReplaceContents(const std::vector<unsigned char>& bytes) const {
+    const CloseHandleOnExit file = OpenCreatedFile(GENERIC_WRITE | FILE_READ_ATTRIBUTES);
+    DWORD written = 0;
+    if (!file ||
+        !::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) ||
+        written != bytes.size() || !::SetEndOfFile(file.Get())) {
+        ThrowCannotWriteSettings(path_);
+    }
+}
+
 void SettingsReplacement::RemoveCreatedFile() const {
     // Checked and closed again before the delete, which opens the file itself.
     const bool created = static_cast<bool>(OpenCreatedFile(FILE_READ_ATTRIBUTES));
-    if (created) ::DeleteFileA(temporary_.c_str());
+    if (created) ::DeleteFileW(temporary_.c_str());
 }
 
 CloseHandleOnExit SettingsReplacement::OpenCreatedFile(DWORD access) const {
-    CloseHandleOnExit file(::CreateFileA(temporary_.c_str(), access, kShareAll, nullptr,
+    CloseHandleOnExit file(::CreateFileW(temporary_.c_str(), access, kShareAll, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
     if (!file || !DescribePlainFile(file.Get(), info) || info.nNumberOfLinks != 1 ||

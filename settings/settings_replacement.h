@@ -6,11 +6,12 @@
 #include "platform/handles.h"
 
 #include <string>
+#include <vector>
 
 namespace orvanel {
 
 // Raises SettingsFileError: "<path> に書き込めません", where it is called.
-[[noreturn]] void ThrowCannotWriteSettings(const std::string& path,
+[[noreturn]] void ThrowCannotWriteSettings(const std::wstring& path,
                                            const void* raisedAt = CodeAddressHere());
 
 class SettingsReplacement {
@@ -23,7 +24,7 @@ public:
     // deleting, until it is moved or removed, so that another run never takes it for stale. A
     // stale copy that cannot be deleted raises FileDeleteError naming it; any other failure
     // raises SettingsFileError for path.
-    explicit SettingsReplacement(std::string path);
+    explicit SettingsReplacement(std::wstring path);
     // Removes the temporary file unless Commit moved it, once it is checked to be still the file
     // created.
     ~SettingsReplacement();
@@ -31,7 +32,11 @@ public:
     SettingsReplacement& operator=(const SettingsReplacement&) = delete;
 
     // Where the new contents are written by name.
-    const std::string& TemporaryPath() const { return temporary_; }
+    const std::wstring& TemporaryPath() const { return temporary_; }
+    // The temporary file's bytes, and their replacement, through its handle once it is checked
+    // to be still the file created. Any failure raises SettingsFileError for path.
+    std::vector<unsigned char> Contents() const;
+    void ReplaceContents(const std::vector<unsigned char>& bytes) const;
     // Checks that the temporary file is still the file created (one name, no reparse point),
     // writes its contents to the disk and moves it over path in one step. Any failure raises
     // SettingsFileError for path; path then keeps what it held.
@@ -43,8 +48,8 @@ private:
     // Deletes the temporary file if it is still the file created.
     void RemoveCreatedFile() const;
 
-    std::string path_;
-    std::string temporary_;  // empty once moved, or before it exists
+    std::wstring path_;
+    std::wstring temporary_; // empty once moved, or before it exists
     CloseHandleOnExit held_; // the temporary file while it is written
     DWORD volume_ = 0;
     DWORD indexHigh_ = 0;

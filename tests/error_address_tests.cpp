@@ -1,5 +1,6 @@
 // Where an error says it was raised: in the code of the function that raised it, also when a
 // factory made it.
+#include "platform/ansi_path.h"
 #include "platform/errors.h"
 #include "platform/file_errors.h"
 #include "platform/registry.h"
@@ -34,7 +35,7 @@ namespace {
 
 [[gnu::noinline]] Error RaisedByTheSettingsThrow(const std::string& path) {
     try {
-        ThrowCannotWriteSettings(path);
+        ThrowCannotWriteSettings(ToWide(path));
     } catch (const Error& error) {
         return error;
     }

@@ -1,6 +1,7 @@
 // Orvanel.exe ended at each change its folder sees while the close writes the settings file: the
 // file is each time the earlier one byte for byte or the complete new one, never empty or mixed;
 // and a command-line run leaves the file alone.
+#include "platform/ansi_path.h"
 #include "platform/handles.h"
 #include "support/live_program.h"
 #include "support/processes.h"

@@ -1,6 +1,7 @@
 // Settings files of hostile shapes on real files under Wine: huge and binary lines around the
 // keys, other line ends, and a file far larger than any buffer; reading never fails and every
 // key is either what the file says or its default.
+#include "platform/ansi_path.h"
 #include "settings/settings_file.h"
 
 #include "support/test_files.h"
@@ -16,7 +17,7 @@ using namespace orvanel::test;
 namespace {
 
 // Defaults unlike anything the files hold, so that a fallback shows.
-const WindowSettings kDefaults{{11, 22, 33, 44}, "D:\\Start", false};
+const WindowSettings kDefaults{{11, 22, 33, 44}, ToWide("D:\\Start"), false};
 
 const std::string kKeys = "[Form]\r\nLeft=-5\r\nTop=$1F\r\nWidth=640\r\nHeight=480\r\n"
                           "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Pics\r\n"
@@ -45,9 +46,9 @@ TEST_P(HostileSettingsFile, ReadsEachKeyOrItsDefault) {
     ScratchFolder folder;
     const std::string path = folder.File("X.INI");
     WriteBytes(path, std::vector<unsigned char>(GetParam().text.begin(), GetParam().text.end()));
-    const WindowSettings read = ReadSettings(path, kDefaults);
+    const WindowSettings read = ReadSettings(ToWide(path), kDefaults);
 
-    const WindowSettings stored{{-5, 31, 640, 480}, "C:\\Pics", true};
+    const WindowSettings stored{{-5, 31, 640, 480}, ToWide("C:\\Pics"), true};
     if (GetParam().keysReadable) {
         EXPECT_EQ(read.bounds.left, stored.bounds.left);
         EXPECT_EQ(read.bounds.top, stored.bounds.top);

@@ -1,5 +1,6 @@
 // The settings file on real files under Wine: defaults, integer and folder rules, long keys,
 // the keys written and their order, and files the system refuses to write.
+#include "platform/ansi_path.h"
 #include "settings/settings_file.h"
 
 #include "platform/errors.h"
@@ -30,8 +31,8 @@ bool operator==(const WindowSettings& a, const WindowSettings& b) {
 }
 
 void PrintTo(const WindowSettings& s, std::ostream* out) {
-    *out << "{" << s.bounds.left << ", " << s.bounds.top << ", " << s.bounds.width << " x "
-         << s.bounds.height << ", \"" << s.initialDir << "\", status bar "
+    *out << "{" << s.bounds.left << ", " << s.bounds.top << ", " << s.bounds.width << " x " << s.bounds.height << ", \""
+         << ToAnsiLossy(s.initialDir) << "\", status bar "
          << (s.statusBarVisible ? "visible" : "hidden") << "}";
 }
 
@@ -43,9 +44,9 @@ using namespace orvanel::test;
 namespace {
 
 // The main window as designed.
-const WindowSettings kDesigned{{290, 107, 404, 260}, "", true};
+const WindowSettings kDesigned{{290, 107, 404, 260}, ToWide(""), true};
 // Defaults unlike anything the files below hold, so that a fallback shows.
-const WindowSettings kOther{{11, 22, 33, 44}, "D:\\Start", false};
+const WindowSettings kOther{{11, 22, 33, 44}, ToWide("D:\\Start"), false};
 
 void WriteText(const std::string& path, const std::string& text) {
     WriteBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
@@ -72,17 +73,17 @@ bool Exists(const std::string& path) {
 }
 
 TEST(SettingsFilePath, IsTheExecutablesPathWithTheExtensionINI) {
-    const std::string path = SettingsFilePath();
-    const std::string name = "\\settings_tests.INI";
+    const std::wstring path = SettingsFilePath();
+    const std::wstring name = L"\\settings_tests.INI";
     ASSERT_GT(path.size(), name.size());
     EXPECT_EQ(path.substr(path.size() - name.size()), name);
-    EXPECT_EQ(path.substr(1, 2), ":\\");
+    EXPECT_EQ(path.substr(1, 2), L":\\");
 }
 
 TEST(SettingsRead, WithoutAFileGivesTheDefaultsAndCreatesNothing) {
     ScratchFolder folder;
-    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kDesigned), kDesigned);
-    EXPECT_EQ(ReadSettings(folder.File("missing\\X.INI"), kOther), kOther);
+    EXPECT_EQ(ReadSettings(ToWide(folder.File("X.INI")), kDesigned), kDesigned);
+    EXPECT_EQ(ReadSettings(ToWide(folder.File("missing\\X.INI")), kOther), kOther);
     EXPECT_FALSE(Exists(folder.File("X.INI")));
 }
 
@@ -101,7 +102,7 @@ class SettingsFileText : public testing::TestWithParam<FileCase> {};
 TEST_P(SettingsFileText, ReadsEachKeyOrKeepsItsDefault) {
     ScratchFolder folder;
     WriteText(folder.File("X.INI"), GetParam().text);
-    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kOther), GetParam().expected);
+    EXPECT_EQ(ReadSettings(ToWide(folder.File("X.INI")), kOther), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,33 +111,33 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"every key",
                  "[Form]\r\nLeft=-5\r\nTop=$1F\r\nWidth=0x1F\r\nHeight=  +12\r\n"
                  "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Pics\r\n[Option]\r\nStatusBar=1\r\n",
-                 {-5, 31, 31, 12, "C:\\Pics", true}},
+                 {-5, 31, 31, 12, ToWide("C:\\Pics"), true}},
         FileCase{"junk and overflow",
                  "[Form]\r\nLeft=12abc\r\nTop=2147483648\r\nWidth=\r\nHeight=$FFFFFFFF\r\n"
                  "[Option]\r\nStatusBar=on\r\n",
-                 {11, 22, 33, -1, "D:\\Start", false}},
+                 {11, 22, 33, -1, ToWide("D:\\Start"), false}},
         FileCase{"range ends",
                  "[Form]\r\nLeft=-2147483648\r\nTop=2147483647\r\n",
-                 {INT_MIN, INT_MAX, 33, 44, "D:\\Start", false}},
+                 {INT_MIN, INT_MAX, 33, 44, ToWide("D:\\Start"), false}},
         FileCase{"keys of another section",
                  "[Window]\r\nLeft=1\r\nOpenPictureDialog1.InitialDir=C:\\\r\n[Form]\r\nTop=2\r\n",
-                 {11, 2, 33, 44, "D:\\Start", false}},
+                 {11, 2, 33, 44, ToWide("D:\\Start"), false}},
         FileCase{"empty folder",
                  "[File]\r\nOpenPictureDialog1.InitialDir=\r\n",
-                 {11, 22, 33, 44, "", false}},
+                 {11, 22, 33, 44, ToWide(""), false}},
         FileCase{"folder with a trailing backslash",
                  "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Pics\\\r\n",
-                 {11, 22, 33, 44, "C:\\Pics", false}},
+                 {11, 22, 33, 44, ToWide("C:\\Pics"), false}},
         FileCase{"drive root",
                  "[File]\r\nOpenPictureDialog1.InitialDir=C:\\\r\n",
-                 {11, 22, 33, 44, "C:\\", false}},
+                 {11, 22, 33, 44, ToWide("C:\\"), false}},
         // 表 is 0x95 0x5C: the trail byte is not a backslash to drop.
         FileCase{"double-byte folder",
                  "[File]\r\nOpenPictureDialog1.InitialDir=C:\\表\r\n",
-                 {11, 22, 33, 44, "C:\\表", false}},
+                 {11, 22, 33, 44, ToWide("C:\\表"), false}},
         FileCase{"double-byte folder with a trailing backslash",
                  "[File]\r\nOpenPictureDialog1.InitialDir=C:\\表\\\r\n",
-                 {11, 22, 33, 44, "C:\\表", false}}));
+                 {11, 22, 33, 44, ToWide("C:\\表"), false}}));
 
 // nullopt: the key keeps its default.
 struct StatusBarCase {
@@ -157,7 +158,7 @@ TEST_P(StatusBarKey, ZeroHidesAnyOtherIntegerShowsAndAnythingElseKeepsTheDefault
     for (const bool byDefault : {false, true}) {
         WindowSettings defaults = kDesigned;
         defaults.statusBarVisible = byDefault;
-        EXPECT_EQ(ReadSettings(folder.File("X.INI"), defaults).statusBarVisible,
+        EXPECT_EQ(ReadSettings(ToWide(folder.File("X.INI")), defaults).statusBarVisible,
                   GetParam().visible.value_or(byDefault))
             << "default " << byDefault;
     }
@@ -199,7 +200,8 @@ TEST_P(LongFolder, IsReadUpTo2047Bytes) {
     ScratchFolder folder;
     WriteText(folder.File("X.INI"),
               "[File]\r\nOpenPictureDialog1.InitialDir=" + GetParam().stored + "\r\n");
-    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kOther).initialDir, GetParam().read);
+    EXPECT_EQ(ReadSettings(ToWide(folder.File("X.INI")), kOther).initialDir,
+              ToWide(GetParam().read));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,12 +218,12 @@ TEST(LongInteger, IsReadFromItsFirst2047Bytes) {
     ScratchFolder folder;
     // Whole, "0...07junk" is no number; its first 2047 bytes are the digits up to the 7.
     WriteText(folder.File("X.INI"), "[Form]\r\nLeft=" + std::string(2046, '0') + "7junk\r\n");
-    EXPECT_EQ(ReadSettings(folder.File("X.INI"), kOther).bounds.left, 7);
+    EXPECT_EQ(ReadSettings(ToWide(folder.File("X.INI")), kOther).bounds.left, 7);
 }
 
 TEST(SettingsWrite, FirstWriteCreatesTheFileWithTheSixKeysInOrder) {
     ScratchFolder folder;
-    WriteSettings(folder.File("X.INI"), {-7, 0, 1024, INT_MIN, "C:\\表", false});
+    WriteSettings(ToWide(folder.File("X.INI")), {-7, 0, 1024, INT_MIN, ToWide("C:\\表"), false});
     EXPECT_EQ(Lines(folder.File("X.INI")),
               (std::vector<std::string>{
                   "[Form]", "Left=-7", "Top=0", "Width=1024", "Height=-2147483648", "[File]",
@@ -232,11 +234,11 @@ TEST(SettingsWrite, ReplacesEarlierValuesKeepsOtherKeysAndReadsBack) {
     ScratchFolder folder;
     const std::string path = folder.File("X.INI");
     WriteText(path, "[Form]\r\nLeft=1\r\nMaximized=1\r\n[Other]\r\nName=x\r\n");
-    WriteSettings(path, {-100, 200, 300, 400, "C:\\Old", false});
-    const WindowSettings latest{{100, -200, 640, 480}, "", true};
-    WriteSettings(path, latest);
+    WriteSettings(ToWide(path), {{-100, 200, 300, 400}, ToWide("C:\\Old"), false});
+    const WindowSettings latest{{100, -200, 640, 480}, ToWide(""), true};
+    WriteSettings(ToWide(path), latest);
 
-    EXPECT_EQ(ReadSettings(path, kOther), latest);
+    EXPECT_EQ(ReadSettings(ToWide(path), kOther), latest);
     const auto lines = Lines(path);
     for (const char* line :
          {"Left=100", "Top=-200", "Width=640", "Height=480",
@@ -246,10 +248,63 @@ TEST(SettingsWrite, ReplacesEarlierValuesKeepsOtherKeysAndReadsBack) {
     EXPECT_EQ(lines.size(), 12u);
 }
 
+// The file's text as UTF-16LE after its byte-order mark; "<no byte-order mark>" without one.
+std::wstring UnicodeText(const std::string& path) {
+    const auto bytes = ReadBytes(path);
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) return L"<no byte-order mark>";
+    std::wstring text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<wchar_t>(bytes[i] | bytes[i + 1] << 8);
+    return text;
+}
+
+// A folder the ANSI code page lacks ("사진" on 932 and 1252) makes the file UTF-16 with the same
+// sections and keys, read back exactly, and other keys stay; a folder it holds again makes the
+// file what the ANSI profile functions write, byte for byte.
+TEST(SettingsWrite, AFolderOutsideTheCodePageIsKeptInUtf16UntilTheCodePageHoldsItAgain) {
+    ScratchFolder folder;
+    const std::string path = folder.File("X.INI");
+    WriteText(path, "[Other]\r\nName=\x95\x5C\r\n"); // 表 in the ANSI code page
+    const WindowSettings outside{1, 2, 3, 4, L"C:\\\uc0ac\uc9c4", true};
+    WriteSettings(ToWide(path), outside);
+
+    EXPECT_EQ(ReadSettings(ToWide(path), kOther), outside);
+    const std::wstring text = UnicodeText(path);
+    for (const wchar_t* line : {L"[Form]\r\nLeft=1\r\nTop=2\r\nWidth=3\r\nHeight=4\r\n",
+                                L"[File]\r\nOpenPictureDialog1.InitialDir=C:\\\uc0ac\uc9c4\r\n",
+                                L"[Option]\r\nStatusBar=1\r\n", L"[Other]\r\nName=\u8868\r\n"}) {
+        EXPECT_NE(text.find(line), std::wstring::npos) << ToAnsiLossy(line);
+    }
+
+    WriteSettings(ToWide(path), {5, 6, 7, 8, ToWide("C:\\表"), false});
+    EXPECT_EQ(FileText(path), "[Other]\r\nName=表\r\n"
+                              "[Form]\r\nLeft=5\r\nTop=6\r\nWidth=7\r\nHeight=8\r\n"
+                              "[File]\r\nOpenPictureDialog1.InitialDir=C:\\表\r\n"
+                              "[Option]\r\nStatusBar=0\r\n");
+}
+
+// A folder outside the code page in a settings file that is UTF-16 already is read exactly, up to
+// 2047 UTF-16 units.
+TEST(SettingsRead, ReadsAUtf16FileExactly) {
+    ScratchFolder folder;
+    const std::wstring text = L"\ufeff[File]\r\nOpenPictureDialog1.InitialDir=C:\\caf\u00e9\\" +
+                              std::wstring(3000, L'\uc0ac') + L"\r\n[Form]\r\nLeft=-9\r\n";
+    std::vector<unsigned char> bytes;
+    for (const wchar_t unit : text) {
+        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
+        bytes.push_back(static_cast<unsigned char>(unit >> 8));
+    }
+    WriteBytes(folder.File("X.INI"), bytes);
+    const WindowSettings read = ReadSettings(ToWide(folder.File("X.INI")), kOther);
+    EXPECT_EQ(read.initialDir,
+              (L"C:\\caf\u00e9\\" + std::wstring(3000, L'\uc0ac')).substr(0, 2047));
+    EXPECT_EQ(read.left, -9);
+}
+
 const char kStored[] = "[Form]\r\nLeft=10\r\nTop=20\r\nWidth=30\r\nHeight=40\r\n"
                        "[File]\r\nOpenPictureDialog1.InitialDir=C:\\Old\r\n"
                        "[Option]\r\nStatusBar=1\r\n";
-const WindowSettings kStoredSettings{{10, 20, 30, 40}, "C:\\Old", true};
+const WindowSettings kStoredSettings{{10, 20, 30, 40}, ToWide("C:\\Old"), true};
 
 // The system opens the file for writing at every key, so an immutable file or folder refuses the
 // first key already.
@@ -258,7 +313,7 @@ struct RefusalCase {
     bool folderImmutable; // else the stored file is
 };
 
-const WindowSettings kWanted{{1, 2, 3, 4}, "C:\\New", false};
+const WindowSettings kWanted{{1, 2, 3, 4}, ToWide("C:\\New"), false};
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
     *out << c.label;
@@ -275,7 +330,7 @@ TEST_P(RefusedSettingsWrite, RaisesTheCannotWriteTextAndLosesNothingStored) {
         const ImmutableFlag immutable(fileExists ? path : folder.Path());
         for (int attempt = 1; attempt <= 2; ++attempt) {
             try {
-                WriteSettings(path, kWanted);
+                WriteSettings(ToWide(path), kWanted);
                 ADD_FAILURE() << "attempt " << attempt << " wrote the file";
             } catch (const Error& error) {
                 EXPECT_EQ(KindName(error.Kind()), "SettingsFileError");
@@ -285,13 +340,13 @@ TEST_P(RefusedSettingsWrite, RaisesTheCannotWriteTextAndLosesNothingStored) {
         if (fileExists) {
             EXPECT_EQ(FileText(path), kStored);
             // Reading gives what is stored, not the refused values.
-            EXPECT_EQ(ReadSettings(path, kOther), kStoredSettings);
+            EXPECT_EQ(ReadSettings(ToWide(path), kOther), kStoredSettings);
         } else {
             EXPECT_FALSE(Exists(path));
         }
     }
-    WriteSettings(path, kWanted);
-    EXPECT_EQ(ReadSettings(path, kOther), kWanted);
+    WriteSettings(ToWide(path), kWanted);
+    EXPECT_EQ(ReadSettings(ToWide(path), kOther), kWanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, RefusedSettingsWrite,
@@ -307,12 +362,12 @@ TEST_P(SettingsWriteLeftovers, LeaveNoOtherFileBesideTheSettingsFile) {
     if (fileExists) WriteText(path, kStored);
     {
         const ImmutableFlag immutable(fileExists ? path : folder.Path());
-        EXPECT_THROW(WriteSettings(path, kWanted), Error);
+        EXPECT_THROW(WriteSettings(ToWide(path), kWanted), Error);
         EXPECT_EQ(FilesIn(folder.Path()),
                   fileExists ? std::vector<std::string>{"X.INI"} : std::vector<std::string>{});
     }
-    WriteSettings(path, kWanted);
-    WriteSettings(path, kStoredSettings);
+    WriteSettings(ToWide(path), kWanted);
+    WriteSettings(ToWide(path), kStoredSettings);
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"X.INI"});
 }
 
@@ -327,9 +382,9 @@ TEST(SettingsWrite, KeepsTheHiddenAndSystemAttributes) {
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     ASSERT_TRUE(::SetFileAttributesA(path.c_str(), kKept));
     ASSERT_EQ(::GetFileAttributesA(path.c_str()) & kKept, kKept);
-    WriteSettings(path, kWanted);
+    WriteSettings(ToWide(path), kWanted);
     EXPECT_EQ(::GetFileAttributesA(path.c_str()) & kKept, kKept);
-    EXPECT_EQ(ReadSettings(path, kOther), kWanted);
+    EXPECT_EQ(ReadSettings(ToWide(path), kOther), kWanted);
 }
 
 // Settings files the system refuses to write, made without the immutable flag.
@@ -350,7 +405,7 @@ TEST_P(UnwritableSettingsFile, RaisesTheCannotWriteTextAndStaysAsItWas) {
     GetParam().make(path);
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     try {
-        WriteSettings(path, kWanted);
+        WriteSettings(ToWide(path), kWanted);
         ADD_FAILURE() << "wrote the file";
     } catch (const Error& error) {
         EXPECT_EQ(KindName(error.Kind()), "SettingsFileError");
@@ -427,7 +482,7 @@ TEST_P(NameTaken, IsRefusedAndLeftAsItWas) {
     }
     const ImportHook fixed("advapi32.dll", "CryptGenRandom", reinterpret_cast<void*>(&FixedRandom));
     try {
-        WriteSettings(path, kWanted);
+        WriteSettings(ToWide(path), kWanted);
         ADD_FAILURE() << "wrote the settings through the taken name";
     } catch (const Error& error) {
         EXPECT_EQ(KindName(error.Kind()), "SettingsFileError");

@@ -2,6 +2,7 @@
 // bitmap's, the settings file's at the close, the logon pictures') is deleted by the next run,
 // never a file of another name, a link, or a temporary file that a running writer still holds.
 #include "logon_screen_fixture.h"
+#include "platform/ansi_path.h"
 #include "platform/handles.h"
 #include "platform/replacing_file.h"
 #include "platform/stale_temporaries.h"
@@ -108,7 +109,7 @@ TEST(StaleTemporaries, AreDeletedWhileOtherNamesLinksFoldersAndHeldFilesStay) {
     ASSERT_TRUE(written && copied);
 
     RemoveStaleReplacements(folder);
-    RemoveStaleCopiesOf(folder + "\\Orvanel.INI");
+    RemoveStaleCopiesOf(ToWide(folder + "\\Orvanel.INI"));
 
     std::vector<std::string> expected = foreign;
     for (const char* kept : {"orvaaaaaaaaaaaaaaaa", "orvbbbbbbbbbbbbbbbb", "orvcccccccccccccccc",
@@ -125,7 +126,7 @@ TEST(StaleTemporaries, AreDeletedWhileOtherNamesLinksFoldersAndHeldFilesStay) {
 TEST(StaleTemporaries, InAFolderThatIsNotThereAreNothingToDo) {
     ScratchFolder scratch;
     EXPECT_NO_THROW(RemoveStaleReplacements(scratch.File("missing")));
-    EXPECT_NO_THROW(RemoveStaleCopiesOf(scratch.File("missing\\Orvanel.INI")));
+    EXPECT_NO_THROW(RemoveStaleCopiesOf(ToWide(scratch.File("missing\\Orvanel.INI"))));
     WriteBytes(scratch.File("file"), kBytes);
     EXPECT_NO_THROW(RemoveStaleReplacements(scratch.File("file")));
 }

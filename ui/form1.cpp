@@ -35,7 +35,7 @@ void TForm1::FormCreate() {
         ::OffsetRect(&stored, designed.left - stored.left, designed.top - stored.top);
     }
     if (OnAnyMonitor(stored)) SetBoundsOnScreen(stored);
-    OpenPictureDialog1.SetInitialDir(ToWide(settings.initialDir));
+    OpenPictureDialog1.SetInitialDir(settings.initialDir);
     StatusBar1.SetVisible(settings.statusBarVisible);
 
     // A logon value that cannot be read is reported; the steps that do not depend on it go on.
@@ -57,11 +57,9 @@ void TForm1::FormClose() {
 }
 
 WindowSettings TForm1::SettingsWithBounds(const RECT& bounds) const {
-    std::string initialDir;
-    if (!ToAnsiPath(OpenPictureDialog1.InitialDir(), initialDir)) initialDir.clear();
     return WindowSettings{
         Bounds{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top},
-        initialDir, StatusBar1.Visible()};
+        OpenPictureDialog1.InitialDir(), StatusBar1.Visible()};
 }
 
 void TForm1::PosCheckClick() {
