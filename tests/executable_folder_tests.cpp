@@ -191,36 +191,19 @@ TEST_F(ExecutableAndPicturesInFoldersOutsideTheCodePage, WritesABitmapsPathExact
     EXPECT_FALSE(Exists(programFolder_.File(L"Orvanel.bmp"))) << "a bitmap is not converted";
 }
 
-// The text of a UTF-16LE file after its byte-order mark; "<no byte-order mark>" without one.
-std::wstring UnicodeText(const std::wstring& path) {
-    const auto bytes = ReadBytes(path);
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) return L"<no byte-order mark>";
-    std::wstring text;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<wchar_t>(bytes[i] | bytes[i + 1] << 8);
-    return text;
-}
-
 // The open dialog's folder in C:\사진 is read from the settings file beside the program at the
 // start and written back at the close, twice over.
 TEST_F(ExecutableAndPicturesInFoldersOutsideTheCodePage, KeepsADialogFolderOutsideTheCodePage) {
     const std::wstring settings = programFolder_.File(L"Orvanel.INI");
     const std::wstring kept = L"OpenPictureDialog1.InitialDir=" + pictureFolder_.File(L"");
-    std::vector<unsigned char> bytes = {0xFF, 0xFE};
-    for (const wchar_t unit : L"[File]\r\n" + kept.substr(0, kept.size() - 1) + L"\\\r\n") {
-        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(unit >> 8));
-    }
-    std::ofstream(std::filesystem::path(settings), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    WriteUtf16Text(settings, L"[File]\r\n" + kept.substr(0, kept.size() - 1) + L"\\\r\n");
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         LiveProgram program(Quoted(exe_));
         HWND window = program.WaitForWindow("TForm1", "Orvanel");
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(program.CloseAndWait(window), 0u);
-        const std::wstring text = UnicodeText(settings);
+        const std::wstring text = ReadUtf16Text(settings);
         // The folder as the dialog holds it: without its trailing "\".
         EXPECT_NE(text.find(kept.substr(0, kept.size() - 1) + L"\r\n"), std::wstring::npos)
             << ToAnsiLossy(text);

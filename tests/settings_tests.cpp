@@ -248,16 +248,6 @@ TEST(SettingsWrite, ReplacesEarlierValuesKeepsOtherKeysAndReadsBack) {
     EXPECT_EQ(lines.size(), 12u);
 }
 
-// The file's text as UTF-16LE after its byte-order mark; "<no byte-order mark>" without one.
-std::wstring UnicodeText(const std::string& path) {
-    const auto bytes = ReadBytes(path);
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) return L"<no byte-order mark>";
-    std::wstring text;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<wchar_t>(bytes[i] | bytes[i + 1] << 8);
-    return text;
-}
-
 // A folder the ANSI code page lacks ("사진" on 932 and 1252) makes the file UTF-16 with the same
 // sections and keys, read back exactly, and other keys stay; a folder it holds again makes the
 // file what the ANSI profile functions write, byte for byte.
@@ -269,7 +259,7 @@ TEST(SettingsWrite, AFolderOutsideTheCodePageIsKeptInUtf16UntilTheCodePageHoldsI
     WriteSettings(ToWide(path), outside);
 
     EXPECT_EQ(ReadSettings(ToWide(path), kOther), outside);
-    const std::wstring text = UnicodeText(path);
+    const std::wstring text = ReadUtf16Text(ToWide(path));
     for (const wchar_t* line : {L"[Form]\r\nLeft=1\r\nTop=2\r\nWidth=3\r\nHeight=4\r\n",
                                 L"[File]\r\nOpenPictureDialog1.InitialDir=C:\\\uc0ac\uc9c4\r\n",
                                 L"[Option]\r\nStatusBar=1\r\n", L"[Other]\r\nName=\u8868\r\n"}) {
@@ -287,14 +277,9 @@ TEST(SettingsWrite, AFolderOutsideTheCodePageIsKeptInUtf16UntilTheCodePageHoldsI
 // 2047 UTF-16 units.
 TEST(SettingsRead, ReadsAUtf16FileExactly) {
     ScratchFolder folder;
-    const std::wstring text = L"\ufeff[File]\r\nOpenPictureDialog1.InitialDir=C:\\caf\u00e9\\" +
+    const std::wstring text = L"[File]\r\nOpenPictureDialog1.InitialDir=C:\\caf\u00e9\\" +
                               std::wstring(3000, L'\uc0ac') + L"\r\n[Form]\r\nLeft=-9\r\n";
-    std::vector<unsigned char> bytes;
-    for (const wchar_t unit : text) {
-        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(unit >> 8));
-    }
-    WriteBytes(folder.File("X.INI"), bytes);
+    WriteUtf16Text(ToWide(folder.File("X.INI")), text);
     const WindowSettings read = ReadSettings(ToWide(folder.File("X.INI")), kOther);
     EXPECT_EQ(read.initialDir,
               (L"C:\\caf\u00e9\\" + std::wstring(3000, L'\uc0ac')).substr(0, 2047));

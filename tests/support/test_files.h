@@ -11,6 +11,10 @@ namespace orvanel::test {
 std::string TestImage(const std::string& name);
 std::vector<unsigned char> ReadBytes(const std::string& path);
 std::vector<unsigned char> ReadBytes(const std::wstring& path);
+// A file's text in UTF-16LE after its byte-order mark; "<no byte-order mark>" without one.
+std::wstring ReadUtf16Text(const std::wstring& path);
+// Writes the byte-order mark and the text in UTF-16LE.
+void WriteUtf16Text(const std::wstring& path, const std::wstring& text);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 // The names of the files and folders in folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
