@@ -160,7 +160,7 @@ protected:
 };
 
 TEST_F(TemporaryFiles, ThatAWriterHoldsSurviveAnotherRunsCleanup) {
-    SettingsReplacement settings(copy.File("Orvanel.INI"));
+    SettingsReplacement settings(ToWide(copy.File("Orvanel.INI")));
     ReplacingFile bitmap(copy.File("Orvanel.bmp"), FreeSpaceRule::AnyFree);
     bitmap.Begin(static_cast<std::uint32_t>(kBytes.size()));
     ASSERT_EQ(NamesIn(copy.Folder(), IsSettingsCopyName).size(), 1u);
@@ -169,8 +169,8 @@ TEST_F(TemporaryFiles, ThatAWriterHoldsSurviveAnotherRunsCleanup) {
     ASSERT_EQ(RunProgram(copy.Command("/N")), 0u);
 
     ASSERT_TRUE(
-        ::WritePrivateProfileStringA("Form", "Left", "12", settings.TemporaryPath().c_str()));
-    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, settings.TemporaryPath().c_str());
+        ::WritePrivateProfileStringW(L"Form", L"Left", L"12", settings.TemporaryPath().c_str()));
+    ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, settings.TemporaryPath().c_str());
     settings.Commit();
     bitmap.WriteAt(0, kBytes.data(), kBytes.size());
     bitmap.Commit();

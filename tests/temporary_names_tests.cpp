@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace orvanel;
@@ -59,10 +60,32 @@ TEST(TemporaryNames, AreRecognisedOnlyInTheirOwnPatterns) {
     }
 }
 
+// A name in UTF-16 is recognised as its ASCII form is, and keeps what the code page lacks.
+TEST(TemporaryNames, InUtf16AreRecognisedAsTheirAsciiForms) {
+    for (const NameCase& c : kNameCases) {
+        const std::string name = c.name;
+        if (std::any_of(name.begin(), name.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) > 0x7F; })) {
+            continue; // a byte of the code page, which a name in UTF-16 does not have
+        }
+        const std::string copied = c.copied;
+        EXPECT_EQ(CopiedFileNameOf(std::wstring(name.begin(), name.end())),
+                  std::wstring(copied.begin(), copied.end()))
+            << c.name;
+    }
+    EXPECT_EQ(CopiedFileNameOf(std::wstring(L"\uC0AC\uC9C4.INI.0123456789abcdef.tmp")),
+              L"\uC0AC\uC9C4.INI");
+    EXPECT_EQ(CopiedFileNameOf(std::wstring(L"Caf\u00E9.INI.0123456789abcde\u00E9.tmp")), L"");
+    EXPECT_EQ(CopiedFileNameOf(std::wstring(L"Orvanel.INI.0123456789abcdef.tm\uFF50")), L"");
+}
+
 TEST(TemporaryNames, RecogniseWhatTheyMake) {
     for (const std::string digits : {"0123456789abcdef", "fedcba9876543210", "0000000000000000"}) {
         EXPECT_TRUE(IsReplacementTemporaryName(ReplacementTemporaryName(digits))) << digits;
         EXPECT_EQ(CopiedFileNameOf(CopyTemporaryName("Orvanel.INI", digits)), "Orvanel.INI")
+            << digits;
+        EXPECT_EQ(CopiedFileNameOf(CopyTemporaryName(std::wstring(L"Caf\u00E9.INI"), digits)),
+                  L"Caf\u00E9.INI")
             << digits;
     }
 }
