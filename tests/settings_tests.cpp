@@ -502,9 +502,9 @@ TEST(StaleCopyAtTheName, IsDeletedAndTheSettingsFileWritten) {
     {
         const ImportHook fixed("advapi32.dll", "CryptGenRandom",
                                reinterpret_cast<void*>(&FixedRandom));
-        WriteSettings(path, kWanted);
+        WriteSettings(ToWide(path), kWanted);
     }
-    EXPECT_EQ(ReadSettings(path, kOther), kWanted);
+    EXPECT_EQ(ReadSettings(ToWide(path), kOther), kWanted);
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"X.INI"});
 }
 
