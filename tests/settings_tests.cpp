@@ -31,8 +31,8 @@ bool operator==(const WindowSettings& a, const WindowSettings& b) {
 }
 
 void PrintTo(const WindowSettings& s, std::ostream* out) {
-    *out << "{" << s.bounds.left << ", " << s.bounds.top << ", " << s.bounds.width << " x " << s.bounds.height << ", \""
-         << ToAnsiLossy(s.initialDir) << "\", status bar "
+    *out << "{" << s.bounds.left << ", " << s.bounds.top << ", " << s.bounds.width << " x "
+         << s.bounds.height << ", \"" << ToAnsiLossy(s.initialDir) << "\", status bar "
          << (s.statusBarVisible ? "visible" : "hidden") << "}";
 }
 
