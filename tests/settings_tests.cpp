@@ -283,7 +283,7 @@ TEST(SettingsRead, ReadsAUtf16FileExactly) {
     const WindowSettings read = ReadSettings(ToWide(folder.File("X.INI")), kOther);
     EXPECT_EQ(read.initialDir,
               (L"C:\\caf\u00e9\\" + std::wstring(3000, L'\uc0ac')).substr(0, 2047));
-    EXPECT_EQ(read.left, -9);
+    EXPECT_EQ(read.bounds.left, -9);
 }
 
 const char kStored[] = "[Form]\r\nLeft=10\r\nTop=20\r\nWidth=30\r\nHeight=40\r\n"
