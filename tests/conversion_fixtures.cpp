@@ -62,23 +62,15 @@ Bytes CompressJpeg(const Picture& picture, const JpegOptions& options) {
         jpeg_set_quality(&info, options.quality, options.forceBaseline);
         if (options.progressive) jpeg_simple_progression(&info);
     };
-    const auto fillRow = [&picture, &options](int y, JSAMPLE* sample) {
+    const auto fillRow = [&picture](int y, JSAMPLE* sample) {
         for (int x = 0; x < picture.width; ++x) {
             const Color& pixel = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
-            if (options.cmyk) {
-                *sample++ = static_cast<JSAMPLE>(255 - pixel.red);
-                *sample++ = static_cast<JSAMPLE>(255 - pixel.green);
-                *sample++ = static_cast<JSAMPLE>(255 - pixel.blue);
-                *sample++ = 0;
-            } else {
-                *sample++ = pixel.red;
-                *sample++ = pixel.green;
-                *sample++ = pixel.blue;
-            }
+            *sample++ = pixel.red;
+            *sample++ = pixel.green;
+            *sample++ = pixel.blue;
         }
     };
-    return CompressRows(picture.width, picture.height, options.cmyk ? 4 : 3,
-                        options.cmyk ? JCS_CMYK : JCS_RGB, configure, fillRow);
+    return CompressRows(picture.width, picture.height, 3, JCS_RGB, configure, fillRow);
 }
 
 BmpFile ParseBmp(const Bytes& bytes) {

@@ -33,7 +33,6 @@ Picture Enlarged(const Picture& picture, int factor);
 struct JpegOptions {
     bool grayscale = false;
     bool progressive = false;
-    bool cmyk = false;
     int quality = 75;
     // false allows quantization values over 255, which makes an extended-sequential file.
     bool forceBaseline = true;

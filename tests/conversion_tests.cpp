@@ -336,11 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "JpegError", JERR_NO_SOI},
                     RefusalCase{"TwelveBit", [] { return ReadBytes(TestImage("testorig12.jpg")); },
                                 "JpegError", JERR_BAD_PRECISION},
-                    RefusalCase{"Cmyk",
-                                [] {
-                                    return CompressJpeg(Photo(), {false, false, /*cmyk=*/true});
-                                },
-                                "JpegError", JERR_CONVERSION_NOTIMPL},
+                    RefusalCase{"TwoComponents", [] { return TwoComponentJpeg(); }, "JpegError",
+                                JERR_CONVERSION_NOTIMPL},
                     RefusalCase{"WiderThanJpegAllows",
                                 [] { return WithFrameSize(Baseline(), 65535, 149); }, "JpegError",
                                 JERR_IMAGE_TOO_BIG},

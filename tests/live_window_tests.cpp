@@ -42,15 +42,6 @@ void StoreDesktopWallpaperAsNumber() {
     SetRawValue(HKEY_CURRENT_USER, kDesktopKey, "Wallpaper", REG_DWORD, &number, sizeof number);
 }
 
-Bytes CmykJpeg() {
-    return CompressRows(
-        16, 16, 4, JCS_CMYK, [](jpeg_compress_struct&) {},
-        [](int y, JSAMPLE* samples) {
-            for (int i = 0; i < 16 * 4; ++i)
-                samples[i] = static_cast<JSAMPLE>(y * 16 + i);
-        });
-}
-
 std::string JpegErrorText(int code) {
     return "JPEG エラー #" + std::to_string(code) + ".";
 }
@@ -125,9 +116,9 @@ public:
             WriteBytes(folder.File("text.jpg"), {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
             SetDesktopWallpaper(folder.File("text.jpg"));
             expected = JpegErrorText(JERR_NO_SOI);
-        } else if (state == "CmykJpegChosen") {
-            chosen = folder.File("cmyk.jpg");
-            WriteBytes(chosen, CmykJpeg());
+        } else if (state == "UnknownColoursJpegChosen") {
+            chosen = folder.File("unknown.jpg");
+            WriteBytes(chosen, TwoComponentJpeg());
             expected = JpegErrorText(JERR_CONVERSION_NOTIMPL);
         } else if (state == "LogonKeyReadOnly") {
             lock = std::make_unique<ReadOnlyKey>(HKEY_USERS, kLogonDesktopKey);
@@ -181,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutCase{"AltF4DesktopNumber", "DesktopWallpaperIsANumber", {VK_F4, {VK_MENU}}},
         ShortcutCase{"CtrlDMissingFile", "DesktopWallpaperIsMissing", {'D', {VK_CONTROL}}},
         ShortcutCase{"CtrlDNoJpeg", "DesktopWallpaperIsNoJpeg", {'D', {VK_CONTROL}}},
-        ShortcutCase{"CtrlOCmykJpeg", "CmykJpegChosen", {'O', {VK_CONTROL}}},
+        ShortcutCase{"CtrlOUnknownColoursJpeg", "UnknownColoursJpegChosen", {'O', {VK_CONTROL}}},
         ShortcutCase{"F9LogonKeyReadOnly", "LogonKeyReadOnly", {VK_F9, {}}},
         ShortcutCase{"CtrlDLogonKeyReadOnly", "LogonKeyReadOnly", {'D', {VK_CONTROL}}}),
     [](const testing::TestParamInfo<ShortcutCase>& test) { return std::string(test.param.name); });

@@ -127,6 +127,15 @@ Bytes CompressRows(int width, int height, int components, J_COLOR_SPACE colorSpa
     return jpeg;
 }
 
+Bytes TwoComponentJpeg() {
+    return CompressRows(
+        16, 16, 2, JCS_UNKNOWN, [](jpeg_compress_struct&) {},
+        [](int y, JSAMPLE* samples) {
+            for (int i = 0; i < 16 * 2; ++i)
+                samples[i] = static_cast<JSAMPLE>(y * 16 + i);
+        });
+}
+
 Bytes GradientJpeg(int width, int height) {
     return GradientJpegCoded(width, height, false);
 }

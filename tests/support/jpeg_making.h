@@ -23,6 +23,10 @@ Bytes CompressRows(int width, int height, int components, J_COLOR_SPACE colorSpa
                    const std::function<void(jpeg_compress_struct&)>& configure,
                    const std::function<void(int, JSAMPLE*)>& fillRow);
 
+// A 16 x 16 JPEG of two components of no known colour space, which no conversion turns into
+// colours.
+Bytes TwoComponentJpeg();
+
 // A baseline JPEG of a smooth colour gradient (red grows to the right up to x = 8191, green
 // downwards, blue stays 128), compressed row by row so that even a very large picture is made
 // without holding its pixels.
