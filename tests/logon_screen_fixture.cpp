@@ -6,12 +6,18 @@
 #include "support/dialog_answerer.h"
 #include "support/processes.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 namespace orvanel::test {
 
-const std::string kExe = WindowsPath(ORVANEL_EXE);
+// ORVANEL_PROGRAM names a copy of the program when the suite runs beside others in prefixes of
+// their own: each copy has the folder of its converted bitmap to itself.
+const std::string kExe = [] {
+    const char* program = std::getenv("ORVANEL_PROGRAM");
+    return WindowsPath(program && *program ? program : ORVANEL_EXE);
+}();
 
 bool UnderWow64() {
     const auto isWow64 =
