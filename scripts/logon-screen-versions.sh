@@ -29,16 +29,17 @@ run_version() {
     local arch=$1 version=$2 prefix="$work/$1-$2" status=0
     rm -rf "$prefix" "$work/$arch-$version.log"
     cp -a "$work/base-$arch" "$prefix"
-    # A copy of the program of its own: the versions' runs, each under the lock of its own
-    # prefix, would otherwise share the folder of the converted bitmap and its temporary files.
+    # A copy of the program and of the suite of their own: the versions' runs, each under the
+    # lock of its own prefix, would otherwise share the folders of the converted bitmaps (the
+    # program's, and the suite's own for its in-process applies) and their temporary files.
     mkdir -p "$prefix/program"
-    cp "$(dirname "$suite")/../Orvanel.exe" "$prefix/program/"
+    cp "$(dirname "$suite")/../Orvanel.exe" "$suite" "$prefix/program/"
     export WINEPREFIX="$prefix" WINEARCH="$arch"
     wine reg add 'HKCU\Software\Wine' /v Version /d "$version" /f </dev/null >/dev/null 2>&1
     (wineserver -p </dev/null >/dev/null 2>&1 &)
     sleep 0.3
     ORVANEL_PROGRAM="$prefix/program/Orvanel.exe" ORVANEL_EXPECTED_WINDOWS=$version ORVANEL_EXPECTED_WOW64=$([ "$arch" = win64 ] && echo 1 || echo 0) \
-        timeout 300 wine "$suite" --gtest_brief=1 </dev/null >"$work/$arch-$version.log" 2>&1 ||
+        timeout 300 wine "$prefix/program/$(basename "$suite")" --gtest_brief=1 </dev/null >"$work/$arch-$version.log" 2>&1 ||
         status=$?
     wineserver -k 2>/dev/null || true
     rm -rf "$prefix"

@@ -2,7 +2,7 @@
 // counted (the suite's link wraps jpeg_start_decompress; Windows 7's picture search decodes its
 // own encodings, of the screen's size or less, to measure them): one decoding feeds the
 // converted bitmap and the logon screen's picture, whatever the layout. The converted bitmap lies
-// beside the suite, where the suite's runs under other Windows versions write it too.
+// beside the suite, so each Windows version's run takes a copy of the suite of its own.
 #include "logon_screen/logon_wallpaper.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
