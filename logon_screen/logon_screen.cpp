@@ -103,10 +103,22 @@ void KeepOemBackgroundAside(LogonScreenRecord& record) {
     record.SetText(kReplacedFile, path);
 }
 
+// Whether kind's logon screen shows the OEM background file, which Orvanel writes beside its own.
+bool WritesOemBackground(LogonScreenKind kind) {
+    switch (kind) {
+    case LogonScreenKind::OemBackground: return true;
+    case LogonScreenKind::ClassicOnly:
+    case LogonScreenKind::LockScreenPolicy:
+    case LogonScreenKind::PersonalizationCsp: return false;
+    }
+    throw std::logic_error("no such logon screen");
+}
+
 void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_t size) {
     const std::string ownFolder = OwnFolder();
     const std::string ownPicture = OwnPicturePath();
     const std::vector<MachineValue> values = LogonScreenValues(kind, ownPicture);
+    const bool writesOemBackground = WritesOemBackground(kind);
 
     // A folder someone else made or can change is refused before anything is written; one an
     // earlier version made, inheriting what the folder above allows, is adopted.
@@ -124,7 +136,7 @@ void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_
         record.RecordValue(value);
     }
 
-    if (kind == LogonScreenKind::OemBackground) {
+    if (writesOemBackground) {
         for (const std::string& folder : MissingFolders(OemBackgroundFolder())) {
             if (IsCreatableFolder(folder)) record.AddToList(kCreatedFolders, folder);
         }
@@ -135,7 +147,7 @@ void ApplyPicture(LogonScreenKind kind, const unsigned char* picture, std::size_
     }
     // The pictures are in place before any setting names them.
     ReplacePictureAtomically(ownPicture, picture, size);
-    if (kind == LogonScreenKind::OemBackground) {
+    if (writesOemBackground) {
         ReplacePictureAtomically(OemBackgroundPath(), picture, size);
     }
     for (const MachineValue& value : values) {
@@ -164,12 +176,23 @@ LogonScreenUpdate::LogonScreenUpdate(const std::wstring& path, const LogonOption
 
 // The lock screen covers the screen with a picture itself.
 bool LogonScreenUpdate::CoversTheScreenItself() const {
-    return kind_ != LogonScreenKind::OemBackground && layout_.fill == CanvasFill::Cover;
+    switch (kind_) {
+    case LogonScreenKind::OemBackground: return false;
+    case LogonScreenKind::ClassicOnly:
+    case LogonScreenKind::LockScreenPolicy:
+    case LogonScreenKind::PersonalizationCsp: return layout_.fill == CanvasFill::Cover;
+    }
+    throw std::logic_error("no such logon screen");
 }
 
 std::vector<unsigned char> LogonScreenUpdate::EncodedCanvas(const RgbImage& canvas) const {
-    if (kind_ != LogonScreenKind::OemBackground)
+    switch (kind_) {
+    case LogonScreenKind::OemBackground: break;
+    case LogonScreenKind::ClassicOnly:
+    case LogonScreenKind::LockScreenPolicy:
+    case LogonScreenKind::PersonalizationCsp:
         return EncodeJpeg(canvas, kLockScreenQuality, kLockScreenSampling);
+    }
     std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, kOemBackgroundLimit);
     if (!encoded) {
         throw Error(ErrorKind::LogonPictureSizeError,

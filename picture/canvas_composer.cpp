@@ -31,24 +31,28 @@ CanvasComposer::CanvasComposer(std::uint32_t pictureWidth, std::uint32_t picture
                                std::uint32_t canvasHeight, const CanvasLayout& layout)
     : pictureWidth_(pictureWidth), pictureHeight_(pictureHeight), order_(order),
       fill_(layout.fill) {
-    if (fill_ == CanvasFill::Cover) throw std::invalid_argument("a covering layout");
     if (pictureWidth == 0 || pictureHeight == 0 || canvasWidth == 0 || canvasHeight == 0) {
         throw std::invalid_argument("empty picture or canvas");
     }
-    const std::uint64_t canvasPixels = std::uint64_t{canvasWidth} * canvasHeight;
-    if (canvasPixels > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 3) {
-        throw std::bad_alloc();
-    }
     const std::optional<CanvasOrigin>& origin = layout.origin;
-    if (fill_ == CanvasFill::Tiled) {
+    switch (fill_) {
+    case CanvasFill::Tiled: {
         const CanvasOrigin given = origin.value_or(CanvasOrigin{});
         start_ = CanvasOrigin{TilePhase(given.x, pictureWidth), TilePhase(given.y, pictureHeight)};
-    } else {
+        break;
+    }
+    case CanvasFill::Placed:
         start_ =
             CanvasOrigin{PlacedStart(origin ? std::optional<std::int64_t>(origin->x) : std::nullopt,
                                      pictureWidth, canvasWidth),
                          PlacedStart(origin ? std::optional<std::int64_t>(origin->y) : std::nullopt,
                                      pictureHeight, canvasHeight)};
+        break;
+    case CanvasFill::Cover: throw std::invalid_argument("a covering layout");
+    }
+    const std::uint64_t canvasPixels = std::uint64_t{canvasWidth} * canvasHeight;
+    if (canvasPixels > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 3) {
+        throw std::bad_alloc();
     }
     canvas_.width = canvasWidth;
     canvas_.height = canvasHeight;
@@ -76,19 +80,29 @@ void CanvasComposer::CopyAcross(const unsigned char* row, unsigned char* canvasR
 
 void CanvasComposer::AddRow(const unsigned char* row) {
     const std::int64_t at = rowsAdded_++;
-    const std::int64_t canvasWidth = canvas_.width;
-    const std::int64_t canvasHeight = canvas_.height;
-    if (fill_ == CanvasFill::Placed) {
-        const std::int64_t y = start_.y + at;
-        const std::int64_t from = std::max<std::int64_t>(0, start_.x);
-        const std::int64_t to = std::min<std::int64_t>(canvasWidth, start_.x + pictureWidth_);
-        if (y < 0 || y >= canvasHeight || from >= to) return;
-        CopyAsRgb(row + static_cast<std::size_t>(from - start_.x) * BytesPerPixel(order_), order_,
-                  static_cast<std::size_t>(to - from),
-                  canvas_.Row(static_cast<std::uint32_t>(y)) + from * 3);
-        return;
+    switch (fill_) {
+    case CanvasFill::Tiled: AddTiledRow(row, at); return;
+    case CanvasFill::Placed: AddPlacedRow(row, at); return;
+    case CanvasFill::Cover: break;
     }
-    // The row's first place on the canvas is made from it, the places below copied from there.
+    throw std::logic_error("a covering layout");
+}
+
+// Placed: the part of the row that lands on the canvas, if any.
+void CanvasComposer::AddPlacedRow(const unsigned char* row, std::int64_t at) {
+    const std::int64_t canvasWidth = canvas_.width;
+    const std::int64_t y = start_.y + at;
+    const std::int64_t from = std::max<std::int64_t>(0, start_.x);
+    const std::int64_t to = std::min<std::int64_t>(canvasWidth, start_.x + pictureWidth_);
+    if (y < 0 || y >= std::int64_t{canvas_.height} || from >= to) return;
+    CopyAsRgb(row + static_cast<std::size_t>(from - start_.x) * BytesPerPixel(order_), order_,
+              static_cast<std::size_t>(to - from),
+              canvas_.Row(static_cast<std::uint32_t>(y)) + from * 3);
+}
+
+// Tiled: the row's first place on the canvas is made from it, the places below copied from there.
+void CanvasComposer::AddTiledRow(const unsigned char* row, std::int64_t at) {
+    const std::int64_t canvasHeight = canvas_.height;
     const std::int64_t first = (start_.y + at) % pictureHeight_;
     if (first >= canvasHeight) return;
     const unsigned char* made = canvas_.Row(static_cast<std::uint32_t>(first));

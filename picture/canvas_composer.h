@@ -49,6 +49,8 @@ public:
     RgbImage Take();
 
 private:
+    void AddPlacedRow(const unsigned char* row, std::int64_t at);
+    void AddTiledRow(const unsigned char* row, std::int64_t at);
     void CopyAcross(const unsigned char* row, unsigned char* canvasRow) const;
 
     std::uint32_t pictureWidth_;
