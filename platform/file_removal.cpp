@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+
 namespace orvanel {
 
 namespace {
@@ -27,37 +29,47 @@ bool IsGoneOnceClosed(CloseHandleOnExit& object, const std::wstring& path) {
     return false;
 }
 
-bool IsGoneOnceClosed(CloseHandleOnExit& object, const std::string& path) {
-    return IsGoneOnceClosed(object, ToWide(path));
+// Deletes the object of kind opened from path with DELETE access: through its handle where
+// Windows can, by name on Windows 2000 and XP. False, with the error in GetLastError, when it is
+// still there.
+bool DeleteOpened(CloseHandleOnExit& object, const std::wstring& path, PlainKind kind) {
+    if (ChangesByHandle()) return DeleteByHandle(object.Get()) && IsGoneOnceClosed(object, path);
+    object.Reset();
+    switch (kind) {
+    case PlainKind::File: return ::DeleteFileW(path.c_str()) != FALSE;
+    case PlainKind::Folder: return ::RemoveDirectoryW(path.c_str()) != FALSE;
+    }
+    throw std::logic_error("no such kind of object");
 }
 
-// Deletes the plain file opened as file from path with DELETE access; an error names it as
-// shown.
-void DeleteOpened(CloseHandleOnExit& file, const std::wstring& path, const std::string& shown) {
-    if (ChangesByHandle()) {
-        if (!DeleteByHandle(file.Get()) || !IsGoneOnceClosed(file, path)) {
-            throw FileDeleteError(shown, ::GetLastError());
-        }
-        return;
+// How deleting a plain file or folder ended: found false when nothing was there, else the error
+// that kept it, ERROR_SUCCESS once it is deleted.
+struct Deletion {
+    bool found = true;
+    DWORD error = ERROR_SUCCESS;
+};
+
+// Deletes the object of kind at path, opened without following a link and sharing everything,
+// once it is found to be a plain object of that kind at path itself.
+Deletion DeletePlainAt(const std::wstring& path, PlainKind kind) {
+    CloseHandleOnExit object =
+        OpenWithoutFollowing(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
+    if (!object) {
+        const DWORD error = ::GetLastError();
+        return Deletion{!IsMissing(error), error};
     }
-    file.Reset();
-    if (!::DeleteFileW(path.c_str())) throw FileDeleteError(shown, ::GetLastError());
+    if (!IsPlainAt(object.Get(), path, kind) || !DeleteOpened(object, path, kind)) {
+        return Deletion{true, ::GetLastError()};
+    }
+    return Deletion{};
 }
 
 } // namespace
 
 bool DeletePlainFile(const std::wstring& path) {
-    CloseHandleOnExit file =
-        OpenWithoutFollowing(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
-    if (!file) {
-        const DWORD error = ::GetLastError();
-        if (IsMissing(error)) return false;
-        throw FileDeleteError(path, error);
-    }
-    if (!IsPlainAt(file.Get(), path, PlainKind::File)) {
-        throw FileDeleteError(path, ::GetLastError());
-    }
-    DeleteOpened(file, path, ToAnsiLossy(path));
+    const Deletion deletion = DeletePlainAt(path, PlainKind::File);
+    if (!deletion.found) return false;
+    if (deletion.error != ERROR_SUCCESS) throw FileDeleteError(path, deletion.error);
     return true;
 }
 
@@ -74,7 +86,8 @@ bool DeleteUnheldPlainFile(const std::wstring& path) {
         throw FileDeleteError(ToAnsiLossy(path), error);
     }
     if (!IsPlainAt(file.Get(), path, PlainKind::File)) return false;
-    DeleteOpened(file, path, ToAnsiLossy(path));
+    if (!DeleteOpened(file, path, PlainKind::File))
+        throw FileDeleteError(ToAnsiLossy(path), ::GetLastError());
     return true;
 }
 
@@ -95,27 +108,10 @@ void CheckPlainFileDeletable(const std::string& path) {
 }
 
 bool RemoveEmptyFolder(const std::string& folder) {
-    CloseHandleOnExit handle =
-        OpenWithoutFollowing(folder, DELETE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
-    if (!handle) {
-        const DWORD error = ::GetLastError();
-        if (IsMissing(error)) return false;
-        throw FolderRemoveError(folder, error);
-    }
-    if (!IsPlainAt(handle.Get(), folder, PlainKind::Folder)) {
-        throw FolderRemoveError(folder, ::GetLastError());
-    }
-    bool removed = false;
-    if (ChangesByHandle()) {
-        removed = DeleteByHandle(handle.Get()) && IsGoneOnceClosed(handle, folder);
-    } else {
-        handle.Reset();
-        removed = ::RemoveDirectoryA(folder.c_str()) != FALSE;
-    }
-    if (removed) return true;
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_DIR_NOT_EMPTY) return false;
-    throw FolderRemoveError(folder, error);
+    const Deletion deletion = DeletePlainAt(ToWide(folder), PlainKind::Folder);
+    if (!deletion.found || deletion.error == ERROR_DIR_NOT_EMPTY) return false;
+    if (deletion.error != ERROR_SUCCESS) throw FolderRemoveError(folder, deletion.error);
+    return true;
 }
 
 } // namespace orvanel
