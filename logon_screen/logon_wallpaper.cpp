@@ -6,7 +6,12 @@
 #include "picture/picture_kind.h"
 #include "platform/file_reading.h"
 #include "platform/machine_lock.h"
+#include "platform/replacing_file.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
+#include "wallpaper/logon_value_changes.h"
+#include "wallpaper/logon_values_record.h"
+
+#include <optional>
 
 namespace orvanel {
 
@@ -18,11 +23,25 @@ void ApplyLogonWallpaper(const std::wstring& path, const LogonOptions& options) 
     // Before any value names it: the logon desktop, running as SYSTEM, would open it.
     if (!path.empty()) RefuseDeviceOrPipe(path);
     LogonScreenUpdate logonScreen(path, options);
-    const std::wstring wallpaper = IsConvertedToBitmap(PictureKindOf(path))
-                                       ? ConvertJpegToBitmap(path, logonScreen.Sharing())
-                                       : path;
-    WriteLogonValues(wallpaper, options);
+    std::wstring wallpaper = path;
+    // The new bitmap takes the earlier one's place last, once every other step is done.
+    std::optional<ReplacingFile> bitmap;
+    bool bitmapInPlace = false;
+    if (IsConvertedToBitmap(PictureKindOf(path))) {
+        wallpaper = ConvertedBitmapPath();
+        bitmap.emplace(wallpaper, FreeSpaceRule::KeepReserve);
+        ConvertJpegAtDisplayDepth(path, *bitmap, logonScreen.Sharing());
+        // One that cannot take it now fails with the system's own error before anything else.
+        if (!bitmap->IsReplaceable()) {
+            bitmap->Commit();
+            bitmapInPlace = true;
+        }
+    }
+    // A step that fails after the values are written puts them back as they were.
+    LogonValuesChange values(LogonValueChangesFor(wallpaper, options));
     logonScreen.Apply();
+    if (bitmap && !bitmapInPlace) bitmap->Commit();
+    values.Commit();
 }
 
 } // namespace orvanel

@@ -141,6 +141,14 @@ void ReplacingFile::CheckTarget() const {
     }
 }
 
+bool ReplacingFile::IsReplaceable() const {
+    CheckTarget();
+    const CloseHandleOnExit target =
+        OpenWithoutFollowing(target_, DELETE | GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    return target || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 void ReplacingFile::Commit() {
     CheckTarget();
     if (ChangesByHandle()) {

@@ -37,6 +37,11 @@ public:
     void Begin(std::uint32_t fileSize) override;
     void WriteAt(std::uint32_t offset, const unsigned char* bytes, std::size_t size) override;
     void Commit();
+    // Whether Commit could put the file in place now, changing nothing: the target is absent, or a
+    // plain file that opens for writing and deleting (not a read-only file, nor one held open by a
+    // program that shares no deletion). Raises FileCreateError as Commit does for a target that is
+    // no plain file.
+    [[nodiscard]] bool IsReplaceable() const;
 
 private:
     // Raises unless the target is absent or a plain file.

@@ -6,8 +6,11 @@
 #include "installer/install_folder.h"
 #include "installer/picture_at_install.h"
 #include "installer/restore_machine.h"
+#include "logon_screen/logon_screen_kind.h"
 #include "platform/ansi_path.h"
 #include "platform/errors.h"
+#include "platform/system_folders.h"
+#include "platform/windows_version.h"
 #include "shell/shell_verb.h"
 #include "support/immutable_flag.h"
 #include "support/import_hook.h"
@@ -505,6 +508,25 @@ TEST_F(TheApplyAtInstall, FailsTheInstallAndAppliesNothingForAnUnknownLayout) {
                                                     "be centre, tile or stretch"});
     EXPECT_EQ(Logon("TileWallpaper"), "0");
     EXPECT_EQ(Logon("WallpaperStyle"), "2");
+    EXPECT_EQ(ReadBytes(bitmap), (std::vector<unsigned char>{'B', 'M'}));
+}
+
+// A failure after the classic values are written (here the newer logon screen's: a file where
+// Orvanel's folder belongs) puts them back and keeps the earlier bitmap.
+TEST_F(TheApplyAtInstall, FailsTheInstallAndPutsTheValuesBackWhenTheLogonScreenStepFails) {
+    if (LogonScreenKindFor(RunningWindowsVersion()) == LogonScreenKind::ClassicOnly)
+        GTEST_SKIP() << "no logon screen step on this Windows";
+    const std::string ownFolder = CommonAppDataFolder() + "\\Orvanel";
+    ASSERT_FALSE(Exists(ownFolder));
+    WriteBytes(ownFolder, {'x'});
+    const auto applied = LogonValues();
+    installer.customActionData = Data(ToWide(WindowsPath(TestImage("testorig.jpg"))), L"tile");
+    EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    ::DeleteFileA(ownFolder.c_str());
+    ASSERT_EQ(installer.messages.size(), 1u);
+    EXPECT_NE(installer.messages[0].find("フォルダー \"" + ownFolder + "\""), std::string::npos)
+        << installer.messages[0];
+    EXPECT_EQ(LogonValues(), applied);
     EXPECT_EQ(ReadBytes(bitmap), (std::vector<unsigned char>{'B', 'M'}));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/windows_version.h"
 #include "support/bmp_making.h"
 #include "support/dialog_answerer.h"
+#include "support/immutable_flag.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
 #include "support/processes.h"
@@ -291,16 +292,19 @@ TEST_F(LogonScreen, ABitmapTooLargeToHoldFailsWithTheOutOfResourcesError) {
         WriteBytes(huge, BmpHeaderOnly(32768, 43692, bits, 0, bits == 1 ? 2 : 0));
         PrepareEarlierState(kind);
         const MachineState before = CurrentState();
+        const std::string wallpaper = StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper");
         std::unique_ptr<DialogAnswerer> answerer;
         const DWORD exitCode =
             RunProgram("\"" + kExe + "\" \"" + huge + "\"", [&](DWORD processId) {
                 answerer =
                     std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
             });
-        EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), huge);
         if (kind == LogonScreenKind::ClassicOnly) {
             EXPECT_EQ(exitCode, 0u) << "the classic values take any path";
+            EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), huge);
         } else {
+            EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), wallpaper)
+                << "the failed apply puts the classic values back";
             EXPECT_EQ(exitCode, 1u);
             ASSERT_TRUE(answerer->WaitAnswered(1000)) << "no error box";
             const std::string text = answerer->Text();
@@ -312,20 +316,57 @@ TEST_F(LogonScreen, ABitmapTooLargeToHoldFailsWithTheOutOfResourcesError) {
     }
 }
 
-TEST_F(LogonScreen, AFailureAfterTheClassicValuesLeavesThemAndNamesNoMissingPicture) {
+// The five classic values and the converted bitmap beside the suite's program, as stored.
+struct ClassicState {
+    std::optional<Values> values;
+    std::optional<std::vector<unsigned char>> bitmap;
+    bool operator==(const ClassicState& other) const {
+        return values == other.values && bitmap == other.bitmap;
+    }
+};
+ClassicState CurrentClassicState() {
+    ClassicState state;
+    state.values = AllValues(HKEY_USERS, kLogonDesktopKey);
+    const std::string bitmap = kExe.substr(0, kExe.size() - 4) + ".bmp";
+    if (Exists(bitmap)) state.bitmap = ReadBytes(bitmap);
+    return state;
+}
+
+// A step of the logon screen that fails after the classic values are written puts them back and
+// keeps the earlier converted bitmap: on the first apply (a file where Orvanel's folder belongs)
+// and over an earlier one (Orvanel's picture cannot be replaced).
+TEST_F(LogonScreen, AFailureAfterTheClassicValuesPutsThemAndTheBitmapBack) {
     if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "nothing set on this Windows";
-    // A file where Orvanel's folder belongs: the folder cannot be used, and nothing is written.
-    WriteBytes(OwnFolder(), {'x'});
     const std::string photo = folder.File("photo.jpg");
     std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
-    const MachineState before = CurrentState();
-    const auto [text, exitCode] = RunFailing(photo);
-    EXPECT_EQ(exitCode, 1u);
-    EXPECT_NE(text.find("\nフォルダー \"" + OwnFolder() + "\" は"), std::string::npos) << text;
-    const std::string converted = kExe.substr(0, kExe.size() - 4) + ".bmp";
-    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), converted);
-    EXPECT_TRUE(CurrentState() == before) << "no setting names a picture that is not there";
-    ::DeleteFileA(OwnFolder().c_str());
+    const std::string other = folder.File("other.jpg");
+    std::filesystem::copy_file(TestImage("testimgari.jpg"), other);
+    {
+        SCOPED_TRACE("the first apply");
+        WriteBytes(OwnFolder(), {'x'});
+        SetClassicLayout(kStretched);
+        const ClassicState classic = CurrentClassicState();
+        const MachineState before = CurrentState();
+        const auto [text, exitCode] = RunFailing(photo);
+        EXPECT_EQ(exitCode, 1u);
+        EXPECT_NE(text.find("\nフォルダー \"" + OwnFolder() + "\" は"), std::string::npos) << text;
+        EXPECT_TRUE(CurrentClassicState() == classic);
+        EXPECT_FALSE(KeyExists("SOFTWARE\\Orvanel\\LogonDesktop"))
+            << "nothing is recorded of values Orvanel did not change";
+        EXPECT_TRUE(CurrentState() == before) << "no setting names a picture that is not there";
+        ::DeleteFileA(OwnFolder().c_str());
+    }
+    {
+        SCOPED_TRACE("over an earlier apply");
+        Run(photo);
+        SetClassicLayout(ClassicLayout{true, false, std::make_pair("5", "6")});
+        const ClassicState classic = CurrentClassicState();
+        const ImmutableFlag stuck(OwnPicture());
+        const auto [text, exitCode] = RunFailing(other);
+        EXPECT_EQ(exitCode, 1u);
+        EXPECT_NE(text.find(OwnPicture()), std::string::npos) << text;
+        EXPECT_TRUE(CurrentClassicState() == classic);
+    }
 }
 
 } // namespace

@@ -21,15 +21,25 @@ int DisplayColorDepth() {
     return ::GetDeviceCaps(screen.Get(), BITSPIXEL) * ::GetDeviceCaps(screen.Get(), PLANES);
 }
 
-void ConvertJpegToBitmapFile(const std::wstring& jpegPath, const std::wstring& bitmapPath,
-                             int bitsPerPixel, const JpegSharing& sharing) {
+namespace {
+
+// Converts the JPEG at jpegPath into bitmap, uncommitted.
+void ConvertInto(const std::wstring& jpegPath, ReplacingFile& bitmap, int bitsPerPixel,
+                 const JpegSharing& sharing) {
     FileBytes jpeg = ReadWholeFile(jpegPath);
     if (sharing.bytes) *sharing.bytes = jpeg;
-    ReplacingFile bitmap(bitmapPath, FreeSpaceRule::KeepReserve);
     const JpegDecodingFacts facts = WithConversionErrors(
         [&] { return WriteJpegAsBmp(std::move(jpeg), bitsPerPixel, bitmap, sharing.rows); });
-    bitmap.Commit();
     if (sharing.facts) *sharing.facts = facts;
+}
+
+} // namespace
+
+void ConvertJpegToBitmapFile(const std::wstring& jpegPath, const std::wstring& bitmapPath,
+                             int bitsPerPixel, const JpegSharing& sharing) {
+    ReplacingFile bitmap(bitmapPath, FreeSpaceRule::KeepReserve);
+    ConvertInto(jpegPath, bitmap, bitsPerPixel, sharing);
+    bitmap.Commit();
 }
 
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
@@ -37,10 +47,20 @@ void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bit
     ConvertJpegToBitmapFile(ToWide(jpegPath), ToWide(bitmapPath), bitsPerPixel, sharing);
 }
 
+std::wstring ConvertedBitmapPath() {
+    return CompanionFile(kConvertedBitmapExtension);
+}
+
+void ConvertJpegAtDisplayDepth(const std::wstring& jpegPath, ReplacingFile& bitmap,
+                               const JpegSharing& sharing) {
+    ConvertInto(jpegPath, bitmap, SupportedBitsPerPixelFor(DisplayColorDepth()), sharing);
+}
+
 std::wstring ConvertJpegToBitmap(const std::wstring& jpegPath, const JpegSharing& sharing) {
-    const std::wstring bitmapPath = CompanionFile(kConvertedBitmapExtension);
-    ConvertJpegToBitmapFile(jpegPath, bitmapPath, SupportedBitsPerPixelFor(DisplayColorDepth()),
-                            sharing);
+    const std::wstring bitmapPath = ConvertedBitmapPath();
+    ReplacingFile bitmap(bitmapPath, FreeSpaceRule::KeepReserve);
+    ConvertJpegAtDisplayDepth(jpegPath, bitmap, sharing);
+    bitmap.Commit();
     return bitmapPath;
 }
 

@@ -10,6 +10,8 @@
 
 namespace orvanel {
 
+class ReplacingFile; // platform/replacing_file.h
+
 // Whether a picture of kind is converted into the bitmap beside the executable; a BMP is written
 // as the logon wallpaper as it stands, and no picture leaves the wallpaper empty.
 constexpr bool IsConvertedToBitmap(PictureKind kind) {
@@ -40,6 +42,15 @@ void ConvertJpegToBitmapFile(const std::wstring& jpegPath, const std::wstring& b
 // The same for paths in the ANSI code page.
 void ConvertJpegToBitmapFile(const std::string& jpegPath, const std::string& bitmapPath,
                              int bitsPerPixel, const JpegSharing& sharing = {});
+
+// The converted bitmap's path: beside the executable.
+std::wstring ConvertedBitmapPath();
+
+// Converts the JPEG at jpegPath into bitmap at the display's depth and leaves it uncommitted: the
+// apply puts it in place once its other steps are done, and the earlier file stays until then.
+// Failures as ConvertJpegToBitmapFile's.
+void ConvertJpegAtDisplayDepth(const std::wstring& jpegPath, ReplacingFile& bitmap,
+                               const JpegSharing& sharing = {});
 
 // Converts the JPEG into the converted bitmap beside the executable at the display's depth and
 // returns that bitmap's path.

@@ -1,8 +1,8 @@
 // Writing the logon wallpaper values and reading them back into the option controls.
 #include "wallpaper/logon_values.h"
 
-#include "platform/ansi_path.h"
 #include "platform/registry.h"
+#include "wallpaper/logon_value_changes.h"
 #include "wallpaper/logon_values_record.h"
 
 #include <windows.h>
@@ -24,14 +24,7 @@ RegistryHandle OpenLogonDesktopKey() {
 } // namespace
 
 void WriteLogonValues(const std::wstring& wallpaper, const LogonOptions& options) {
-    const auto origin = [&](const std::string& text) {
-        return options.positionGiven ? ValueState(WideTextValue(ToWide(text))) : ValueState();
-    };
-    ChangeLogonValues({{"WallpaperStyle", WideTextValue(options.stretch ? L"2" : L"0")},
-                       {"TileWallpaper", WideTextValue(TilesPicture(options) ? L"1" : L"0")},
-                       {"Wallpaper", WideTextValue(wallpaper)},
-                       {"WallpaperOriginX", origin(options.originX)},
-                       {"WallpaperOriginY", origin(options.originY)}});
+    ChangeLogonValues(LogonValueChangesFor(wallpaper, options));
 }
 
 void ReadLogonOptions(LogonOptions& options) {

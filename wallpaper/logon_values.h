@@ -21,9 +21,9 @@ inline bool TilesPicture(const LogonOptions& options) {
 }
 
 // Writes "WallpaperStyle", "TileWallpaper", "Wallpaper" (wallpaper exactly as given, in UTF-16)
-// and the origin values, or deletes the origin values, in this order, as one transaction with the
-// record of what they held before Orvanel (logon_values_record.h): a failed write raises and the
-// values are as before.
+// and the origin values, or deletes the origin values, in this order (LogonValueChangesFor,
+// logon_value_changes.h), as one transaction with the record of what they held before Orvanel
+// (logon_values_record.h): a failed write raises and the values are as before.
 void WriteLogonValues(const std::wstring& wallpaper, const LogonOptions& options);
 
 // The options as the main window is designed: no display method chosen, not stretched, no

@@ -175,36 +175,73 @@ void UndoJournal(RegistryHandle& logon) {
 
 } // namespace
 
-void ChangeLogonValues(const std::vector<LogonValueChange>& changes) {
-    if (changes.empty()) return;
-    RegistryHandle logon = LogonDesktop(changes.front().name);
+LogonValuesChange::LogonValuesChange(const std::vector<LogonValueChange>& changes)
+    : changes_(changes) {
+    if (changes_.empty()) return;
+    RegistryHandle logon = LogonDesktop(changes_.front().name);
     // Without the right to keep a record, the values cannot be written either.
     RegistryHandle record = CreateOwn(kRecordKey);
     UndoJournal(logon);
-    for (const LogonValueChange& change : changes) {
+    for (const LogonValueChange& change : changes_) {
         if (!KeptState(record, Original(change.name))) {
             KeepState(record, Original(change.name), StateOf(logon, change.name));
+            firstRecorded_.push_back(change.name);
         }
     }
     RegistryHandle journal = CreateOwn(kJournalKey);
-    for (const LogonValueChange& change : changes)
+    for (const LogonValueChange& change : changes_)
         KeepState(journal, Before(change.name), StateOf(logon, change.name));
     journal.WriteDword(kWhole, 1);
+    open_ = true;
     try {
-        for (const LogonValueChange& change : changes)
+        for (const LogonValueChange& change : changes_)
             PutState(logon, change.name, change.after);
-    } catch (const Error&) {
-        // The first error is the one to tell; a journal that cannot be undone now waits for the
-        // next run.
-        try {
-            UndoJournal(logon);
-        } catch (const Error&) {
-        }
+    } catch (...) {
+        // A transaction that never finished its making has no destructor to undo it.
+        Undo();
         throw;
     }
-    for (const LogonValueChange& change : changes)
+}
+
+LogonValuesChange::~LogonValuesChange() {
+    Undo();
+}
+
+void LogonValuesChange::Commit() {
+    if (!open_) return;
+    RegistryHandle record = CreateOwn(kRecordKey);
+    for (const LogonValueChange& change : changes_)
         KeepState(record, Last(change.name), change.after);
     DeleteOwn(kJournalKey);
+    open_ = false;
+}
+
+void LogonValuesChange::Undo() noexcept {
+    if (!open_) return;
+    open_ = false;
+    // The first error is the one to tell; a journal that cannot be undone now waits for the next
+    // run.
+    try {
+        RegistryHandle logon = LogonDesktop(changes_.front().name);
+        UndoJournal(logon);
+        // What this run found first was never changed by Orvanel after all.
+        RegistryHandle record = CreateOwn(kRecordKey);
+        for (const std::string& name : firstRecorded_) {
+            ForgetState(record, Original(name));
+            ForgetState(record, Last(name));
+        }
+        const bool empty = record.IsEmpty();
+        record.CloseKey();
+        if (empty) {
+            DeleteOwn(kRecordKey);
+            DeleteEmptyOwnKey();
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void ChangeLogonValues(const std::vector<LogonValueChange>& changes) {
+    LogonValuesChange(changes).Commit();
 }
 
 void FinishUnfinishedLogonValues() {

@@ -22,12 +22,34 @@ struct LogonValueChange {
     ValueState after;
 };
 
-// Makes the changes in their order as one transaction. First it undoes what an earlier run left
-// unfinished; then it records the state of each value it changes for the first time, journals
-// what each holds now, makes the changes, notes them as what Orvanel last left and drops the
-// journal. A change that fails is undone at once and raises the registry's error (the first
-// change's when the logon desktop key cannot be opened, before anything is recorded); when the
-// undoing fails too, the journal stays and the next run undoes it.
+// The changes made in their order as one transaction, which stays open until Commit. First it
+// undoes what an earlier run left unfinished; then it records the state of each value it changes
+// for the first time, journals what each holds now and makes the changes. A change that fails is
+// undone at once and raises the registry's error (the first change's when the logon desktop key
+// cannot be opened, before anything is recorded). Commit notes the changes as what Orvanel last
+// left and drops the journal; a transaction that ends without it puts every value back as the
+// journal found it and forgets what it recorded first, so that a later step of the same run that
+// fails leaves the values as before. When the undoing fails, the journal stays and the next run
+// undoes it, as it does after a run that ended early.
+class LogonValuesChange {
+public:
+    explicit LogonValuesChange(const std::vector<LogonValueChange>& changes);
+    LogonValuesChange(const LogonValuesChange&) = delete;
+    LogonValuesChange& operator=(const LogonValuesChange&) = delete;
+    ~LogonValuesChange();
+
+    void Commit();
+
+private:
+    void Undo() noexcept;
+
+    std::vector<LogonValueChange> changes_;
+    std::vector<std::string> firstRecorded_; // the values whose state this run recorded first
+    bool open_ = false;
+};
+
+// The changes as one transaction committed at once: a failed change raises and the values are as
+// before.
 void ChangeLogonValues(const std::vector<LogonValueChange>& changes);
 
 // Undoes what an earlier run left unfinished, as ChangeLogonValues does first. Raises when that
