@@ -5,9 +5,11 @@
 #include "picture/conversion_error.h"
 #include "picture/ink_colours.h"
 #include "picture/jpeg_error_exit.h"
+#include "picture/quantizer_rows.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +27,8 @@ constexpr int kQuantizedColors = 236;
 constexpr std::size_t kIndexedRowsPerRead = 8;
 // Rows of inks decoded per call on their way to colours.
 constexpr std::size_t kInkRowsPerRead = 8;
+// Rows decoded per call at most while their full colours are kept.
+constexpr std::size_t kKeptRowsPerRead = 16;
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 // More scans than any picture needs (a progressive file has about ten): each scan is decoded
 // over the whole picture, so a file of thousands of repeated scans would keep the decoder busy
@@ -48,6 +52,12 @@ struct JpegDecoder::Session : JpegErrorExit {
     JSAMPARRAY rows = nullptr;
     JDIMENSION rowCount = 0;
     JDIMENSION rowsRead = 0;
+    // The two-pass quantizer's own row method while its input rows are kept, and where they go.
+    QuantizeRows quantize = nullptr;
+    unsigned char* keptRows = nullptr;
+    std::size_t keptRowBytes = 0;
+    std::size_t keptRoom = 0; // rows there is room for
+    std::size_t keptCount = 0;
 };
 
 namespace {
@@ -98,6 +108,19 @@ void RefuseScansPastTheLimit(j_common_ptr info) {
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostScans) {
         ERREXIT(info, JERR_BAD_PROGRESSION);
     }
+}
+
+// Keeps a copy of the full-colour rows the two-pass quantizer takes in, then quantizes them.
+void QuantizeKeepingFullColour(j_decompress_ptr info, JSAMPARRAY input, JSAMPARRAY output,
+                               int count) {
+    Session& session = SessionOf(info);
+    for (int i = 0; i < count; ++i, ++session.keptCount) {
+        if (session.keptCount < session.keptRoom) {
+            std::memcpy(session.keptRows + session.keptCount * session.keptRowBytes, input[i],
+                        session.keptRowBytes);
+        }
+    }
+    session.quantize(info, input, output, count);
 }
 
 // Frees the bytes once the decoder has read up to the end of the picture; should it ask again,
@@ -185,7 +208,7 @@ JpegDecodingFacts JpegDecoder::Facts() const {
                              decompress.input_scan_number, decompress.err->num_warnings};
 }
 
-void JpegDecoder::Start(DecodedPixels colourPixels) {
+void JpegDecoder::Start(DecodedPixels colourPixels, FullColourRows fullColour) {
     jpeg_decompress_struct& decompress = session_->decompress;
     decompress.scale_num = 1;
     decompress.scale_denom = 1;
@@ -215,6 +238,15 @@ void JpegDecoder::Start(DecodedPixels colourPixels) {
     Run(*session_, [](Session& s) { jpeg_start_decompress(&s.decompress); });
     if (jpeg_input_complete(&decompress)) ReleaseInput(*session_);
 
+    keepsFullColour_ = fullColour == FullColourRows::Kept && pixels_ == DecodedPixels::Indexed;
+    if (keepsFullColour_) {
+        fullColour_.resize(kKeptRowsPerRead * std::size_t{decompress.output_width} * 3);
+        if (decompress.quantize_colors && decompress.two_pass_quantize) {
+            session_->quantize = ReplaceQuantizeRows(decompress, QuantizeKeepingFullColour);
+            session_->keptRowBytes = std::size_t{decompress.output_width} * 3;
+        }
+    }
+
     palette_.clear();
     if (IsInked(decompress)) {
         inks_.resize(std::size_t{decompress.output_width} * 4 * kInkRowsPerRead);
@@ -237,9 +269,31 @@ DecodedPixels JpegDecoder::Pixels() const {
     return pixels_;
 }
 
+const unsigned char* JpegDecoder::FullColourRow(std::size_t i) const {
+    if (!keepsFullColour_) throw std::logic_error("full colours not kept");
+    return fullColour_.data() + i * Width() * 3;
+}
+
+PixelOrder JpegDecoder::FullColourOrder() const {
+    // libjpeg's quantizer takes red, green, blue; the gray levels and inks come as Bgr rows do.
+    return session_->quantize ? PixelOrder::Rgb : PixelOrder::Bgr;
+}
+
 std::size_t JpegDecoder::ReadRows(unsigned char* const* rows, std::size_t count) {
+    if (keepsFullColour_) count = std::min(count, kKeptRowsPerRead);
     if (IsInked(session_->decompress)) return ReadInkedRows(rows, count);
-    return ReadDecodedRows(rows, count);
+    Session& session = *session_;
+    session.keptRows = session.quantize ? fullColour_.data() : nullptr;
+    session.keptRoom = session.quantize ? count : 0;
+    session.keptCount = 0;
+    const std::size_t read = ReadDecodedRows(rows, count);
+    if (session.quantize && session.keptCount != read)
+        throw std::logic_error("the quantizer took other rows than it gave");
+    if (keepsFullColour_ && !session.quantize) {
+        for (std::size_t i = 0; i < read; ++i)
+            IndicesToBgr(rows[i], Width(), palette_, KeptRow(i));
+    }
+    return read;
 }
 
 // Decodes the inks of up to kInkRowsPerRead rows, then gives their colours as Pixels() says.
@@ -254,10 +308,12 @@ std::size_t JpegDecoder::ReadInkedRows(unsigned char* const* rows, std::size_t c
         switch (pixels_) {
         case DecodedPixels::Bgr: InksToBgr(inkRows[i], width, inverted, 3, rows[i]); break;
         case DecodedPixels::Bgrx: InksToBgr(inkRows[i], width, inverted, 4, rows[i]); break;
-        case DecodedPixels::Indexed:
-            InksToBgr(inkRows[i], width, inverted, 3, inkColours_.data());
-            inkDither_->Row(inkColours_.data(), rows[i]);
+        case DecodedPixels::Indexed: {
+            unsigned char* colours = keepsFullColour_ ? KeptRow(i) : inkColours_.data();
+            InksToBgr(inkRows[i], width, inverted, 3, colours);
+            inkDither_->Row(colours, rows[i]);
             break;
+        }
         }
     }
     return read;

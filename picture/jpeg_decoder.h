@@ -3,6 +3,7 @@
 
 #include "picture/exif_orientation.h"
 #include "picture/ink_colours.h"
+#include "picture/pixel_order.h"
 #include "picture/rgb_colour.h"
 #include "picture/rgb_image.h"
 #include "platform/file_bytes.h"
@@ -20,6 +21,12 @@ enum class DecodedPixels {
     Bgr,     // 3 bytes per pixel: blue, green, red
     Bgrx,    // 4 bytes per pixel: blue, green, red, 0xFF
     Indexed, // 1 byte per pixel: an index into a palette
+};
+
+// Whether an Indexed decoding keeps each row's full colours too, those its indices were made from.
+enum class FullColourRows {
+    Dropped,
+    Kept,
 };
 
 // What a decoding saw of a file, for whoever decides how far to trust the file itself.
@@ -58,8 +65,16 @@ public:
     // Both quantizations use Floyd-Steinberg dithering. A CMYK or YCCK picture's inks come out
     // as colours (ink_colours.h), Indexed through the fixed InkPalette, dithered the same way. The
     // decoder lets go of the bytes when decoding has taken them all in (as for progressive files).
-    void Start(DecodedPixels colourPixels);
+    // With fullColour Kept and Indexed rows, every ReadRows keeps the rows' full colours as well:
+    // a colour picture's as libjpeg hands them to its quantizer, a grayscale picture's gray
+    // levels, an inked picture's colours before they are dithered. They are the very rows a
+    // decoding to Bgr gives, the same bytes in FullColourOrder().
+    void Start(DecodedPixels colourPixels, FullColourRows fullColour = FullColourRows::Dropped);
     DecodedPixels Pixels() const;
+    // The kept full colours of the i-th row the last ReadRows decoded (i below what it returned),
+    // Width() pixels in FullColourOrder(). Only while full colours are kept.
+    const unsigned char* FullColourRow(std::size_t i) const;
+    PixelOrder FullColourOrder() const;
     // The colours behind the indices when Pixels() is Indexed; empty otherwise.
     const std::vector<Rgb>& Palette() const { return palette_; }
     // Decodes at least one and at most count of the next rows into rows[0], rows[1], ... (each
@@ -77,6 +92,7 @@ public:
 private:
     std::size_t ReadDecodedRows(unsigned char* const* rows, std::size_t count);
     std::size_t ReadInkedRows(unsigned char* const* rows, std::size_t count);
+    unsigned char* KeptRow(std::size_t i) { return fullColour_.data() + i * Width() * 3; }
 
     std::unique_ptr<Session> session_;
     DecodedPixels pixels_ = DecodedPixels::Bgr;
@@ -87,6 +103,8 @@ private:
     std::uint64_t fileSize_ = 0;
     std::vector<Rgb> palette_;
     std::vector<unsigned char> indices_; // Indexed rows on their way to ReadBgrRows' rows
+    bool keepsFullColour_ = false;
+    std::vector<unsigned char> fullColour_; // the last ReadRows' rows in full colour, when kept
 };
 
 // The JPEG decoded at its full size in red, green, blue, as the conversion decodes it for 24

@@ -147,47 +147,39 @@ private:
     std::vector<unsigned char> mapped_;
 };
 
-// Hands the decoded colour rows on to a row sink as they are stored, with the turn that makes
-// them upright. Rows of palette indices are not handed on: their sink takes a decoding of its own.
+// Whether a bitmap's rows are palette indices, so that a row sink takes the full colours the
+// decoder keeps of them.
+bool HandsOnKeptColours(int bitsPerPixel) {
+    return bitsPerPixel <= 8;
+}
+
+// Hands the decoded rows on to a row sink as they are stored, with the turn that makes them
+// upright: colour rows as they are packed, and for rows of palette indices the full colours the
+// decoder kept of them.
 class RowsHandedOn {
 public:
     RowsHandedOn(PictureRowSink* rows, const JpegDecoder& decoder, int bitsPerPixel,
                  const PictureTurn& turn)
-        : rows_(bitsPerPixel <= 8 ? nullptr : rows) {
+        : rows_(rows), decoder_(decoder), fullColour_(HandsOnKeptColours(bitsPerPixel)) {
         if (!rows_) return;
-        rows_->Begin(decoder.Width(), decoder.Height(),
-                     decoder.Pixels() == DecodedPixels::Bgrx ? PixelOrder::Bgrx : PixelOrder::Bgr,
-                     turn);
+        rows_->Begin(decoder.Width(), decoder.Height(), Order(), turn);
     }
 
-    // The next decoded row, as it was decoded.
-    void HandOn(const unsigned char* row) {
-        if (rows_) rows_->AddRow(row);
+    // The decoded row that was the i-th of the decoder's last ReadRows.
+    void HandOn(const unsigned char* row, std::size_t i) {
+        if (rows_) rows_->AddRow(fullColour_ ? decoder_.FullColourRow(i) : row);
     }
 
 private:
-    PictureRowSink* rows_;
-};
-
-// Decodes the JPEG a second time in full colour and hands every row on to the sink as stored:
-// the rows of a bitmap of 8 bits or fewer are palette indices, and the sink takes full colour.
-void HandOnFullColourRows(FileBytes jpeg, PictureRowSink& rows, const PictureTurn& turn) {
-    JpegDecoder decoder(std::move(jpeg));
-    decoder.Start(DecodedPixels::Bgr);
-    rows.Begin(decoder.Width(), decoder.Height(), PixelOrder::Bgr, turn);
-    std::vector<unsigned char> scratch(kScratchRows * std::size_t{decoder.Width()} * 3);
-    unsigned char* scratchRows[kScratchRows];
-    for (std::size_t i = 0; i < kScratchRows; ++i)
-        scratchRows[i] = scratch.data() + i * std::size_t{decoder.Width()} * 3;
-    for (std::uint32_t done = 0; done < decoder.Height();) {
-        const std::size_t count = std::min<std::size_t>(kScratchRows, decoder.Height() - done);
-        decoder.ReadBgrRows(scratchRows, count);
-        for (std::size_t i = 0; i < count; ++i)
-            rows.AddRow(scratchRows[i]);
-        done += static_cast<std::uint32_t>(count);
+    PixelOrder Order() const {
+        if (fullColour_) return decoder_.FullColourOrder();
+        return decoder_.Pixels() == DecodedPixels::Bgrx ? PixelOrder::Bgrx : PixelOrder::Bgr;
     }
-    decoder.Finish();
-}
+
+    PictureRowSink* rows_;
+    const JpegDecoder& decoder_;
+    const bool fullColour_;
+};
 
 std::vector<Rgb> ColorTable(const JpegDecoder& decoder, int bitsPerPixel) {
     if (bitsPerPixel == 8) return decoder.Palette();
@@ -203,12 +195,15 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, RowsHandedOn& handedOn
     const std::size_t width = decoder.Width();
     std::size_t done = 0;
     if (packer.DecodesInPlace()) {
-        while (done < rows.size())
-            done += decoder.ReadRows(&rows[done], rows.size() - done);
-        for (unsigned char* row : rows) {
-            packer.FinishInPlace(row);
-            handedOn.HandOn(row);
-            if (turn.mirrorsAcross) MirrorRow(row, width, DecodedPixelBytes(decoder.Pixels()));
+        while (done < rows.size()) {
+            const std::size_t read = decoder.ReadRows(&rows[done], rows.size() - done);
+            for (std::size_t i = 0; i < read; ++i) {
+                unsigned char* row = rows[done + i];
+                packer.FinishInPlace(row);
+                handedOn.HandOn(row, i);
+                if (turn.mirrorsAcross) MirrorRow(row, width, DecodedPixelBytes(decoder.Pixels()));
+            }
+            done += read;
         }
         return;
     }
@@ -225,7 +220,7 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, RowsHandedOn& handedOn
             read = decoder.ReadRows(scratchRows, read);
         }
         for (std::size_t i = 0; i < read; ++i) {
-            handedOn.HandOn(scratchRows[i]);
+            handedOn.HandOn(scratchRows[i], i);
             if (turn.mirrorsAcross) MirrorRow(scratchRows[i], width, pixelBytes);
             packer.Pack(scratchRows[i], rows[done + i]);
         }
@@ -285,10 +280,12 @@ private:
             rows[i] = scratch_.data() + i * storedRowBytes;
         for (std::uint32_t done = 0; done < columns;) {
             const std::size_t count = std::min<std::size_t>(kGatherRows, columns - done);
-            for (std::size_t read = 0; read < count;)
-                read += decoder_.ReadRows(rows + read, count - read);
-            for (std::size_t r = 0; r < count; ++r)
-                handedOn.HandOn(rows[r]);
+            for (std::size_t read = 0; read < count;) {
+                const std::size_t got = decoder_.ReadRows(rows + read, count - read);
+                for (std::size_t r = 0; r < got; ++r)
+                    handedOn.HandOn(rows[read + r], r);
+                read += got;
+            }
             // The band's columns of these rows, left to right: reversed when mirrored down.
             const std::size_t first =
                 turn_.mirrorsDown ? columns - done - count : std::size_t{done};
@@ -336,16 +333,21 @@ private:
     std::vector<unsigned char> part_;     // one bitmap row's part, packed
 };
 
-// Writes the bitmap from one decoding, handing its colour rows on to the sink when it has them.
-JpegDecodingFacts DecodeIntoBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
-                                PictureRowSink* rows) {
+} // namespace
+
+JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
+                                 PictureRowSink* rows) {
+    if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
     JpegDecoder decoder(std::move(jpeg));
     const PictureTurn turn = TurnOf(decoder.Orientation());
     const TurnedSize upright = UprightSize(turn, decoder.Width(), decoder.Height());
     const auto layout = PlanBmp(upright.width, upright.height, bitsPerPixel);
     if (!layout) throw ConversionError(ConversionFailure::BitmapTooLarge);
 
-    decoder.Start(ColourPixelsFor(bitsPerPixel, turn));
+    // The full colours of indexed rows are kept only for a sink: the bitmap's indices are the same.
+    decoder.Start(ColourPixelsFor(bitsPerPixel, turn), rows && HandsOnKeptColours(bitsPerPixel)
+                                                           ? FullColourRows::Kept
+                                                           : FullColourRows::Dropped);
     RowPacker packer(decoder, *layout);
     RowsHandedOn handedOn(rows, decoder, bitsPerPixel, turn);
 
@@ -366,20 +368,6 @@ JpegDecodingFacts DecodeIntoBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink
     }
     decoder.Finish();
     return decoder.Facts();
-}
-
-} // namespace
-
-JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
-                                 PictureRowSink* rows) {
-    if (!IsSupportedBitsPerPixel(bitsPerPixel)) throw std::invalid_argument("unsupported depth");
-    // At 8 bits and fewer the bitmap's rows are palette indices: the sink takes a second
-    // decoding of the same bytes, once the first has let go of its memory.
-    const bool decodesTwice = rows && bitsPerPixel <= 8;
-    const FileBytes again = decodesTwice ? jpeg : FileBytes{};
-    const JpegDecodingFacts facts = DecodeIntoBmp(std::move(jpeg), bitsPerPixel, sink, rows);
-    if (decodesTwice) HandOnFullColourRows(again, *rows, TurnOf(facts.orientation));
-    return facts;
 }
 
 } // namespace orvanel

@@ -13,7 +13,8 @@ namespace orvanel {
 // its Exif Orientation says: below 16 bits through the decoder's palette (at 8 bits its 236
 // colours; at 4 and 1 bits each of them mapped to the nearest fixed colour). rows, when given,
 // takes the same decoded rows as well, as they are stored, with the turn that makes them upright,
-// in blue, green, red (Bgrx at 32 bits when the sides stay; below 16 bits the palette's colours),
+// in blue, green, red (Bgrx at 32 bits when the sides stay; at 8 bits and fewer the full colours
+// the palette's indices are made from, in the decoder's FullColourOrder), from the same decoding,
 // before any byte of them is written. Returns what the decoding saw of the file. Throws
 // ConversionError when the JPEG library fails or the bitmap does not fit the format (then
 // before Begin), std::bad_alloc, and whatever sink or rows throw.

@@ -17,7 +17,7 @@ use_build_tree() {
 build_product() {
     cmake -S "$ORVANEL_ROOT" -B "$PRODUCT_DIR" -G "Unix Makefiles" \
         -DCMAKE_TOOLCHAIN_FILE="$ORVANEL_ROOT/cmake/toolchain-mingw-i686-win32.cmake" \
-        -DJPEG_PREFIX="$JPEG_PREFIX" >/dev/null
+        -DJPEG_PREFIX="$JPEG_PREFIX" -DJPEG_SOURCE_DIR="$JPEG_SOURCE_DIR" >/dev/null
     cmake --build "$PRODUCT_DIR" -j"$JOBS" -- --no-print-directory -s
 }
 

@@ -41,7 +41,7 @@ build_fuzzers() {
     build_fuzz_jpeg
     cmake -S "$ORVANEL_ROOT" -B "$FUZZ_DIR" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVANEL_SANITIZE=ON \
-        -DORVANEL_FUZZ=ON -DJPEG_INCLUDE_DIR="$FUZZ_JPEG_PREFIX/include" \
+        -DORVANEL_FUZZ=ON -DJPEG_SOURCE_DIR="$JPEG_SOURCE_DIR" -DJPEG_INCLUDE_DIR="$FUZZ_JPEG_PREFIX/include" \
         -DJPEG_LIBRARY_RELEASE="$FUZZ_JPEG_PREFIX/lib/libjpeg.a" >/dev/null
     cmake --build "$FUZZ_DIR" -j"$JOBS" -- --no-print-directory -s
 }

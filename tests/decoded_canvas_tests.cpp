@@ -80,6 +80,20 @@ Bytes ColourJpeg() {
     return EncodeJpeg(NoisePicture(61, 37), 90, ChromaSampling::Quarter);
 }
 
+Bytes ProgressiveColourJpeg() {
+    return ProgressiveGradientJpeg(61, 37);
+}
+
+// Stored on its side: the bitmap's columns are its rows.
+Bytes TurnedColourJpeg() {
+    return WithExifOrientation(ColourJpeg(), 6);
+}
+
+// Stored upside down and mirrored: the bitmap's rows come bottom first, each reversed.
+Bytes MirroredColourJpeg() {
+    return WithExifOrientation(ColourJpeg(), 2);
+}
+
 Bytes GrayJpeg() {
     return CompressRows(
         61, 37, 1, JCS_GRAYSCALE, [](jpeg_compress_struct&) {},
@@ -91,7 +105,7 @@ Bytes GrayJpeg() {
 
 // A picture placed at its own size on a canvas of its size is the decoded picture itself: at
 // 24 and 32 bits the bitmap's pixels, and at 16 bits and fewer the full-colour rows (the 24-bit
-// pixels), not the palette's colours an 8-bit bitmap shows.
+// pixels), not the palette's colours an 8-bit bitmap shows, whatever the coding and the turn.
 TEST(CanvasFromTheConversion, TakesTheRowsTheBitmapIsMadeOfAtEveryDepth) {
     struct Case {
         const char* name;
@@ -100,20 +114,53 @@ TEST(CanvasFromTheConversion, TakesTheRowsTheBitmapIsMadeOfAtEveryDepth) {
         int sameAsBitsPerPixel; // the depth whose bitmap shows the canvas's colours
     };
     const Case cases[] = {
-        {"colour", ColourJpeg, 32, 32}, {"colour", ColourJpeg, 24, 24},
-        {"colour", ColourJpeg, 16, 24}, {"colour", ColourJpeg, 8, 24},
-        {"colour", ColourJpeg, 4, 24},  {"colour", ColourJpeg, 1, 24},
-        {"gray", GrayJpeg, 32, 32},     {"gray", GrayJpeg, 16, 24},
+        {"colour", ColourJpeg, 32, 32},
+        {"colour", ColourJpeg, 24, 24},
+        {"colour", ColourJpeg, 16, 24},
+        {"colour", ColourJpeg, 8, 24},
+        {"colour", ColourJpeg, 4, 24},
+        {"colour", ColourJpeg, 1, 24},
+        {"progressive", ProgressiveColourJpeg, 8, 24},
+        {"progressive", ProgressiveColourJpeg, 1, 24},
+        {"turned", TurnedColourJpeg, 8, 24},
+        {"turned", TurnedColourJpeg, 4, 24},
+        {"mirrored", MirroredColourJpeg, 8, 24},
+        {"gray", GrayJpeg, 32, 32},
+        {"gray", GrayJpeg, 16, 24},
         {"gray", GrayJpeg, 8, 24},
+        {"gray", GrayJpeg, 1, 24},
     };
     const CanvasLayout asItIs{CanvasFill::Placed, std::nullopt, Rgb{1, 2, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.bitsPerPixel) + " bits");
         const Bytes jpeg = c.jpeg();
-        const Converted converted = ConvertWithCanvas(jpeg, c.bitsPerPixel, 61, 37, asItIs);
         MemorySink shown;
         WriteJpegAsBmp(CopyOfBytes(jpeg.data(), jpeg.size()), c.sameAsBitsPerPixel, shown);
-        EXPECT_EQ(converted.canvas.pixels, PixelsOfBmp(shown.bytes).pixels);
+        const RgbImage expected = PixelsOfBmp(shown.bytes);
+        const Converted converted =
+            ConvertWithCanvas(jpeg, c.bitsPerPixel, expected.width, expected.height, asItIs);
+        EXPECT_EQ(converted.canvas.pixels, expected.pixels);
+    }
+}
+
+// The canvas's full colours come from the decoding the bitmap is made of, and leave its palette
+// and dithering as they are: at 8 bits and fewer the file is the same byte for byte with a
+// canvas taking the rows and without one.
+TEST(CanvasFromTheConversion, LeavesTheBitmapOfEightBitsAndFewerAsItIsWithoutOne) {
+    const std::pair<const char*, Bytes (*)()> jpegs[] = {
+        {"colour", ColourJpeg},       {"progressive", ProgressiveColourJpeg},
+        {"turned", TurnedColourJpeg}, {"mirrored", MirroredColourJpeg},
+        {"gray", GrayJpeg},
+    };
+    const CanvasLayout cover{CanvasFill::Cover, {}, {}};
+    for (const auto& [name, make] : jpegs) {
+        for (const int bits : {8, 4, 1}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(bits) + " bits");
+            const Bytes jpeg = make();
+            MemorySink alone;
+            WriteJpegAsBmp(CopyOfBytes(jpeg.data(), jpeg.size()), bits, alone);
+            EXPECT_EQ(ConvertWithCanvas(jpeg, bits, 20, 20, cover).bmp, alone.bytes);
+        }
     }
 }
 

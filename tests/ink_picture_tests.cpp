@@ -158,4 +158,27 @@ TEST(InkedJpeg, TheCanvasTakesItsColours) {
     }
 }
 
+// At 8 bits and fewer the canvas takes the inks' colours before they are dithered: those of the
+// 24-bit bitmap, exactly, while the bitmap is the one made without a canvas.
+TEST(InkedJpeg, TheCanvasTakesTheFullColoursAtEightBitsAndFewer) {
+    for (const InkCoding& coding : kCodings) {
+        const Bytes jpeg = InkedStripes(coding);
+        const BmpPixels full(Converted(jpeg, 24));
+        for (const int bitsPerPixel : {8, 4, 1}) {
+            SCOPED_TRACE(testing::Message() << coding.name << ", " << bitsPerPixel);
+            LaidOutCanvas canvas(kWidth, kHeight,
+                                 CanvasLayout{CanvasFill::Placed, CanvasOrigin{}, {}});
+            EXPECT_EQ(Converted(jpeg, bitsPerPixel, &canvas), Converted(jpeg, bitsPerPixel));
+            const RgbImage shown = canvas.Take();
+            for (std::uint32_t y = 0; y < static_cast<std::uint32_t>(kHeight); ++y) {
+                for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(kWidth); ++x) {
+                    const unsigned char* pixel = shown.Row(y) + std::size_t{x} * 3;
+                    ASSERT_EQ((Rgb{pixel[0], pixel[1], pixel[2]}), full.ColourAt(x, y))
+                        << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
