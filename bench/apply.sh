@@ -3,6 +3,7 @@
 # XP, 7 and 10, on displays of 32, 16 and 8 bits per pixel, all programs alternated round by round.
 #
 #   bench/apply.sh [ROUNDS]     (default 9)
+#   BENCH_DEPTHS="8" bench/apply.sh 5   (the displays' depths, default "24 16 8")
 #
 # The apply converts the JPEG into a BMP at the display's depth beside the executable, writes the
 # classic logon values and, on Windows 7 and later, prepares and writes that Windows' logon-screen
@@ -18,8 +19,9 @@
 # A command-line apply keeps the layout that the logon key holds, so the key's WallpaperStyle is
 # set before each run ("2" stretched, "0" not; TileWallpaper "0", no top-left position). The
 # displays are Xvfb screens of 1920 x 1080 (depth 24, which Wine shows as 32 bits, depth 16, and
-# depth 8, a palette display, where the logon pictures take a second decoding), each with a
-# wineserver session of its own, shown through Wine's virtual desktop of the same size.
+# depth 8, a palette display, where the logon pictures take the full colours the palette's indices
+# are made from), each with a wineserver session of its own, shown through Wine's virtual desktop
+# of the same size.
 # Programs, photo and the prefix (where the logon pictures go) lie on tmpfs. BENCH_PROGRAMS=DIR
 # takes Orvanel.exe from DIR instead of this build, to compare two builds.
 set -euo pipefail
@@ -226,7 +228,12 @@ measure_display() {
 
 echo "photo: $(identify -format '%w x %h, %[interlace] interlace' photo.jpg)," \
     "$(stat -c %s photo.jpg) bytes; $rounds rounds; wall and CPU times are per run, memory is max RSS"
-measure_display 24 32
-measure_display 16 16
-measure_display 8 8
+# Wine shows depth 24 as 32 bits per pixel.
+for depth in ${BENCH_DEPTHS:-24 16 8}; do
+    case $depth in
+    24) measure_display 24 32 ;;
+    16 | 8) measure_display "$depth" "$depth" ;;
+    *) echo "no display of depth $depth here (24, 16 or 8)" >&2; exit 1 ;;
+    esac
+done
 echo "took $SECONDS s"
