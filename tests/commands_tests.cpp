@@ -165,9 +165,12 @@ void SetWideString(HKEY root, const wchar_t* path, const wchar_t* name, const st
                      static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
+// The home page the window of these tests opens.
+constexpr char kHomePage[] = "https://orvanel.example/";
+
 class Commands : public testing::Test {
 protected:
-    Commands() {
+    explicit Commands(const std::string& homePage = kHomePage) {
         std::remove(SettingsPath().c_str());
         Application::Instance().SetTitle("Orvanel");
         helpCalls.clear();
@@ -176,7 +179,8 @@ protected:
         viewerLoads.clear();
         beeps = 0;
         SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
-        form_ = std::make_unique<TForm1>(std::vector<std::string>{"Orvanel.exe"});
+        form_ = std::make_unique<TForm1>(std::vector<std::string>{"Orvanel.exe"},
+                                         std::vector<std::wstring>{}, homePage);
         form_->Create();
         Application::Instance().SetMainForm(*form_);
         window_ = form_->Handle();
@@ -473,6 +477,7 @@ TEST_F(Commands, WithoutAWinHelpFileHelpOpensTheHtmlHelpFileThroughTheSystemsVie
 
 // The shell's own failure numbers stand for other system errors than their values.
 TEST_F(Commands, AHomePageTheShellCannotOpenBeepsAndShowsTheSystemsReason) {
+    EXPECT_TRUE(ItemEnabled(2, 1));
     ImportHook shellHook("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&FailToOpen));
     const struct {
         INT_PTR shellResult;
@@ -488,13 +493,33 @@ TEST_F(Commands, AHomePageTheShellCannotOpenBeepsAndShowsTheSystemsReason) {
         Choose(2, 1);
         ASSERT_TRUE(answerer.WaitAnswered()) << c.shellResult;
         EXPECT_EQ(shellVerb, "Open");
-        EXPECT_EQ(shellFile.rfind("http", 0), 0u) << shellFile;
+        EXPECT_EQ(shellFile, kHomePage);
         EXPECT_EQ(shellShow, SW_SHOW);
         EXPECT_EQ(beeps, 1);
         EXPECT_EQ(answerer.Text(), SystemMessage(c.reason)) << c.shellResult;
         EXPECT_FALSE(answerer.Text().empty()) << c.shellResult;
         EXPECT_TRUE(answerer.HadIcon());
     }
+}
+
+// A build given no home page has none to open: the item stays greyed, and choosing it all the
+// same opens nothing, does not beep and shows no box.
+class CommandsWithoutAHomePage : public Commands {
+protected:
+    CommandsWithoutAHomePage() : Commands(std::string()) {}
+};
+
+TEST_F(CommandsWithoutAHomePage, GreyTheItemAndOpenNothing) {
+    ImportHook shellHook("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(&FailToOpen));
+    shellVerb.clear();
+    shellFile.clear();
+    DialogAnswerer answerer("エラー");
+    EXPECT_FALSE(ItemEnabled(2, 1));
+    Choose(2, 1);
+    EXPECT_FALSE(answerer.WaitAnswered(200)) << answerer.Text();
+    EXPECT_EQ(shellVerb, "");
+    EXPECT_EQ(shellFile, "");
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(Commands, AboutShowsTheVersionDialogOwnedByTheWindow) {

@@ -14,8 +14,10 @@
 
 namespace orvanel {
 
-TForm1::TForm1(std::vector<std::string> parameters, std::vector<std::wstring> wideParameters)
-    : parameters_(std::move(parameters)), wideParameters_(std::move(wideParameters)) {}
+TForm1::TForm1(std::vector<std::string> parameters, std::vector<std::wstring> wideParameters,
+               std::string homePage)
+    : parameters_(std::move(parameters)), wideParameters_(std::move(wideParameters)),
+      homePage_(std::move(homePage)) {}
 
 void TForm1::Create() {
     CreateForm("TForm1", "Orvanel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,

@@ -9,6 +9,7 @@
 #include "forms/text_controls.h"
 #include "platform/handles.h"
 #include "settings/settings_file.h"
+#include "ui/home_page.h"
 #include "ui/open_picture_dialog.h"
 #include "wallpaper/logon_values.h"
 
@@ -20,9 +21,11 @@ namespace orvanel {
 class TForm1 : public Form {
 public:
     // parameters: the split command line, parameter 0 first; wideParameters: the same split of
-    // the UTF-16 command line, where paths the ANSI code page cannot represent are whole.
+    // the UTF-16 command line, where paths the ANSI code page cannot represent are whole;
+    // homePage: the address the Help menu opens, none when empty.
     explicit TForm1(std::vector<std::string> parameters,
-                    std::vector<std::wstring> wideParameters = {});
+                    std::vector<std::wstring> wideParameters = {},
+                    std::string homePage = BuildHomePage());
 
     // Creates the window, hidden; FormCreate runs now.
     void Create();
@@ -70,6 +73,7 @@ private:
 
     std::vector<std::string> parameters_;
     std::vector<std::wstring> wideParameters_;
+    std::string homePage_;
 
     RadioGroup RadioGroup1;
     GroupBox GroupBox1;

@@ -84,8 +84,10 @@ void TForm1::SearchforHelpOn1Click() {
 }
 
 void TForm1::HomePage1Click() {
+    // A build without a home page greys the item; a command that comes all the same opens nothing.
+    if (homePage_.empty()) return;
     const auto result = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteA(Handle(), "Open", ORVANEL_HOMEPAGE, "", "", SW_SHOW));
+        ::ShellExecuteA(Handle(), "Open", homePage_.c_str(), "", "", SW_SHOW));
     if (result < 32) {
         ::MessageBeep(0);
         ShowErrorDialog(Handle(), Text(TextId::ErrorCaption),

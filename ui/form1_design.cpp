@@ -99,6 +99,7 @@ void TForm1::CreateMenu() {
                                             kMenuImageSize, 2, kMenuImageTransparentColour,
                                             IMAGE_BITMAP, LR_CREATEDIBSECTION));
     MainMenu1.Build(Handle(), ImageList1.Get());
+    HomePage1->SetEnabled(!homePage_.empty());
     SetMainMenu(MainMenu1);
 }
 
