@@ -10,7 +10,7 @@ as_root() {
 packages=(cmake make nasm g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 wine64 xvfb xauth
     fonts-ipafont-gothic fonts-wine locales googletest dpkg-dev clang libclang-rt-14-dev
     libjpeg62-turbo-dev imagemagick python3 fp-utils xdotool time clang-format shellcheck wixl msitools
-    faketime osslsigncode openssl)
+    faketime osslsigncode openssl libvips-tools)
 
 missing_packages() {
     local p
