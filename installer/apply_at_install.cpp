@@ -5,6 +5,7 @@
 #include "installer/install_folder.h"
 #include "installer/msi_session.h"
 #include "installer/read_back_options.h"
+#include "installer/saved_machine.h"
 #include "logon_screen/logon_wallpaper.h"
 #include "platform/module_path.h"
 
@@ -19,9 +20,15 @@ void ApplyPictureAtInstall(const PictureAtInstall& picture,
 
 UINT RunApplyPicture(MSIHANDLE install) noexcept {
     try {
-        ApplyPictureAtInstall(
-            ParsePictureAtInstall(CustomActionData(install)),
-            [install](const std::string& text) { LogToInstaller(install, false, text.c_str()); });
+        const PictureAtInstall picture = ParsePictureAtInstall(CustomActionData(install));
+        UseProgramPath(ProgramInFolder(picture.installFolder));
+        ChangeWithMachineSaved([] {},
+                               [&] {
+                                   ApplyPictureAtInstall(
+                                       picture, [install](const std::string& text) {
+                                           LogToInstaller(install, false, text.c_str());
+                                       });
+                               });
         return ERROR_SUCCESS;
     } catch (const std::exception& error) {
         LogToInstaller(install, true, error.what());

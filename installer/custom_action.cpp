@@ -5,6 +5,7 @@
 #include "installer/install_folder.h"
 #include "installer/msi_session.h"
 #include "installer/restore_machine.h"
+#include "installer/saved_machine.h"
 #include "platform/module_path.h"
 
 #include <string>
@@ -20,7 +21,8 @@ UINT RunRestoreMachine(MSIHANDLE install) noexcept {
         }
         const std::wstring exePath = ProgramInFolder(installFolder);
         UseProgramPath(exePath);
-        RestoreMachine(exePath);
+        ChangeWithMachineSaved([&] { CheckMachineRestorable(exePath); },
+                               [&] { RestoreMachine(exePath); });
         return ERROR_SUCCESS;
     } catch (const std::exception& error) {
         LogToInstaller(install, true, error.what());

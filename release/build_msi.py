@@ -103,6 +103,13 @@ def main():
              "UPDATE Registry SET Value='#%[#OrvanelExe]' WHERE Name='EventMessageFile'")
         tool("msibuild", unsigned, "-q",
              "UPDATE File SET Version='" + args.version + ".0' WHERE File='OrvanelExe'")
+        # The rollback and commit actions: wixl writes them as deferred ones. 1 is a DLL, 64 its
+        # result ignored, 1024 in the script, 2048 without impersonation; 256 a rollback, 512 a
+        # commit.
+        for action, kind in (("RollbackApplyPicture", 256), ("RollbackRestoreMachine", 256),
+                             ("CommitApplyPicture", 512), ("CommitRestoreMachine", 512)):
+            tool("msibuild", unsigned, "-q", "UPDATE CustomAction SET Type=" +
+                 str(1 + 64 + 1024 + 2048 + kind) + " WHERE Action='" + action + "'")
         # PICTURE and LAYOUT reach the install's elevated part from any user interface, also
         # when a user who is no administrator starts it; wixl writes the property for its own.
         secure = property_value(unsigned, "SecureCustomProperties")

@@ -6,6 +6,7 @@
 #include "installer/install_folder.h"
 #include "installer/picture_at_install.h"
 #include "installer/restore_machine.h"
+#include "installer/rollback_actions.h"
 #include "logon_screen/logon_screen_kind.h"
 #include "platform/ansi_path.h"
 #include "platform/errors.h"
@@ -544,4 +545,104 @@ TEST_F(TheApplyAtInstall, TakesAPicturePathOutsideTheAnsiCodePage) {
     EXPECT_EQ(Logon("TileWallpaper"), "1");
     ::DeleteFileW(picture.c_str());
     ::RemoveDirectoryW(folder.c_str());
+}
+
+namespace {
+
+// The rollback and commit of both actions, with the install folder as their data.
+class TheRollback : public TheApplyAtInstall {
+protected:
+    TheRollback() { ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanel\\LogonScreen"); }
+    UINT RollBack() {
+        installer.customActionData = ToWide(folder_.Path() + "\\");
+        return RunPutMachineBack(kInstall);
+    }
+    static bool SavedStateExists() { return Exists(CommonAppDataFolder() + "\\Orvanel.Rollback"); }
+    // What the uninstall and the apply change, as stored.
+    struct Machine {
+        std::map<std::string, RawValue> values;
+        bool recorded, verb, logonScreen;
+        std::vector<unsigned char> bitmap, settings;
+        bool operator==(const Machine& other) const {
+            return values == other.values && recorded == other.recorded && verb == other.verb &&
+                   logonScreen == other.logonScreen && bitmap == other.bitmap &&
+                   settings == other.settings;
+        }
+    };
+    Machine Now() const {
+        return Machine{
+            LogonValues(),
+            LogonValuesRecorded(),
+            AnyVerb(),
+            KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanel\\LogonScreen", KEY_WOW64_64KEY),
+            Exists(bitmap) ? ReadBytes(bitmap) : std::vector<unsigned char>(),
+            Exists(settings) ? ReadBytes(settings) : std::vector<unsigned char>()};
+    }
+};
+
+} // namespace
+
+TEST_F(TheRollback, PutsBackWhatTheUninstallGaveBack) {
+    const Machine installed = Now();
+    installer.customActionData = ToWide(folder_.Path() + "\\");
+    ASSERT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    ASSERT_FALSE(Now() == installed);
+    EXPECT_TRUE(SavedStateExists());
+    EXPECT_EQ(RollBack(), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_TRUE(Now() == installed);
+    EXPECT_FALSE(SavedStateExists());
+    EXPECT_TRUE(installer.messages.empty()) << installer.messages.front();
+}
+
+TEST_F(TheRollback, LeavesAloneWhatSomeoneChangedSinceTheAction) {
+    installer.customActionData = ToWide(folder_.Path() + "\\");
+    ASSERT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\theirs.bmp");
+    WriteBytes(settings, {'[', 'T', ']'});
+    EXPECT_EQ(RollBack(), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(Logon("Wallpaper"), "C:\\theirs.bmp");
+    EXPECT_EQ(ReadBytes(settings), (std::vector<unsigned char>{'[', 'T', ']'}));
+    // What no one touched is back.
+    EXPECT_EQ(Logon("TileWallpaper"), "0");
+    EXPECT_EQ(Logon("WallpaperStyle"), "2");
+    EXPECT_TRUE(AnyVerb());
+    EXPECT_EQ(ReadBytes(bitmap), (std::vector<unsigned char>{'B', 'M'}));
+}
+
+TEST_F(TheRollback, AfterTheCommitChangesNothing) {
+    installer.customActionData = ToWide(folder_.Path() + "\\");
+    ASSERT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    const Machine restored = Now();
+    EXPECT_EQ(RunDropSavedMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_FALSE(SavedStateExists());
+    EXPECT_EQ(RollBack(), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_TRUE(Now() == restored);
+}
+
+TEST_F(TheRollback, PutsBackWhatTheApplyAtInstallChanged) {
+    const Machine before = Now();
+    installer.customActionData = Data(ToWide(WindowsPath(TestImage("testorig.jpg"))), L"tile");
+    ASSERT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+    ASSERT_FALSE(Now() == before);
+    EXPECT_EQ(RollBack(), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_TRUE(Now() == before);
+    EXPECT_FALSE(Exists(CommonAppDataFolder() + "\\Orvanel"));
+    EXPECT_FALSE(SavedStateExists());
+}
+
+// A rollback after the action itself failed has no state of what it left: what it saved goes
+// back, and what was there before it (here a file where Orvanel's folder belongs) stays.
+TEST_F(TheRollback, AfterAFailedApplyPutsBackWhatWasSaved) {
+    if (LogonScreenKindFor(RunningWindowsVersion()) == LogonScreenKind::ClassicOnly)
+        GTEST_SKIP() << "no logon screen step on this Windows";
+    const std::string ownFolder = CommonAppDataFolder() + "\\Orvanel";
+    WriteBytes(ownFolder, {'x'});
+    const Machine before = Now();
+    installer.customActionData = Data(ToWide(WindowsPath(TestImage("testorig.jpg"))), L"tile");
+    EXPECT_EQ(RunApplyPicture(kInstall), static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    EXPECT_EQ(RollBack(), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_TRUE(Now() == before);
+    EXPECT_EQ(ReadBytes(ownFolder), (std::vector<unsigned char>{'x'}));
+    ::DeleteFileA(ownFolder.c_str());
+    EXPECT_FALSE(SavedStateExists());
 }

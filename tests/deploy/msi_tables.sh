@@ -2,7 +2,8 @@
 # The package's tables as msiinfo reads them: the upgrade, the Add/Remove Programs properties
 # (the home page's links only when the build names one), the log of every install, the
 # per-machine folder, the files, the event source, the Start-menu shortcut, the custom action
-# that applies PICTURE at install time and the one that gives the machine back at the uninstall.
+# that applies PICTURE at install time and the one that gives the machine back at the uninstall,
+# with their rollback and commit actions.
 # Usage: msi_tables.sh ORVANEL_MSI VERSION WXS HOMEPAGE (HOMEPAGE empty: the build names none)
 set -eu
 msi=$(realpath "$1") version=$2 wxs=$(realpath "$3") homepage=${4-}
@@ -121,6 +122,25 @@ last=$(msiinfo export "$msi" InstallExecuteSequence | tr -d '\r' | tail -n +4 |
 [ -n "$apply" ] && [ "$install_files" -lt "$apply_data" ] && [ "$apply_data" -lt "$apply" ] &&
     [ "$last" = ApplyPicture ] ||
     fail "ApplyPicture ($apply, its data $apply_data) is not the last action after InstallFiles ($install_files): $last is"
+
+# Each deferred action's rollback and commit: a DLL action in the script without impersonation,
+# its result ignored (1 + 64 + 1024 + 2048), marked as a rollback (256) or a commit (512), run
+# under the action's own condition. The rollback stands before its action, with the install folder
+# as its data from a property set just before it; the commit needs no data.
+for deferred in RestoreMachine ApplyPicture; do
+    has CustomAction "Rollback$deferred${tab}3393${tab}OrvanelInstaller${tab}PutMachineBack${tab}"
+    has CustomAction "Commit$deferred${tab}3649${tab}OrvanelInstaller${tab}DropSavedMachine${tab}"
+    has CustomAction "SetRollback${deferred}Data${tab}51${tab}Rollback$deferred${tab}[INSTALLDIR]${tab}"
+    for action in "SetRollback${deferred}Data" "Rollback$deferred" "Commit$deferred"; do
+        [ "$(condition_of "$action")" = "$(condition_of "$deferred")" ] ||
+            fail "$action runs under '$(condition_of "$action")', not as $deferred"
+    done
+    rollback_data=$(sequence_of "SetRollback${deferred}Data") rollback=$(sequence_of "Rollback$deferred")
+    [ -n "$rollback" ] && [ "$initialize" -lt "$rollback_data" ] && [ "$rollback_data" -lt "$rollback" ] &&
+        [ "$rollback" -lt "$(sequence_of "$deferred")" ] ||
+        fail "Rollback$deferred ($rollback, its data $rollback_data) is not before $deferred"
+    [ "$initialize" -lt "$(sequence_of "Commit$deferred")" ] || fail "Commit$deferred is not in the script"
+done
 
 # What an install was given is kept for a repair or an upgrade without it: written by the package,
 # read back by AppSearch, and a PICTURE or LAYOUT given on the command line wins over it.
