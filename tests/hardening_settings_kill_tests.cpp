@@ -3,6 +3,7 @@
 // and a command-line run leaves the file alone.
 #include "platform/ansi_path.h"
 #include "platform/handles.h"
+#include "support/change_watch.h"
 #include "support/live_program.h"
 #include "support/processes.h"
 #include "support/registry_snapshot.h"
@@ -22,9 +23,6 @@ using namespace orvanel::test;
 
 namespace {
 
-// The exit code of a process ended by the test, unlike any the program gives.
-constexpr UINT kKilled = 77;
-
 // Every key in a form the program writes otherwise: bounds on no monitor (the window opens as
 // designed), hexadecimal numbers, a folder with a trailing backslash. An unknown key and an
 // unknown section, which the new file keeps.
@@ -36,65 +34,6 @@ const std::string kEarlier = "[Form]\r\nLeft=-30000\r\nTop=-30000\r\nWidth=0x194
 std::string Text(const std::vector<unsigned char>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
-
-// The changes in a folder, counted one record at a time from the moment the watch is made.
-class FolderChanges {
-public:
-    explicit FolderChanges(const std::string& folder)
-        : folder_(::CreateFileA(folder.c_str(), FILE_LIST_DIRECTORY,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
-                                nullptr)),
-          done_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-        if (!folder_ || !done_) throw std::runtime_error("cannot watch " + folder);
-        Watch();
-    }
-    FolderChanges(const FolderChanges&) = delete;
-    FolderChanges& operator=(const FolderChanges&) = delete;
-    ~FolderChanges() {
-        ::CancelIo(folder_.Get());
-        DWORD ignored = 0;
-        ::GetOverlappedResult(folder_.Get(), &overlapped_, &ignored, TRUE);
-    }
-
-    // Waits for the next changes and returns how many there were; 0 when process ended first.
-    int Next(HANDLE process) {
-        const HANDLE waited[] = {done_.Get(), process};
-        if (::WaitForMultipleObjects(2, waited, FALSE, 20000) != WAIT_OBJECT_0) return 0;
-        DWORD size = 0;
-        if (!::GetOverlappedResult(folder_.Get(), &overlapped_, &size, FALSE)) return 0;
-        // No records: more changes than the buffer holds, at least one.
-        int count = size == 0 ? 1 : 0;
-        for (DWORD at = 0; size != 0;) {
-            const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(
-                reinterpret_cast<const char*>(buffer_) + at);
-            ++count;
-            if (record->NextEntryOffset == 0) break;
-            at += record->NextEntryOffset;
-        }
-        Watch();
-        return count;
-    }
-
-private:
-    void Watch() {
-        ::ResetEvent(done_.Get());
-        overlapped_ = OVERLAPPED{};
-        overlapped_.hEvent = done_.Get();
-        if (!::ReadDirectoryChangesW(folder_.Get(), buffer_, sizeof buffer_, FALSE,
-                                     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE |
-                                         FILE_NOTIFY_CHANGE_LAST_WRITE |
-                                         FILE_NOTIFY_CHANGE_ATTRIBUTES,
-                                     nullptr, &overlapped_, nullptr)) {
-            throw std::runtime_error("cannot watch the folder");
-        }
-    }
-
-    CloseHandleOnExit folder_;
-    CloseHandleOnExit done_;
-    OVERLAPPED overlapped_{};
-    DWORD buffer_[16384];
-};
 
 // A copy of Orvanel.exe in a scratch folder with the earlier settings file beside it.
 class ProgramCopy {
@@ -130,19 +69,9 @@ CloseRun CloseAndKillAfter(int changes) {
     if (!window) throw std::runtime_error("no main window");
     FolderChanges folderChanges(copy.Folder());
     ::PostMessageA(window, WM_CLOSE, 0, 0);
-    for (int seen = 0; changes > 0;) {
-        const int more = folderChanges.Next(program.Process());
-        if (more == 0) break;
-        seen += more;
-        if (seen >= changes) {
-            ::TerminateProcess(program.Process(), kKilled);
-            break;
-        }
-    }
+    const bool killed = changes > 0 && EndAfterChanges(program.Process(), folderChanges, changes);
     ::WaitForSingleObject(program.Process(), 20000);
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(program.Process(), &exitCode);
-    return CloseRun{exitCode == kKilled, copy.SettingsText(), FilesIn(copy.Folder())};
+    return CloseRun{killed, copy.SettingsText(), FilesIn(copy.Folder())};
 }
 
 } // namespace

@@ -94,18 +94,20 @@ void LogonScreen::Clean() {
     std::filesystem::remove_all(OemFolder() + "\\..\\..", ignored);
 }
 
-void LogonScreen::Run(const std::string& argument) {
-    const auto [text, exitCode] = RunFailing(argument);
+void LogonScreen::Run(const std::string& argument, const std::string& exe) {
+    const auto [text, exitCode] = RunFailing(argument, exe);
     ASSERT_EQ(exitCode, 0u) << argument << "\n" << text;
 }
 
-std::pair<std::string, DWORD> LogonScreen::RunFailing(const std::string& argument) {
+std::pair<std::string, DWORD> LogonScreen::RunFailing(const std::string& argument,
+                                                      const std::string& exe) {
     std::unique_ptr<DialogAnswerer> answerer;
-    const DWORD exitCode =
-        RunProgram("\"" + kExe + "\" \"" + argument + "\"", [&](DWORD processId) {
-            answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
-        });
-    return {answerer->WaitAnswered(1000) ? answerer->Text() : std::string(), exitCode};
+    const DWORD exitCode = RunProgram("\"" + exe + "\" \"" + argument + "\"", [&](DWORD processId) {
+        answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, processId);
+    });
+    // A run that succeeded showed no box: one would have been answered before it could end.
+    const DWORD wait = exitCode == 0 ? 0 : 1000;
+    return {answerer->WaitAnswered(wait) ? answerer->Text() : std::string(), exitCode};
 }
 
 std::map<std::string, Values> SettingsOf(LogonScreenKind kind, const std::string& picture) {
@@ -157,6 +159,19 @@ void PrepareOrvanelLikeState() {
     std::filesystem::create_directories(OemFolder());
     WriteBytes(OemPicture(), {0xFF, 0xD8, 'c', 'o', 'r', 'p', 0xFF, 0xD9});
     WriteBytes(OemFolder() + "\\background1024x768.jpg", {0xFF, 0xD8, 'r', 'e', 's', 0xFF, 0xD9});
+}
+
+namespace {
+constexpr char kProgramDefaultsKey[] = "Software\\Wine\\AppDefaults\\Orvanel.exe";
+}
+
+ReportedToTheProgram::ReportedToTheProgram(const std::string& version) {
+    SetRawValue(HKEY_CURRENT_USER, kProgramDefaultsKey, "Version", REG_SZ, version.c_str(),
+                static_cast<DWORD>(version.size() + 1));
+}
+
+ReportedToTheProgram::~ReportedToTheProgram() {
+    DeleteKeyTree(HKEY_CURRENT_USER, kProgramDefaultsKey);
 }
 
 MachineState CurrentState() {

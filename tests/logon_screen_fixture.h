@@ -72,10 +72,11 @@ protected:
     ~LogonScreen() override { Clean(); }
 
     static void Clean();
-    static void Run(const std::string& argument);
-    // Runs the program with argument, answers its error box and returns the box's text ("" when
-    // none came) and the exit code.
-    static std::pair<std::string, DWORD> RunFailing(const std::string& argument);
+    static void Run(const std::string& argument, const std::string& exe = kExe);
+    // Runs the program (exe) with argument, answers its error box and returns the box's text (""
+    // when none came) and the exit code.
+    static std::pair<std::string, DWORD> RunFailing(const std::string& argument,
+                                                    const std::string& exe = kExe);
 
     LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
     RegistrySnapshot logonKey{HKEY_USERS, kLogonDesktopKey};
@@ -93,6 +94,15 @@ void PrepareEarlierState(LogonScreenKind kind);
 // for its kind (the own picture's path, 1 for the numbers), beside the policy that keeps the lock
 // screen, and a Windows 7 default and resolution picture of their own.
 void PrepareOrvanelLikeState();
+
+// Makes Wine report another Windows version ("win10") to Orvanel.exe for the object's lifetime.
+class ReportedToTheProgram {
+public:
+    explicit ReportedToTheProgram(const std::string& version);
+    ~ReportedToTheProgram();
+    ReportedToTheProgram(const ReportedToTheProgram&) = delete;
+    ReportedToTheProgram& operator=(const ReportedToTheProgram&) = delete;
+};
 
 struct MachineState {
     std::map<std::string, std::optional<Values>> keys;

@@ -100,21 +100,6 @@ std::string CopyOfPhoto(const ScratchFolder& folder) {
     return photo;
 }
 
-// Makes Wine report another Windows version to Orvanel.exe for the object's lifetime.
-class ReportedToTheProgram {
-public:
-    explicit ReportedToTheProgram(const std::string& version) {
-        SetRawValue(HKEY_CURRENT_USER, kKey, "Version", REG_SZ, version.c_str(),
-                    static_cast<DWORD>(version.size() + 1));
-    }
-    ~ReportedToTheProgram() { DeleteKeyTree(HKEY_CURRENT_USER, kKey); }
-    ReportedToTheProgram(const ReportedToTheProgram&) = delete;
-    ReportedToTheProgram& operator=(const ReportedToTheProgram&) = delete;
-
-private:
-    static constexpr char kKey[] = "Software\\Wine\\AppDefaults\\Orvanel.exe";
-};
-
 using LogonScreenRemoval = LogonScreen;
 
 TEST_F(LogonScreenRemoval, EntriesPlantedInTheRecordReachNothingOrvanelDidNotMake) {
