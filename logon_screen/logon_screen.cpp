@@ -77,12 +77,13 @@ std::vector<std::string> ResolutionPictures() {
 }
 
 // Windows 7 shows a picture made for the screen's resolution before the default one: each is
-// kept aside in Orvanel's folder, and recorded, before it leaves the OEM background folder.
+// recorded, then kept aside in Orvanel's folder, before it leaves the OEM background folder, so
+// that no copy is ever in Orvanel's folder that the record does not name.
 void SetAsideResolutionPictures(LogonScreenRecord& record) {
     for (const std::string& name : ResolutionPictures()) {
         const std::string path = OemBackgroundFolder() + "\\" + name;
-        ReplaceFileAtomically(KeptAsidePath(name), ReadPlainFile(path));
         record.AddToList(kSetAsidePictures, name);
+        ReplaceFileAtomically(KeptAsidePath(name), ReadPlainFile(path));
         DeletePlainFile(path);
     }
 }

@@ -57,6 +57,8 @@ void RestoreOemBackground(LogonScreenRecord& record) {
     record.Forget(kReplacedFile);
 }
 
+// A name is recorded before its picture is kept aside: one without its copy never left the OEM
+// background folder, and is only forgotten.
 void RestoreSetAsidePictures(LogonScreenRecord& record) {
     for (const RecordedText& listed : record.List(kSetAsidePictures)) {
         const std::string keptAside = KeptAsidePath(listed.text);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 
 using namespace orvanel;
@@ -161,6 +162,44 @@ struct Outcome {
     }
 };
 
+// Whether name is that of a temporary file Orvanel makes to replace a file whole.
+bool IsTemporaryName(const std::string& name) {
+    return name.size() == 19 && name.rfind("orv", 0) == 0 &&
+           name.find_first_not_of("0123456789abcdef", 3) == std::string::npos;
+}
+
+// The outcome as one text, temporary files by their pattern alone: the kills that leave the same
+// are followed by the later runs once.
+std::string Fingerprint(const Outcome& outcome) {
+    std::string text;
+    const auto add = [&](const std::string& part) { text += part + '\0'; };
+    const auto addValues = [&](const std::optional<Values>& values) {
+        if (!values) return add("(no key)");
+        for (const auto& [name, value] : *values)
+            add(name + ":" + std::to_string(value.type) + ":" +
+                std::string(value.data.begin(), value.data.end()));
+    };
+    const auto addFiles = [&](const Files& files) {
+        add("(files)");
+        for (const auto& [name, bytes] : files)
+            add(IsTemporaryName(name) ? "orv(temporary)"
+                                      : name + ":" + std::string(bytes.begin(), bytes.end()));
+    };
+    for (const auto& [key, values] : outcome.machine.keys) {
+        add(key);
+        addValues(values);
+    }
+    addFiles(outcome.machine.oemFiles);
+    addValues(outcome.classic);
+    for (const auto& [key, values] : outcome.ownKeys) {
+        add(key);
+        addValues(values);
+    }
+    addFiles(outcome.ownFolder);
+    addFiles(outcome.besideTheProgram);
+    return text;
+}
+
 // The outcome's differences from expected, for the failure message.
 std::string Differences(const Outcome& found, const Outcome& expected) {
     std::string text;
@@ -281,30 +320,34 @@ TEST_P(LogonScreenKill, TheRemovalAfterItGivesBackWhatTheAdministratorHad) {
     const Outcome removed = Now();
     ASSERT_TRUE(removed.machine == administrators) << "a removal gives back what was there";
 
+    // Each kill lands a moment after the change it follows (kills 10 to 160 microseconds later
+    // reached no state that these do not).
+    std::set<std::string> leftStates;
     int kills = 0;
-    for (int changes = 1; changes <= 400; ++changes) {
+    for (int changes = 1; changes <= 400 && !HasFailure(); ++changes) {
         Start();
         if (!KilledRunEndedAfter(changes)) break;
         ++kills;
-        // Every other kill, an apply comes first, which shows its picture as it would have anyway.
-        const bool applyFirst = changes % 2 == 0;
+        if (!leftStates.insert(Fingerprint(Now())).second) continue;
+        const std::string killed = "ended after " + std::to_string(changes) + " changes";
+        // After every other new state, an apply comes first, which shows its picture as it
+        // would have anyway.
+        const bool applyFirst = leftStates.size() % 2 == 0;
         if (applyFirst) {
             RunCopy(third);
             const Outcome shown = Now().Shown();
-            EXPECT_TRUE(shown == applied) << "ended after " << changes << ", then an apply:\n"
+            EXPECT_TRUE(shown == applied) << killed << ", then an apply:\n"
                                           << Differences(shown, applied);
         }
         RunCopy("/N");
         const Outcome found = Now();
         EXPECT_TRUE(found == removed)
-            << "ended after " << changes << " changes" << (applyFirst ? ", then an apply" : "")
-            << ", then a removal:\n"
+            << killed << (applyFirst ? ", then an apply" : "") << ", then a removal:\n"
             << Differences(found, removed);
         RunCopy("/N");
-        EXPECT_TRUE(Now() == removed) << "a second removal changes nothing, after " << changes;
-        if (HasFailure()) break;
+        EXPECT_TRUE(Now() == removed) << killed << ": a second removal changes nothing";
     }
-    std::printf("%d kills\n", kills);
+    std::printf("%d kills, %zu states left\n", kills, leftStates.size());
     EXPECT_GE(kills, 1) << "no kill landed during the run";
 }
 

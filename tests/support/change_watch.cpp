@@ -18,16 +18,6 @@ bool BeginsWith(const wchar_t* name, std::size_t length, const std::wstring& pre
     return true;
 }
 
-// Spins for the given time: a sleep lasts a millisecond at least.
-void Spin(unsigned microseconds) {
-    LARGE_INTEGER frequency, start, now;
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&start);
-    do {
-        ::QueryPerformanceCounter(&now);
-    } while ((now.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart < microseconds);
-}
-
 } // namespace
 
 FolderChanges::FolderChanges(const std::string& folder, bool subtree, std::string namePrefix)
@@ -106,13 +96,12 @@ void KeyChanges::Watch() {
     }
 }
 
-bool EndAfterChanges(HANDLE process, ChangeWatch& watch, int changes, unsigned delayMicroseconds) {
+bool EndAfterChanges(HANDLE process, ChangeWatch& watch, int changes) {
     for (int seen = 0; seen < changes;) {
         const HANDLE waited[] = {watch.Seen(), process};
         if (::WaitForMultipleObjects(2, waited, FALSE, 20000) != WAIT_OBJECT_0) return false;
         seen += watch.TakeAndWatchAgain();
     }
-    Spin(delayMicroseconds);
     ::TerminateProcess(process, kEndedByTheTest);
     ::WaitForSingleObject(process, 20000);
     DWORD exitCode = 0;

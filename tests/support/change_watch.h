@@ -67,10 +67,8 @@ private:
 // The exit code of a process ended by EndAfterChanges, unlike any the program gives.
 constexpr UINT kEndedByTheTest = 77;
 
-// Ends process with kEndedByTheTest once watch has seen changes changes and delayMicroseconds
-// more have passed; whether it ended it so (false: the process ended first). Waits at most 20
-// seconds for each change.
-bool EndAfterChanges(HANDLE process, ChangeWatch& watch, int changes,
-                     unsigned delayMicroseconds = 0);
+// Ends process with kEndedByTheTest the moment watch has seen changes changes; whether it ended
+// it so (false: the process ended first). Waits at most 20 seconds for each change.
+bool EndAfterChanges(HANDLE process, ChangeWatch& watch, int changes);
 
 } // namespace orvanel::test
