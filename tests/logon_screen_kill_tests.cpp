@@ -269,7 +269,7 @@ protected:
         PrepareAdministratorsState();
     }
 
-    // Runs the program copy; its error box's text when it fails.
+    // Runs the program copy; a failed run fails the test with its error box's text.
     void RunCopy(const std::string& argument) { Run(argument, program.Exe()); }
 
     // The run of the case ended after changes changes of its place; whether it was ended.
