@@ -23,7 +23,11 @@
 # are made from), each with a wineserver session of its own, shown through Wine's virtual desktop
 # of the same size.
 # Programs, photo and the prefix (where the logon pictures go) lie on tmpfs. BENCH_PROGRAMS=DIR
-# takes Orvanel.exe from DIR instead of this build, to compare two builds.
+# takes Orvanel.exe from DIR instead of this build, to compare two builds. BENCH_ANCHOR=DIR adds
+# the Orvanel.exe in DIR as two more programs alternated with the others round by round:
+#   anchor_xp     winxp, as xp
+#   anchor_win7   win7, stretched, as win7
+# and gives xp's and win7's figures of their anchors', measured side by side in the same run.
 set -euo pipefail
 rounds=${1:-9}
 
@@ -45,9 +49,19 @@ declare -A picture=([xp]=photo.jpg [win7]=photo.jpg [win7_centred]=photo.jpg [wi
     [start]=tiny.jpg)
 
 programs=${BENCH_PROGRAMS:-$PRODUCT_DIR}
+anchor=${BENCH_ANCHOR:-}
+if [ -n "$anchor" ]; then
+    runs+=(anchor_xp anchor_win7)
+    version+=([anchor_xp]=winxp [anchor_win7]=win7)
+    style+=([anchor_xp]=2 [anchor_win7]=2)
+    picture+=([anchor_xp]=photo.jpg [anchor_win7]=photo.jpg)
+fi
 work=$(mktemp -d /dev/shm/orvanel-apply.XXXXXX)
 for name in "${runs[@]}"; do
-    cp "$programs/Orvanel.exe" "$work/Orvanel-$name.exe"
+    case $name in
+    anchor_*) cp "$anchor/Orvanel.exe" "$work/Orvanel-$name.exe" ;;
+    *) cp "$programs/Orvanel.exe" "$work/Orvanel-$name.exe" ;;
+    esac
 done
 cp "$cache/photo-2x.jpg" "$work/photo.jpg"
 cp "$cache/tiny.jpg" "$work/tiny.jpg"
@@ -94,7 +108,7 @@ apply_tiny() {
 check_versions() {
     local name stretched_checksum screen
     declare -A expected=([xp]=neither [win7]="OEM own" [win7_centred]="OEM own" [win10]=own
-        [start]=neither)
+        [start]=neither [anchor_xp]=neither [anchor_win7]="OEM own")
     for name in "${runs[@]}"; do
         apply_tiny "$name"
         if [ "${written[*]}" != "${expected[$name]}" ]; then
@@ -113,10 +127,15 @@ check_versions() {
             [ "$oem_checksum" != "$stretched_checksum" ] ||
                 { echo "the centred Windows 7 picture equals the stretched one" >&2; exit 1; }
             ;;
+        anchor_win7)
+            [ "$oem_checksum" = "$stretched_checksum" ] ||
+                { echo "the anchor's Windows 7 picture differs from this build's" >&2; exit 1; }
+            ;;
         esac
     done
     echo "  versions: xp and start write no logon picture, win7 and win7_centred the OEM background" \
-        "(the two differ; stretched, the 16 x 9 photo gives $screen), win10 only its own picture"
+        "(the two differ; stretched, the 16 x 9 photo gives $screen), win10 only its own" \
+        "picture${anchor:+; anchor_xp as xp, anchor_win7 the same OEM background as win7}"
 }
 
 # The depth of the BMP that program NAME wrote (its header's bits per pixel).
@@ -157,17 +176,35 @@ function ratio(program, timeLimit, memoryLimit) {
         medianTime[program] / medianTime["xp"], medianCpu[program] / medianCpu["xp"],
         target(timeLimit), medianMemory[program] / medianMemory["xp"], target(memoryLimit)
 }
+# Program of its anchor build'"'"'s twin, measured in the same rounds.
+function ofAnchor(program, limit) {
+    printf "  %-36s wall %.2f, CPU %.2f%s; memory %.2f\n", program " of anchor_" program,
+        medianTime[program] / medianTime["anchor_" program],
+        medianCpu[program] / medianCpu["anchor_" program], target(limit),
+        medianMemory[program] / medianMemory["anchor_" program]
+}
 function table(subtract) {
     row("xp (winxp)", "xp", subtract)
     row("win7 (win7, stretched)", "win7", subtract)
     row("win7_centred (win7, centred)", "win7_centred", subtract)
     row("win10 (win10, stretched)", "win10", subtract)
     if (!subtract) row("start (winxp, 16 x 9 photo)", "start", 0)
+    if (anchored) {
+        row("anchor_xp (winxp, the anchor build)", "anchor_xp", subtract)
+        row("anchor_win7 (win7, the anchor build)", "anchor_win7", subtract)
+    }
     ratio("win7", "1.15", "1.05")
     ratio("win7_centred", "", "")
     ratio("win10", "1.05", "")
+    if (anchored) {
+        ofAnchor("xp", "1.05")
+        ofAnchor("win7", "1.05")
+    }
 }
-$1 > 0 { seconds[$1, $2] = $3; kb[$1, $2] = $4; cpu[$1, $2] = $5; if ($1 > rounds) rounds = $1 }
+$1 > 0 {
+    seconds[$1, $2] = $3; kb[$1, $2] = $4; cpu[$1, $2] = $5; if ($1 > rounds) rounds = $1
+    if ($2 == "anchor_xp") anchored = 1
+}
 END {
     printf "  %-36s %-22s  %-22s %9s\n", bpp " bpp, the whole apply", "wall min/median/max",
         "CPU min/median/max", "memory"
@@ -205,7 +242,8 @@ measure_display() {
         [ "${version[$name]}" != win7 ] || photo_pictures+="${photo_pictures:+; }$name $(identify \
             -format '%w x %h' "$oem_picture"), $(stat -c %s "$oem_picture") bytes"
     done
-    for name in xp win7 win7_centred win10; do
+    for name in "${runs[@]}"; do
+        [ "$name" != start ] || continue
         got=$(bitmap_depth "$name")
         [ "$got" = "$bpp" ] ||
             { echo "Orvanel-$name.bmp has $got bits per pixel, expected $bpp" >&2; exit 1; }
