@@ -1,6 +1,6 @@
-// The saved machine: two files in Orvanel's rollback folder, "before" with every place's state
-// and "after" with digests of what the action left, each written whole by this code and read
-// back with every length checked against what is left of the file.
+// The saved machine: files in Orvanel's rollback folder, "before" with every place's state (a
+// file's bytes in a copy of their own), "after" with digests of what the action left, each written
+// whole by this code and read back with every length checked against what is left of the file.
 #include "installer/saved_machine.h"
 
 #include "installer/machine_places.h"
@@ -9,6 +9,7 @@
 #include "platform/file_errors.h"
 #include "platform/file_reading.h"
 #include "platform/file_removal.h"
+#include "platform/handles.h"
 #include "platform/machine_lock.h"
 #include "platform/own_folder.h"
 #include "platform/replacing_file.h"
@@ -166,24 +167,53 @@ std::optional<SavedStates> Read(const std::string& path) {
     return states;
 }
 
-SavedStates StatesNow(PlaceState (*kept)(PlaceState)) {
-    SavedStates states;
-    for (const Place& place : MachinePlaces())
-        states[place] = kept(StateOf(place));
-    return states;
+// A saved file's bytes are in a copy of their own in the folder, "copy<number>", which the state
+// names, so that no more than one file is held in memory at a time.
+constexpr char kCopyPrefix[] = "copy";
+
+bool IsCopyName(const std::string& name) {
+    const std::size_t prefix = sizeof kCopyPrefix - 1;
+    return name.size() > prefix && name.compare(0, prefix, kCopyPrefix) == 0 &&
+           name.find_first_not_of("0123456789", prefix) == std::string::npos;
 }
 
-PlaceState AsItIs(PlaceState state) {
+PlaceState SavedCopy(const Place& place, PlaceState state, std::size_t& copies) {
+    if (place.kind != PlaceKind::File || !state.exists) return state;
+    const std::string name = kCopyPrefix + std::to_string(copies++);
+    ReplaceFileAtomically(SavedFolder() + "\\" + name, state.data);
+    state.data.assign(name.begin(), name.end());
     return state;
 }
 
+PlaceState FromCopy(const Place& place, PlaceState state) {
+    if (place.kind != PlaceKind::File || !state.exists) return state;
+    const std::string name(state.data.begin(), state.data.end());
+    if (!IsCopyName(name)) throw FileOpenError(BeforePath(), ERROR_INVALID_DATA);
+    const FileBytes bytes = ReadPlainFile(SavedFolder() + "\\" + name);
+    state.data.assign(bytes.begin(), bytes.end());
+    return state;
+}
+
+// Deletes the saved state: the folder's own files (the states, the copies and the temporary
+// files of their replacements) and then the folder; a file of any other name keeps it.
 void Drop() {
     const std::string folder = SavedFolder();
     if (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     CheckOwnFolder(folder, false);
     RemoveStaleReplacements(folder);
-    static_cast<void>(DeletePlainFile(AfterPath()));
-    static_cast<void>(DeletePlainFile(BeforePath()));
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    {
+        const FindCloseOnExit search(::FindFirstFileA((folder + "\\*").c_str(), &found));
+        if (search) {
+            do {
+                const std::string name = found.cFileName;
+                if (name == "before" || name == "after" || IsCopyName(name)) names.push_back(name);
+            } while (::FindNextFileA(search.Get(), &found));
+        }
+    }
+    for (const std::string& name : names)
+        static_cast<void>(DeletePlainFile(folder + "\\" + name));
     static_cast<void>(RemoveEmptyFolder(folder));
 }
 
@@ -194,11 +224,17 @@ void ChangeWithMachineSaved(const std::function<void()>& check,
     const MachineLock locked = LockLogonState();
     Drop();
     check();
-    const SavedStates before = StatesNow(AsItIs);
     static_cast<void>(MakeOwnFolder(SavedFolder(), false));
+    SavedStates before;
+    std::size_t copies = 0;
+    for (const Place& place : MachinePlaces())
+        before[place] = SavedCopy(place, StateOf(place), copies);
     Write(BeforePath(), before);
     change();
-    Write(AfterPath(), StatesNow(DigestOf));
+    SavedStates after;
+    for (const Place& place : MachinePlaces())
+        after[place] = DigestOf(StateOf(place));
+    Write(AfterPath(), after);
 }
 
 void PutSavedMachineBack(const std::function<void(const std::string&)>& report) {
@@ -222,7 +258,7 @@ void PutSavedMachineBack(const std::function<void(const std::string&)>& report) 
     const auto putBack = [&](const Place& place) {
         try {
             const PlaceState now = StateOf(place);
-            const PlaceState saved = savedOf(place);
+            const PlaceState saved = FromCopy(place, savedOf(place));
             if (now == saved) return;
             // What someone changed since the action ended is theirs.
             if (after) {

@@ -27,6 +27,7 @@
 #include <msiquery.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -645,4 +646,47 @@ TEST_F(TheRollback, AfterAFailedApplyPutsBackWhatWasSaved) {
     EXPECT_EQ(ReadBytes(ownFolder), (std::vector<unsigned char>{'x'}));
     ::DeleteFileA(ownFolder.c_str());
     EXPECT_FALSE(SavedStateExists());
+}
+
+// The saved state is read with every length checked: one cut short is reported and changes
+// nothing; a file's state naming a copy that is no copy of its own is reported, and the places
+// around it are still put back.
+TEST_F(TheRollback, AMalformedSavedStateIsReported) {
+    const std::string before = CommonAppDataFolder() + "\\Orvanel.Rollback\\before";
+    const struct {
+        const char* fault;
+        std::function<void(std::vector<unsigned char>&)> spoil;
+        bool othersBack;
+    } cases[] = {
+        {"cut short", [](std::vector<unsigned char>& bytes) { bytes.resize(bytes.size() - 3); },
+         false},
+        {"another copy's name",
+         [](std::vector<unsigned char>& bytes) {
+             const std::string copy = "copy0";
+             const auto at = std::search(bytes.begin(), bytes.end(), copy.begin(), copy.end());
+             ASSERT_NE(at, bytes.end());
+             *at = '.';
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        installer = InstallerCalls{};
+        installer.customActionData = ToWide(folder_.Path() + "\\");
+        const auto installed = LogonValues();
+        ASSERT_EQ(RunRestoreMachine(kInstall), static_cast<UINT>(ERROR_SUCCESS));
+        const auto restored = LogonValues();
+        std::vector<unsigned char> bytes = ReadBytes(before);
+        c.spoil(bytes);
+        WriteBytes(before, bytes);
+        EXPECT_EQ(RollBack(), static_cast<UINT>(ERROR_INSTALL_FAILURE));
+        ASSERT_EQ(installer.messages.size(), 1u);
+        EXPECT_NE(installer.messages[0].find(before), std::string::npos) << installer.messages[0];
+        EXPECT_EQ(LogonValues(), c.othersBack ? installed : restored);
+        // The next action drops what the rollback could not finish.
+        ApplyOrvanel();
+        ToggleShellVerb();
+        WriteBytes(bitmap, {'B', 'M'});
+        WriteBytes(settings, {'[', 'F', ']'});
+    }
 }
