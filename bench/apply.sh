@@ -216,7 +216,7 @@ END {
 
 # measure_display DEPTH BPP: the rounds on an Xvfb screen of depth DEPTH, where Wine shows BPP bits.
 measure_display() {
-    local depth=$1 bpp=$2 round i name got photo_pictures
+    local depth=$1 bpp=$2 name got photo_pictures
     start_virtual_screen "${SCREEN}x$depth"
     prepare_prefix
     # The virtual desktop keeps Wine from waiting for a window manager (about 2 s a run); it
@@ -253,11 +253,7 @@ measure_display() {
 
     results="$cache/apply-results-$bpp.txt"
     : >"$results"
-    for ((round = 1; round <= rounds; round++)); do
-        for ((i = 0; i < ${#runs[@]}; i++)); do
-            run "$round" "${runs[(i + round) % ${#runs[@]}]}"
-        done
-    done
+    alternate_rounds "$rounds" "${runs[@]}"
     echo "  load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
     report "$results" "$bpp"
     stop_wineserver

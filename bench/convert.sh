@@ -24,28 +24,15 @@ build_product
 
 source bench/fetch_photo.sh
 source bench/measure.sh
+source bench/work_folder.sh
 bench_photos
 cache=$BENCH_CACHE
 
 programs=${BENCH_PROGRAMS:-$PRODUCT_DIR}
-work=$(mktemp -d /dev/shm/orvanel-bench.XXXXXX)
-cp "$programs/Orvanel.exe" "$JPEG_PREFIX/bin/djpeg.exe" "$JPEG_PREFIX/bin/jpegtran.exe" "$work/"
-cp "$programs/convert_at_depth.exe" "$work/" 2>/dev/null ||
-    cp "$programs/bench/convert_at_depth.exe" "$work/"
-cp "$cache/photo-2x.jpg" "$work/photo.jpg"
-cp "$cache/tiny.jpg" "$work/tiny.jpg"
-
-unset DISPLAY
-use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}"
-prepare_prefix
-start_wineserver
-trap 'stop_wineserver; rm -rf "$work"' EXIT
-cd "$work"
-if [ ! -s "$cache/photo-2x-sequential.jpg" ]; then
-    wine jpegtran.exe -optimize -outfile sequential.jpg photo.jpg </dev/null
-    cp sequential.jpg "$cache/photo-2x-sequential.jpg"
-fi
-cp "$cache/photo-2x-sequential.jpg" sequential.jpg
+enter_work_folder bench "$programs/Orvanel.exe" "$JPEG_PREFIX/bin/djpeg.exe" \
+    "$JPEG_PREFIX/bin/jpegtran.exe" "$cache/tiny.jpg"
+cp "$programs/convert_at_depth.exe" . 2>/dev/null || cp "$programs/bench/convert_at_depth.exe" .
+sequential_photo
 
 results="$cache/results.txt"
 : >"$results"
@@ -69,11 +56,7 @@ run() {
     esac
 }
 run 0 ours32_photo # warm-up: page cache, prefix
-for ((round = 1; round <= rounds; round++)); do
-    for ((i = 0; i < ${#runs[@]}; i++)); do
-        run "$round" "${runs[(i + round) % ${#runs[@]}]}"
-    done
-done
+alternate_rounds "$rounds" "${runs[@]}"
 
 echo "photo: $(identify -format '%w x %h, %[interlace] interlace' photo.jpg)," \
     "$(stat -c %s photo.jpg) bytes; $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -14,17 +14,9 @@ enter_repository
 build_product
 
 source bench/fetch_photo.sh
+source bench/work_folder.sh
 bench_photos
-work=$(mktemp -d /dev/shm/orvanel-logon-bench.XXXXXX)
-cp "$PRODUCT_DIR/bench/logon_screen_bench.exe" "$work/"
-cp "$BENCH_CACHE/photo-2x.jpg" "$work/photo.jpg"
-
-unset DISPLAY
-use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}"
-prepare_prefix
-start_wineserver
-trap 'stop_wineserver; rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder logon-bench "$PRODUCT_DIR/bench/logon_screen_bench.exe"
 echo "photo: $(stat -c %s photo.jpg) bytes; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for depth in 32 16; do
     wine logon_screen_bench.exe photo.jpg 1920 1080 "$depth" "$rounds" </dev/null

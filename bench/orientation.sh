@@ -16,18 +16,10 @@ build_product
 
 source bench/fetch_photo.sh
 source bench/measure.sh
+source bench/work_folder.sh
 bench_photos
-work=$(mktemp -d /dev/shm/orvanel-orientation.XXXXXX)
-cp "$PRODUCT_DIR/bench/convert_at_depth.exe" "$JPEG_PREFIX/bin/jpegtran.exe" "$work/"
-cp "$BENCH_CACHE/photo-2x.jpg" "$work/photo.jpg"
-
-unset DISPLAY
-use_wine_prefix "${WINEPREFIX:-$ORVANEL_ROOT/build/wine-bench$BUILD_SUFFIX}"
-prepare_prefix
-start_wineserver
-trap 'stop_wineserver; rm -rf "$work"' EXIT
-cd "$work"
-wine jpegtran.exe -optimize -outfile sequential.jpg photo.jpg </dev/null
+enter_work_folder orientation "$PRODUCT_DIR/bench/convert_at_depth.exe" "$JPEG_PREFIX/bin/jpegtran.exe"
+sequential_photo
 # The Exif segment right after the start-of-image marker: "Exif", a little-endian TIFF header
 # and one directory entry, Orientation (0x0112), SHORT, 6.
 tag() {
@@ -49,11 +41,7 @@ run() {
     measure "$1" "$2" convert_at_depth.exe "${2%_*}.jpg" "$2.bmp" "${2##*_}"
 }
 run 0 photo_32 # warm-up: page cache, prefix
-for ((round = 1; round <= rounds; round++)); do
-    for ((i = 0; i < ${#runs[@]}; i++)); do
-        run "$round" "${runs[(i + round) % ${#runs[@]}]}"
-    done
-done
+alternate_rounds "$rounds" "${runs[@]}"
 echo "photo: $(identify -format '%w x %h' photo.jpg), $(stat -c %s photo.jpg) bytes;" \
     "$rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "the tagged bitmap is $(identify -format '%w x %h' photo-6_32.bmp)"
