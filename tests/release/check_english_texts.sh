@@ -15,6 +15,7 @@ fail() {
     echo "check_english_texts: $*" >&2
     failed=1
 }
+. "$(dirname "$0")/chm_structure.sh"
 
 [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$readme has no UTF-8 byte order mark"
 if tail -c +4 "$readme" | LC_ALL=C grep -aq "$(printf '[^\r]$')" ||
@@ -25,26 +26,9 @@ tail -c +4 "$readme" | tr -d '\r' | cmp -s - "$source_text" || fail "$readme is 
 iconv -f UTF-8 -t UTF-8 "$source_text" >/dev/null 2>&1 || fail "$source_text is not UTF-8"
 grep -q '^  Orvanel Version [0-9]' "$source_text" || fail "no version line"
 
-listing=$(chmls -n list "$chm" 2>/dev/null)
-for topic in "$sources"/*.htm "$sources"/Orvanel.hhc; do
-    name=/$(basename "$topic")
-    echo "$listing" | grep -qxF "$name" || fail "$name is missing from $chm"
-done
-LC_ALL=C chmls printsystem "$chm" 2>/dev/null | LC_ALL=C grep -aq 'Default topic from \[options\] *:index.htm' ||
-    fail "the default topic is not index.htm"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cp "$chm" "$scratch/help.chm"
-chmls extractalias "$scratch/help.chm" >/dev/null 2>&1 || fail "no context map"
-expected="helpid6=/file_menu.htm
-helpid7=/option_menu.htm
-helpid8=/help_menu.htm"
-actual=$(tr -d '\r' <"$scratch/help.ali" 2>/dev/null || true)
-[ "$actual" = "$expected" ] || fail "context map is
-$actual
-instead of
-$expected"
-chmls extractall "$chm" "$scratch/topics" >/dev/null 2>&1 || fail "the topics cannot be extracted"
+check_chm_structure "$chm" "$sources" "$scratch"
 cat "$scratch"/topics/*.htm | sed -e 's/<[^>]*>//g' -e 's/&lt;/</g' -e 's/&gt;/>/g' >"$scratch/topics.txt"
 
 for place in 'HKEY_USERS\.DEFAULT\Control Panel\Desktop' OEMBackground backgroundDefault.jpg \
