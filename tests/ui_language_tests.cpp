@@ -197,23 +197,37 @@ protected:
 };
 using UiTexts = UiLanguage_;
 
-// The controls of the main window: class, text, and the hint the status bar shows over it.
+// Room the control's own drawing takes beside its text, in pixels at 96 dpi.
+enum class Room { Label, CheckOrRadio, GroupCaption, WrappedButton };
+int FrameOf(Room room) {
+    switch (room) {
+    case Room::Label: return 0;
+    case Room::CheckOrRadio: return ::GetSystemMetrics(SM_CXMENUCHECK) + 6;
+    case Room::GroupCaption: return 2 * 8;
+    case Room::WrappedButton: return 2 * 4;
+    }
+    return 0;
+}
+
+// The controls of the main window: class, text, the hint the status bar shows over it, and the
+// room its drawing takes beside the text.
 struct ControlText {
     const char* className;
     TextId text;
     TextId hint;
+    Room room;
 };
 constexpr ControlText kControls[] = {
-    {"Button", TextId::DisplayMethodCaption, TextId::DisplayMethodHint},
-    {"Button", TextId::CentreItem, TextId::DisplayMethodHint},
-    {"Button", TextId::TileItem, TextId::DisplayMethodHint},
-    {"Button", TextId::PositionCaption, TextId::PositionHint},
-    {"Button", TextId::PositionCheck, TextId::PositionCheckHint},
-    {"Static", TextId::LeftLabel, TextId::LeftLabelHint},
-    {"Static", TextId::TopLabel, TextId::TopLabelHint},
-    {"Button", TextId::WindowPositionButton, TextId::WindowPositionHint},
-    {"Button", TextId::StretchCheck, TextId::StretchHint},
-    {"Static", TextId::DropLabel, TextId::WindowHint},
+    {"Button", TextId::DisplayMethodCaption, TextId::DisplayMethodHint, Room::GroupCaption},
+    {"Button", TextId::CentreItem, TextId::DisplayMethodHint, Room::CheckOrRadio},
+    {"Button", TextId::TileItem, TextId::DisplayMethodHint, Room::CheckOrRadio},
+    {"Button", TextId::PositionCaption, TextId::PositionHint, Room::GroupCaption},
+    {"Button", TextId::PositionCheck, TextId::PositionCheckHint, Room::CheckOrRadio},
+    {"Static", TextId::LeftLabel, TextId::LeftLabelHint, Room::Label},
+    {"Static", TextId::TopLabel, TextId::TopLabelHint, Room::Label},
+    {"Button", TextId::WindowPositionButton, TextId::WindowPositionHint, Room::WrappedButton},
+    {"Button", TextId::StretchCheck, TextId::StretchHint, Room::CheckOrRadio},
+    {"Static", TextId::DropLabel, TextId::WindowHint, Room::Label},
 };
 
 // The menu bar, menu by menu: caption, shortcut text and hint of each item (no hint: none).
@@ -470,36 +484,6 @@ SIZE ClientSize(HWND window) {
     return SIZE{client.right, client.bottom};
 }
 
-// Room the control's own drawing takes beside its text, in pixels at 96 dpi.
-enum class Room { Label, CheckOrRadio, GroupCaption, WrappedButton };
-int FrameOf(Room room) {
-    switch (room) {
-    case Room::Label: return 0;
-    case Room::CheckOrRadio: return ::GetSystemMetrics(SM_CXMENUCHECK) + 6;
-    case Room::GroupCaption: return 2 * 8;
-    case Room::WrappedButton: return 2 * 4;
-    }
-    return 0;
-}
-
-struct ControlRoom {
-    const char* className;
-    TextId text;
-    Room room;
-};
-constexpr ControlRoom kRooms[] = {
-    {"Button", TextId::DisplayMethodCaption, Room::GroupCaption},
-    {"Button", TextId::CentreItem, Room::CheckOrRadio},
-    {"Button", TextId::TileItem, Room::CheckOrRadio},
-    {"Button", TextId::PositionCaption, Room::GroupCaption},
-    {"Button", TextId::PositionCheck, Room::CheckOrRadio},
-    {"Static", TextId::LeftLabel, Room::Label},
-    {"Static", TextId::TopLabel, Room::Label},
-    {"Button", TextId::WindowPositionButton, Room::WrappedButton},
-    {"Button", TextId::StretchCheck, Room::CheckOrRadio},
-    {"Static", TextId::DropLabel, Room::Label},
-};
-
 constexpr TextId kHints[] = {
     TextId::OpenHint,          TextId::SameWallpaperHint, TextId::NoWallpaperHint,
     TextId::ExitHint,          TextId::StatusBarItemHint, TextId::LinkHint,
@@ -517,7 +501,7 @@ TEST_F(UiTexts, NoEnglishTextIsCutOffAtTheDesignedSizes) {
     ASSERT_NE(ThisRun(), nullptr);
     if (ThisRun()->language != UiLanguage::English) GTEST_SKIP() << "the English run measures";
     HWND form = CreateMainWindow();
-    for (const ControlRoom& control : kRooms) {
+    for (const ControlText& control : kControls) {
         HWND window = DescendantWithText(form, control.className, Expected(control.text));
         ASSERT_NE(window, nullptr) << Expected(control.text);
         const SIZE client = ClientSize(window);
