@@ -1,12 +1,13 @@
 // The file errors' kinds and texts.
 #include "platform/file_errors.h"
 
+#include "platform/ansi_path.h"
 #include "platform/file_texts.h"
 
 namespace orvanel {
 
 Error FileOpenError(const std::string& path, unsigned long code, const void* raisedAt) {
-    return Error(ErrorKind::FileOpenError, CannotOpenText(path, code), raisedAt);
+    return FileOpenError(ToWide(path), code, raisedAt);
 }
 
 Error FileOpenError(const std::wstring& path, unsigned long code, const void* raisedAt) {
@@ -14,7 +15,7 @@ Error FileOpenError(const std::wstring& path, unsigned long code, const void* ra
 }
 
 Error FileCreateError(const std::string& path, unsigned long code, const void* raisedAt) {
-    return Error(ErrorKind::FileCreateError, CannotCreateText(path, code), raisedAt);
+    return FileCreateError(ToWide(path), code, raisedAt);
 }
 
 Error FileCreateError(const std::wstring& path, unsigned long code, const void* raisedAt) {
@@ -22,7 +23,7 @@ Error FileCreateError(const std::wstring& path, unsigned long code, const void* 
 }
 
 Error FileDeleteError(const std::string& path, unsigned long code, const void* raisedAt) {
-    return Error(ErrorKind::FileDeleteError, CannotDeleteText(path, code), raisedAt);
+    return FileDeleteError(ToWide(path), code, raisedAt);
 }
 
 Error FileDeleteError(const std::wstring& path, unsigned long code, const void* raisedAt) {

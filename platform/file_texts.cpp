@@ -15,24 +15,12 @@ std::string ProblemText(TextId text, const std::string& fullPath, unsigned long 
 }
 } // namespace
 
-std::string CannotOpenText(const std::string& path, unsigned long code) {
-    return ProblemText(TextId::CannotOpenFile, TextOfAnsi(FullPath(path)), code);
-}
-
 std::string CannotOpenText(const std::wstring& path, unsigned long code) {
     return ProblemText(TextId::CannotOpenFile, TextOfWide(FullPath(path)), code);
 }
 
-std::string CannotCreateText(const std::string& path, unsigned long code) {
-    return ProblemText(TextId::CannotCreateFile, TextOfAnsi(FullPath(path)), code);
-}
-
 std::string CannotCreateText(const std::wstring& path, unsigned long code) {
     return ProblemText(TextId::CannotCreateFile, TextOfWide(FullPath(path)), code);
-}
-
-std::string CannotDeleteText(const std::string& path, unsigned long code) {
-    return ProblemText(TextId::CannotDeleteFile, TextOfAnsi(FullPath(path)), code);
 }
 
 std::string CannotDeleteText(const std::wstring& path, unsigned long code) {

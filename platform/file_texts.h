@@ -6,16 +6,13 @@
 namespace orvanel {
 
 // The file-open text: "ファイル "<full path>". <the system's reason for code> は開けません" in
-// Japanese; every text in the user's language (platform/ui_texts.h).
-std::string CannotOpenText(const std::string& path, unsigned long code);
-// The same for a path in UTF-16, shown in the texts' code page (platform/text_code_page.h; the
-// characters it lacks as the system replaces them).
+// Japanese; every text in the user's language (platform/ui_texts.h). The path is shown in the
+// texts' code page (platform/text_code_page.h; the characters it lacks as the system replaces
+// them).
 std::string CannotOpenText(const std::wstring& path, unsigned long code);
 // "ファイル "<full path>". <the system's reason for code> を作成できません"
-std::string CannotCreateText(const std::string& path, unsigned long code);
 std::string CannotCreateText(const std::wstring& path, unsigned long code);
 // "ファイル "<full path>". <the system's reason for code> は削除できません"
-std::string CannotDeleteText(const std::string& path, unsigned long code);
 std::string CannotDeleteText(const std::wstring& path, unsigned long code);
 // "フォルダー "<full path>". <the system's reason for code> は削除できません"
 std::string CannotRemoveFolderText(const std::string& folder, unsigned long code);

@@ -393,7 +393,7 @@ TEST_F(Commands, ADroppedShareDeviceOrPipeIsRefusedWithTheOpenTextAndNothingIsWr
         DialogAnswerer box("Orvanel");
         ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({c.path})), 0);
         ASSERT_TRUE(box.WaitAnswered());
-        EXPECT_EQ(box.Text(), CannotOpenText(c.path, c.reason) + ".");
+        EXPECT_EQ(box.Text(), CannotOpenText(ToWide(c.path), c.reason) + ".");
         EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
     }
 }

@@ -4,6 +4,7 @@
 #include "logon_screen/logon_screen_kind.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
+#include "platform/ansi_path.h"
 #include "platform/file_texts.h"
 #include "platform/windows_version.h"
 #include "support/bmp_making.h"
@@ -274,7 +275,8 @@ TEST_F(LogonScreen, DeviceAndPipePathsAreRefusedBeforeAnyValueIsWritten) {
         const MachineState before = CurrentState();
         const auto [text, exitCode] = RunFailing(path);
         EXPECT_EQ(exitCode, 1u);
-        EXPECT_EQ(text.substr(text.find('\n') + 1), CannotOpenText(path, ERROR_INVALID_NAME) + ".");
+        EXPECT_EQ(text.substr(text.find('\n') + 1),
+                  CannotOpenText(ToWide(path), ERROR_INVALID_NAME) + ".");
         EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), "C:\\before.bmp");
         EXPECT_TRUE(CurrentState() == before);
         EXPECT_FALSE(Exists(OwnFolder()));
