@@ -1,11 +1,14 @@
 // The main window's commands, driven as the system drives them: menu commands, menus opening,
 // shortcut keys, dropped files, help and the home page; the registry checked after each.
 #include "forms/application.h"
+#include "logon_screen/logon_screen_kind.h"
 #include "platform/ansi_path.h"
 #include "platform/file_texts.h"
 #include "platform/handles.h"
+#include "platform/system_folders.h"
 #include "platform/system_function.h"
 #include "platform/system_text.h"
+#include "platform/windows_version.h"
 #include "shell/shell_verb.h"
 #include "support/dialog_answerer.h"
 #include "support/import_hook.h"
@@ -396,6 +399,29 @@ TEST_F(Commands, ADroppedShareDeviceOrPipeIsRefusedWithTheOpenTextAndNothingIsWr
         EXPECT_EQ(box.Text(), CannotOpenText(ToWide(c.path), c.reason) + ".");
         EXPECT_EQ(Logon("Wallpaper"), "C:\\before.bmp");
     }
+}
+
+// An apply in the window that fails after the classic values are written (the newer logon
+// screen's step: a file where Orvanel's folder belongs) shows the error and puts them back.
+TEST_F(Commands, AnApplyThatFailsAfterTheClassicValuesShowsTheErrorAndPutsThemBack) {
+    if (LogonScreenKindFor(RunningWindowsVersion()) == LogonScreenKind::ClassicOnly)
+        GTEST_SKIP() << "no logon screen step on this Windows";
+    const std::string ownFolder = CommonAppDataFolder() + "\\Orvanel";
+    ASSERT_EQ(::GetFileAttributesA(ownFolder.c_str()), INVALID_FILE_ATTRIBUTES);
+    ScratchFolder folder;
+    const std::string photo = folder.File("photo.jpg");
+    std::filesystem::copy_file(TestImage("testorig.jpg"), photo);
+    WriteBytes(ownFolder, {'x'});
+    SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
+    const auto before = AllValues(HKEY_USERS, kLogonDesktopKey);
+    DialogAnswerer box("Orvanel");
+    ::SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({photo})), 0);
+    const bool answered = box.WaitAnswered();
+    ::DeleteFileA(ownFolder.c_str());
+    ASSERT_TRUE(answered);
+    EXPECT_NE(box.Text().find("フォルダー \"" + ownFolder + "\" は"), std::string::npos)
+        << box.Text();
+    EXPECT_EQ(AllValues(HKEY_USERS, kLogonDesktopKey), before);
 }
 
 TEST_F(Commands, DroppingThreeFilesAppliesTheFirstOnly) {
