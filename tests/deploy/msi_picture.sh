@@ -51,8 +51,8 @@ for bad in 'PICTURE=C:\pictures\broken.jpg LAYOUT=centre' 'PICTURE=C:\pictures\l
     [ "$status" = $((1603 % 256)) ] || fail "$bad: exit status $status"
     state >"$WINEPREFIX/after.state"
     diff -u "$WINEPREFIX/before.state" "$WINEPREFIX/after.state" >&2 || fail "$bad applied something"
-    # Wine rolls nothing back: the files it installed go by an uninstall, which removes nothing
-    # of the picture's, since none was applied. The administrator's values are put back after it.
+    # An uninstall takes whatever of the failed install is left (it removes nothing of the
+    # picture's, since none was applied). The administrator's values are put back after it.
     msiexec /x "$package" /qn >/dev/null
     wine reg add "$logon_key" /v Wallpaper /d 'C:\windows\corp-logon.bmp' /f </dev/null >/dev/null 2>&1
 done
