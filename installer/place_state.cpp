@@ -129,7 +129,20 @@ PlaceState StateOf(const Place& place) {
     return state;
 }
 
-PlaceState DigestOf(PlaceState state) {
+PlaceState MarkOf(const Place& place) {
+    if (place.kind == PlaceKind::File) {
+        WIN32_FILE_ATTRIBUTE_DATA file;
+        if (!::GetFileAttributesExW(place.path.c_str(), GetFileExInfoStandard, &file) ||
+            (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return PlaceState{};
+        }
+        const std::uint32_t parts[] = {file.nFileSizeHigh, file.nFileSizeLow,
+                                       file.ftLastWriteTime.dwHighDateTime,
+                                       file.ftLastWriteTime.dwLowDateTime};
+        const auto* bytes = reinterpret_cast<const unsigned char*>(parts);
+        return PlaceState{true, 0, std::vector<unsigned char>(bytes, bytes + sizeof parts)};
+    }
+    PlaceState state = StateOf(place);
     const std::uint64_t digest = PictureDigest(state.data.data(), state.data.size());
     state.data.resize(sizeof digest);
     std::memcpy(state.data.data(), &digest, sizeof digest);

@@ -22,9 +22,11 @@ struct PlaceState {
 // The place's state now. Raises orvanel::Error when it cannot be read (a file that is no plain
 // file is refused).
 [[nodiscard]] PlaceState StateOf(const Place& place);
-// The state with its data replaced by an 8-byte digest of it: what is kept of the state an action
-// left, to know whether someone changed the place since.
-[[nodiscard]] PlaceState DigestOf(PlaceState state);
+// What is kept of the state an action left, to know whether someone changed the place since:
+// for a file its size and the time it was last written (every replacement is a new file), read
+// without its bytes; for any other place its state with the data replaced by an 8-byte digest.
+// Raises as StateOf.
+[[nodiscard]] PlaceState MarkOf(const Place& place);
 
 // Gives the place the state: a folder or key made (Orvanel's own with the own places' security)
 // or removed when empty, a value written or deleted, a file replaced whole or deleted, the verb

@@ -1,5 +1,5 @@
 // The saved machine: files in Orvanel's rollback folder, "before" with every place's state (a
-// file's bytes in a copy of their own), "after" with digests of what the action left, each written
+// file's bytes in a copy of their own), "after" with marks of what the action left, each written
 // whole by this code and read back with every length checked against what is left of the file.
 #include "installer/saved_machine.h"
 
@@ -233,7 +233,7 @@ void ChangeWithMachineSaved(const std::function<void()>& check,
     change();
     SavedStates after;
     for (const Place& place : MachinePlaces())
-        after[place] = DigestOf(StateOf(place));
+        after[place] = MarkOf(place);
     Write(AfterPath(), after);
 }
 
@@ -263,9 +263,9 @@ void PutSavedMachineBack(const std::function<void(const std::string&)>& report) 
             // What someone changed since the action ended is theirs.
             if (after) {
                 const auto found = after->find(place);
-                const PlaceState left =
-                    found == after->end() ? DigestOf(PlaceState{}) : found->second;
-                if (!(DigestOf(now) == left)) return;
+                const PlaceState left = found == after->end() ? PlaceState{} : found->second;
+                const PlaceState mark = MarkOf(place);
+                if (!(mark == left) && (mark.exists || left.exists)) return;
             }
             PutState(place, saved);
         } catch (const std::exception& error) {

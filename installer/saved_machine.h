@@ -10,8 +10,8 @@ namespace orvanel {
 
 // Under the logon state's lock: drops what an earlier action left saved, runs check (which must
 // change nothing), saves the state of every place (machine_places.h), runs change, then keeps a
-// digest of what each place holds after it. Raises what check or change raise, or the error of a
-// place that cannot be read or saved; with nothing saved when check fails.
+// mark of what each place holds after it (MarkOf, place_state.h). Raises what check or change
+// raise, or the error of a place that cannot be read or saved; with nothing saved when check fails.
 void ChangeWithMachineSaved(const std::function<void()>& check,
                             const std::function<void()>& change);
 
