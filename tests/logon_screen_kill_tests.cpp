@@ -1,8 +1,10 @@
-// Orvanel.exe ended at the changes of each place it writes, during an apply and during a removal,
-// on the logon screens of Windows 7 and 10, and the runs after it: with an administrator's own
-// logon values and pictures of every kind in place, the removal that follows gives back exactly
-// what the administrator had, and nothing of Orvanel's stays.
+// Orvanel.exe ended at the changes of each folder it writes and before each change of the
+// registry, during an apply and during a removal, on the logon screens of Windows 7 and 10, and
+// the runs after it: with an administrator's own logon values and pictures of every kind in
+// place, the removal that follows gives back exactly what the administrator had, and nothing of
+// Orvanel's stays.
 #include "logon_screen_fixture.h"
+#include "support/call_stop.h"
 #include "support/change_watch.h"
 #include "support/dialog_answerer.h"
 #include "support/live_program.h"
@@ -24,8 +26,10 @@ using namespace orvanel::test;
 
 namespace {
 
-// The places whose changes time the kills.
-enum class Place { OwnFolder, BackgroundsFolder, ExecutableFolder, MachineKeys };
+// The places whose changes time the kills: the folders' by a watch from the test, which sees
+// each change a moment after it is made, the registry's (the records, the journal and the
+// settings) by each change the program begins, as it begins it.
+enum class Place { OwnFolder, BackgroundsFolder, ExecutableFolder, Registry };
 // The run that is ended part-way: an apply on the administrator's state, an apply over an earlier
 // complete one, or a removal of a complete apply.
 enum class KilledRun { FirstApply, LaterApply, Removal };
@@ -41,7 +45,7 @@ const char* NameOf(Place place) {
     case Place::OwnFolder: return "OwnFolder";
     case Place::BackgroundsFolder: return "BackgroundsFolder";
     case Place::ExecutableFolder: return "ExecutableFolder";
-    case Place::MachineKeys: return "MachineKeys";
+    case Place::Registry: return "Registry";
     }
     return "";
 }
@@ -59,6 +63,10 @@ const char* NameOf(KilledRun run) {
 void PrintTo(const KillCase& c, std::ostream* out) {
     *out << c.windows << ", " << NameOf(c.place) << ", " << NameOf(c.run);
 }
+
+// The calls every change of the registry begins with.
+const std::vector<const char*> kRegistryChanges = {"NtSetValueKey", "NtDeleteValueKey",
+                                                   "NtCreateKey", "NtDeleteKey"};
 
 // Orvanel's own key, where its records and journals are.
 constexpr char kOwnKey[] = "SOFTWARE\\Orvanel";
@@ -276,28 +284,44 @@ protected:
     bool KilledRunEndedAfter(int changes) {
         const KillCase& c = GetParam();
         if (c.run != KilledRun::FirstApply) RunCopy(first);
-        const std::unique_ptr<ChangeWatch> watch = WatchOf(c.place);
-        LiveProgram run("\"" + program.Exe() + "\" \"" +
-                        (c.run == KilledRun::Removal ? std::string("/N") : second) + "\"");
-        DialogAnswerer answerer("アプリケーション エラー", IDOK, run.ProcessId());
-        if (EndAfterChanges(run.Process(), *watch, changes)) return true;
-        ::WaitForSingleObject(run.Process(), 60000);
+        const std::string command = "\"" + program.Exe() + "\" \"" +
+                                    (c.run == KilledRun::Removal ? std::string("/N") : second) +
+                                    "\"";
+        std::unique_ptr<DialogAnswerer> answerer;
         DWORD exitCode = 0;
-        ::GetExitCodeProcess(run.Process(), &exitCode);
+        if (c.place == Place::Registry) {
+            if (EndBeforeCall(
+                    command, kRegistryChanges, changes,
+                    [&](DWORD processId) {
+                        answerer = std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK,
+                                                                    processId);
+                    },
+                    exitCode)) {
+                return true;
+            }
+        } else {
+            const std::unique_ptr<FolderChanges> watch = WatchOf(c.place);
+            LiveProgram run(command);
+            answerer =
+                std::make_unique<DialogAnswerer>("アプリケーション エラー", IDOK, run.ProcessId());
+            if (EndAfterChanges(run.Process(), *watch, changes)) return true;
+            ::WaitForSingleObject(run.Process(), 60000);
+            ::GetExitCodeProcess(run.Process(), &exitCode);
+        }
         if (exitCode != 0)
             ADD_FAILURE() << "the run to be ended failed on its own: " << exitCode << " "
-                          << (answerer.WaitAnswered(0) ? answerer.Text() : "");
+                          << (answerer->WaitAnswered(0) ? answerer->Text() : "");
         return false;
     }
 
-    std::unique_ptr<ChangeWatch> WatchOf(Place place) const {
+    std::unique_ptr<FolderChanges> WatchOf(Place place) const {
         switch (place) {
         case Place::OwnFolder:
             // The folder may not be there yet: its parent, and of that the folder alone.
             return std::make_unique<FolderChanges>(CommonAppDataFolder(), true, "Orvanel");
         case Place::BackgroundsFolder: return std::make_unique<FolderChanges>(OemFolder());
         case Place::ExecutableFolder: return std::make_unique<FolderChanges>(program.Folder());
-        case Place::MachineKeys: return std::make_unique<KeyChanges>("SOFTWARE");
+        case Place::Registry: break;
         }
         throw std::logic_error("no such place");
     }
@@ -355,13 +379,15 @@ std::vector<KillCase> AllCases() {
     std::vector<KillCase> cases;
     for (const char* windows : {"win7", "win10"}) {
         for (const Place place : {Place::OwnFolder, Place::BackgroundsFolder,
-                                  Place::ExecutableFolder, Place::MachineKeys}) {
+                                  Place::ExecutableFolder, Place::Registry}) {
             // Orvanel writes the backgrounds folder on Windows 7 alone.
             if (place == Place::BackgroundsFolder && std::string(windows) != "win7") continue;
             for (const KilledRun run :
                  {KilledRun::FirstApply, KilledRun::LaterApply, KilledRun::Removal}) {
-                // A removal writes nothing beside the program.
+                // A removal writes nothing beside the program. An apply over an earlier one
+                // changes the registry as the first one does, all but the record's entries.
                 if (place == Place::ExecutableFolder && run == KilledRun::Removal) continue;
+                if (place == Place::Registry && run == KilledRun::LaterApply) continue;
                 cases.push_back(KillCase{windows, place, run});
             }
         }

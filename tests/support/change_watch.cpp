@@ -1,5 +1,4 @@
-// Folder watches with ReadDirectoryChangesW, key watches with RegNotifyChangeKeyValue, and the
-// end of a process after a number of changes.
+// Folder watches with ReadDirectoryChangesW, and the end of a process after a number of changes.
 #include "support/change_watch.h"
 
 #include <cwctype>
@@ -70,33 +69,7 @@ void FolderChanges::Watch() {
     }
 }
 
-KeyChanges::KeyChanges(const std::string& machineKey)
-    : done_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, machineKey.c_str(), 0, KEY_NOTIFY | KEY_WOW64_64KEY,
-                        &key) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot watch " + machineKey);
-    }
-    key_.Reset(key);
-    if (!done_) throw std::runtime_error("cannot watch " + machineKey);
-    Watch();
-}
-
-int KeyChanges::TakeAndWatchAgain() {
-    Watch();
-    return 1;
-}
-
-void KeyChanges::Watch() {
-    ::ResetEvent(done_.Get());
-    if (::RegNotifyChangeKeyValue(key_.Get(), TRUE,
-                                  REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, done_.Get(),
-                                  TRUE) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot watch the key");
-    }
-}
-
-bool EndAfterChanges(HANDLE process, ChangeWatch& watch, int changes) {
+bool EndAfterChanges(HANDLE process, FolderChanges& watch, int changes) {
     for (int seen = 0; seen < changes;) {
         const HANDLE waited[] = {watch.Seen(), process};
         if (::WaitForMultipleObjects(2, waited, FALSE, 20000) != WAIT_OBJECT_0) return false;

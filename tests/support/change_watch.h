@@ -1,5 +1,5 @@
-// Watching a folder or a registry key for changes from a test, and ending a program the moment
-// it has made the given number of them: the kills of the tests that end Orvanel.exe part-way.
+// Watching a folder for changes from a test, and ending a program the moment it has made the
+// given number of them: the kills of the tests that end Orvanel.exe part-way.
 #pragma once
 
 #include "platform/handles.h"
@@ -10,30 +10,22 @@
 
 namespace orvanel::test {
 
-// The changes in one place, counted from the moment the watch is made.
-class ChangeWatch {
-public:
-    virtual ~ChangeWatch() = default;
-    // Set once changes were seen.
-    virtual HANDLE Seen() const = 0;
-    // How many changes were seen (at least 1 once Seen() is set, unless a folder watch's filter
-    // took none of them), and watches again.
-    virtual int TakeAndWatchAgain() = 0;
-};
-
-// A folder's changes: file names, sizes, last writes and attributes, in the folder alone or in
-// its subtree too. With a name prefix, only changes of the names (relative to the folder) that
-// begin with it count, whatever their case.
-class FolderChanges final : public ChangeWatch {
+// A folder's changes, counted from the moment the watch is made: file names, sizes, last writes
+// and attributes, in the folder alone or in its subtree too. With a name prefix, only changes of
+// the names (relative to the folder) that begin with it count, whatever their case.
+class FolderChanges {
 public:
     explicit FolderChanges(const std::string& folder, bool subtree = false,
                            std::string namePrefix = std::string());
-    ~FolderChanges() override;
+    ~FolderChanges();
     FolderChanges(const FolderChanges&) = delete;
     FolderChanges& operator=(const FolderChanges&) = delete;
 
-    HANDLE Seen() const override { return done_.Get(); }
-    int TakeAndWatchAgain() override;
+    // Set once changes were seen.
+    HANDLE Seen() const { return done_.Get(); }
+    // How many changes were seen (at least 1 once Seen() is set, unless the name prefix took none
+    // of them), and watches again.
+    int TakeAndWatchAgain();
 
 private:
     void Watch();
@@ -46,29 +38,11 @@ private:
     DWORD buffer_[16384];
 };
 
-// A machine key's changes (values set or deleted, subkeys made or deleted) in its whole subtree,
-// in the 64-bit view. A registry watch says only that something changed: each time counts 1.
-class KeyChanges final : public ChangeWatch {
-public:
-    explicit KeyChanges(const std::string& machineKey);
-    KeyChanges(const KeyChanges&) = delete;
-    KeyChanges& operator=(const KeyChanges&) = delete;
-
-    HANDLE Seen() const override { return done_.Get(); }
-    int TakeAndWatchAgain() override;
-
-private:
-    void Watch();
-
-    RegCloseKeyOnExit key_;
-    CloseHandleOnExit done_;
-};
-
-// The exit code of a process ended by EndAfterChanges, unlike any the program gives.
+// The exit code of a process a test ends part-way, unlike any the program gives.
 constexpr UINT kEndedByTheTest = 77;
 
 // Ends process with kEndedByTheTest the moment watch has seen changes changes; whether it ended
 // it so (false: the process ended first). Waits at most 20 seconds for each change.
-bool EndAfterChanges(HANDLE process, ChangeWatch& watch, int changes);
+bool EndAfterChanges(HANDLE process, FolderChanges& watch, int changes);
 
 } // namespace orvanel::test
