@@ -5,6 +5,7 @@
 // Usage: logon_screen_bench PHOTO WIDTH HEIGHT DEPTH ROUNDS
 #include "logon_screen/logon_screen_picture.h"
 #include "logon_screen/rows_on_a_thread.h"
+#include "logon_screen/side_by_side.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/laid_out_canvas.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
@@ -73,8 +74,9 @@ int main(int argc, char** argv) {
                 ConvertJpegToBitmapFile(photo, "bench-shared.bmp", depth, sharing);
                 canvasRows.Finish();
                 taken = canvas.Take();
-                searchTime =
-                    SecondsOf([&] { chosen = EncodeOemBackground(taken, kOemBackgroundLimit); });
+                searchTime = SecondsOf([&] {
+                    chosen = EncodeOemBackground(taken, kOemBackgroundLimit, RunSideBySide);
+                });
             });
             // The earlier rule alone on the same canvas, for the comparison.
             shrinking.push_back(

@@ -6,6 +6,7 @@
 #include "logon_screen/logon_screen_places.h"
 #include "logon_screen/logon_screen_record.h"
 #include "logon_screen/logon_screen_removal.h"
+#include "logon_screen/side_by_side.h"
 #include "picture/jpeg_encoder.h"
 #include "picture/picture_kind.h"
 #include "platform/errors.h"
@@ -194,7 +195,8 @@ std::vector<unsigned char> LogonScreenUpdate::EncodedCanvas(const RgbImage& canv
     case LogonScreenKind::PersonalizationCsp:
         return EncodeJpeg(canvas, kLockScreenQuality, kLockScreenSampling);
     }
-    std::optional<EncodedPicture> encoded = EncodeOemBackground(canvas, kOemBackgroundLimit);
+    std::optional<EncodedPicture> encoded =
+        EncodeOemBackground(canvas, kOemBackgroundLimit, RunSideBySide);
     if (!encoded) {
         throw Error(ErrorKind::LogonPictureSizeError,
                     Text(TextId::LogonPictureTooLarge, {std::to_string(kOemBackgroundLimit)}));

@@ -281,26 +281,51 @@ double ShownPsnr(const EncodedPicture& encoded, const RgbImage& canvas) {
     return Psnr(shown, canvas);
 }
 
-std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::size_t limit) {
-    std::optional<EncodedPicture> best;
-    double bestPsnr = 0;
-    const auto consider = [&](std::optional<EncodedPicture> candidate) {
-        if (!candidate) return;
-        const double psnr = ShownPsnr(*candidate, canvas);
-        if (best && psnr <= bestPsnr) return;
-        best = std::move(candidate);
-        bestPsnr = psnr;
-    };
+void RunInTurn(const std::function<void()>& first, const std::function<void()>& second) {
+    first();
+    second();
+}
+
+namespace {
+
+// A candidate picture and how near the canvas LogonUI shows it.
+struct MeasuredPicture {
+    std::optional<EncodedPicture> encoded;
+    double psnr = 0;
+};
+
+MeasuredPicture Measured(std::optional<EncodedPicture> encoded, const RgbImage& canvas) {
+    const double psnr = encoded ? ShownPsnr(*encoded, canvas) : 0;
+    return MeasuredPicture{std::move(encoded), psnr};
+}
+
+} // namespace
+
+std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::size_t limit,
+                                                  RunBoth runBoth) {
     std::optional<EncodedPicture> quarter =
         EncodeBelowLimit(canvas, limit, ChromaSampling::Quarter);
-    // Full colour at the same size takes more bytes: its search starts where 4:2:0's ended.
-    consider(EncodeBelowLimit(canvas, limit, ChromaSampling::Full,
-                              quarter ? quarter->quality : kFirstProbe));
     // At quality 70 or better at its own size, the shrinking rule keeps the same picture.
     const bool keepsSize = quarter && quarter->quality >= kOemBackgroundLeastQuality;
-    consider(std::move(quarter));
-    if (!keepsSize) consider(EncodeSmallerCanvas(canvas, limit));
-    return best;
+    const int fullFirstProbe = quarter ? quarter->quality : kFirstProbe;
+    MeasuredPicture candidates[3];
+    runBoth(
+        [&] {
+            // Full colour at the same size takes more bytes: its search starts where 4:2:0's
+            // ended.
+            candidates[0] = Measured(
+                EncodeBelowLimit(canvas, limit, ChromaSampling::Full, fullFirstProbe), canvas);
+        },
+        [&] {
+            candidates[1] = Measured(std::move(quarter), canvas);
+            if (!keepsSize) candidates[2] = Measured(EncodeSmallerCanvas(canvas, limit), canvas);
+        });
+    MeasuredPicture* best = nullptr;
+    for (MeasuredPicture& candidate : candidates) {
+        if (candidate.encoded && (!best || candidate.psnr > best->psnr)) best = &candidate;
+    }
+    if (!best) return std::nullopt;
+    return std::move(best->encoded);
 }
 
 } // namespace orvanel

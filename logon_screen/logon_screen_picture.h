@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,10 +81,16 @@ std::optional<EncodedPicture> EncodeShrunkToKeepQuality(const RgbImage& canvas, 
 // back to its size (bilinear, pixel centres on pixel centres). Its PSNR against the canvas in dB.
 double ShownPsnr(const EncodedPicture& encoded, const RgbImage& canvas);
 
+// Runs two jobs and returns once both are done, raising what either raised; they may run at once.
+using RunBoth = void (*)(const std::function<void()>& first, const std::function<void()>& second);
+// Runs first, then second.
+void RunInTurn(const std::function<void()>& first, const std::function<void()>& second);
+
 // The canvas for Windows 7 below limit bytes: of the canvas at its own size at 4:4:4 and at
 // 4:2:0, each at the highest quality that fits, and EncodeShrunkToKeepQuality's picture, the
 // one that LogonUI shows nearest the canvas by ShownPsnr (the earlier on ties). None when
-// nothing fits.
-std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::size_t limit);
+// nothing fits. Once 4:2:0's is found, 4:4:4's search and the others go as two jobs of runBoth.
+std::optional<EncodedPicture> EncodeOemBackground(const RgbImage& canvas, std::size_t limit,
+                                                  RunBoth runBoth = RunInTurn);
 
 } // namespace orvanel

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 using namespace orvanel;
@@ -401,8 +402,8 @@ TEST(OemBackgroundPicture, ATiledCheckerKeepsItsSizeAndItsEdges) {
     EXPECT_LT(ShownPsnr(*shrunk, canvas), 28.0);
 }
 
-TEST(OemBackgroundPicture, IsNeverFartherFromTheCanvasThanAnyOfItsCandidates) {
-    // Noise over a gradient, detailed enough that 256,000 bytes hold it only at a low quality.
+// Noise over a gradient, detailed enough that 256,000 bytes hold it only at a low quality.
+RgbImage DetailedGradient() {
     RgbImage canvas = NoisePicture(1920, 1080);
     for (std::uint32_t y = 0; y < canvas.height; ++y) {
         for (std::uint32_t x = 0; x < canvas.width; ++x) {
@@ -412,6 +413,11 @@ TEST(OemBackgroundPicture, IsNeverFartherFromTheCanvasThanAnyOfItsCandidates) {
             pixel[2] = static_cast<unsigned char>(pixel[2] / 4 + 60);
         }
     }
+    return canvas;
+}
+
+TEST(OemBackgroundPicture, IsNeverFartherFromTheCanvasThanAnyOfItsCandidates) {
+    const RgbImage canvas = DetailedGradient();
     const std::optional<EncodedPicture> chosen = EncodeOemBackground(canvas, kOemBackgroundLimit);
     ASSERT_TRUE(chosen);
     EXPECT_LT(chosen->bytes.size(), kOemBackgroundLimit);
@@ -422,6 +428,26 @@ TEST(OemBackgroundPicture, IsNeverFartherFromTheCanvasThanAnyOfItsCandidates) {
           EncodeBelowLimit(canvas, kOemBackgroundLimit, ChromaSampling::Quarter)}) {
         ASSERT_TRUE(candidate);
         EXPECT_GE(psnr, ShownPsnr(*candidate, canvas));
+    }
+}
+
+// Runs the second job before the first, as two threads may.
+void RunSecondFirst(const std::function<void()>& first, const std::function<void()>& second) {
+    second();
+    first();
+}
+
+TEST(OemBackgroundPicture, IsTheSameWhicheverOfItsTwoJobsRunsFirst) {
+    // The 4:4:4 canvas wins the checker, a smaller canvas the gradient, 4:2:0 the small noise.
+    for (const RgbImage& canvas : {TiledChecker(), DetailedGradient(), NoisePicture(320, 180)}) {
+        const std::optional<EncodedPicture> inTurn =
+            EncodeOemBackground(canvas, kOemBackgroundLimit);
+        const std::optional<EncodedPicture> secondFirst =
+            EncodeOemBackground(canvas, kOemBackgroundLimit, RunSecondFirst);
+        ASSERT_TRUE(inTurn);
+        ASSERT_TRUE(secondFirst);
+        EXPECT_EQ(secondFirst->bytes, inTurn->bytes);
+        EXPECT_EQ(secondFirst->sampling, inTurn->sampling);
     }
 }
 
