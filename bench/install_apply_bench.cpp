@@ -6,37 +6,22 @@
 #include "logon_screen/logon_wallpaper.h"
 #include "platform/ansi_path.h"
 #include "platform/module_path.h"
+#include "timing.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 using namespace orvanel;
+using namespace orvanel::bench;
 
 namespace {
 
-double SecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double MedianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void PrintRow(const char* label, std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::printf("%-36s %7.3f %7.3f %7.3f\n", label, values.front(), MedianOf(values),
-                values.back());
+void PrintRow(const char* label, const Spread& spread) {
+    std::printf("%-36s %7.3f %7.3f %7.3f\n", label, spread.min, spread.median, spread.max);
 }
 
 } // namespace
@@ -76,11 +61,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%d rounds\n%-36s %7s %7s %7s s\n", rounds, "", "min", "median", "max");
-    PrintRow("apply alone", alone);
-    PrintRow("apply with the machine saved", saved);
-    PrintRow("commit (the saved state dropped)", commit);
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("%-36s %7.3f %7.3f %7.3f\n", "ratio, round by round", ratios.front(),
-                MedianOf(ratios), ratios.back());
+    PrintRow("apply alone", SpreadOf(alone));
+    PrintRow("apply with the machine saved", SpreadOf(saved));
+    PrintRow("commit (the saved state dropped)", SpreadOf(commit));
+    PrintRow("ratio, round by round", SpreadOf(ratios));
     return 0;
 }

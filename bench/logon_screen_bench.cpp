@@ -8,38 +8,21 @@
 #include "logon_screen/side_by_side.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/laid_out_canvas.h"
+#include "timing.h"
 #include "wallpaper/convert_jpeg_to_bitmap.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 using namespace orvanel;
+using namespace orvanel::bench;
 
 namespace {
-
-double SecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Spread {
-    double min, median, max;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return Spread{values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2,
-                  values.back()};
-}
 
 void PrintRow(const char* label, const Spread& spread) {
     std::printf("%-44s %7.3f %7.3f %7.3f s\n", label, spread.min, spread.median, spread.max);

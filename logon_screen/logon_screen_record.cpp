@@ -51,17 +51,6 @@ std::optional<std::string> TextOf(const RegistryHandle& key, const std::string& 
     return std::string(value.data.begin(), end);
 }
 
-// A REG_DWORD value; none for an absent value or one of another type or size.
-std::optional<DWORD> DwordOf(const RegistryHandle& key, const std::string& name) {
-    RegistryValue value;
-    if (!key.ReadValue(name, value) || value.type != REG_DWORD || value.data.size() != 4) {
-        return std::nullopt;
-    }
-    DWORD number = 0;
-    std::memcpy(&number, value.data.data(), sizeof number);
-    return number;
-}
-
 // The types a value of the logon screens' keys may have held before: the data types, never a
 // registry link.
 bool IsDataType(DWORD type) {
@@ -139,11 +128,11 @@ std::optional<RecordedValue> LogonScreenRecord::FindValue(const MachineValue& va
             !SameNameIgnoringCase(*valueName, value.name)) {
             continue;
         }
-        const std::optional<DWORD> existed = DwordOf(entry, "Existed");
+        const std::optional<DWORD> existed = entry.ReadDword("Existed");
         if (!existed || *existed > 1) return std::nullopt;
         RecordedValue recorded{name, *existed == 1, {}};
         if (recorded.existed) {
-            const std::optional<DWORD> type = DwordOf(entry, "Type");
+            const std::optional<DWORD> type = entry.ReadDword("Type");
             RegistryValue data;
             if (!type || !IsDataType(*type) || !entry.ReadValue("Data", data) ||
                 data.type != REG_BINARY) {

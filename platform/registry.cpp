@@ -11,6 +11,7 @@
 #include "platform/system_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace orvanel {
@@ -332,6 +333,16 @@ bool RegistryHandle::ReadValue(const std::string& name, RegistryValue& value) co
     value.type = read.type;
     value.data.assign(read.bytes.begin(), read.bytes.end());
     return true;
+}
+
+std::optional<DWORD> RegistryHandle::ReadDword(const std::string& name) const {
+    RegistryValue value;
+    if (!ReadValue(name, value) || value.type != REG_DWORD || value.data.size() != sizeof(DWORD)) {
+        return std::nullopt;
+    }
+    DWORD number = 0;
+    std::memcpy(&number, value.data.data(), sizeof number);
+    return number;
 }
 
 void RegistryHandle::WriteValue(const std::string& name, const RegistryValue& value) {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
     void WriteString(const std::string& name, const std::wstring& value);
     // Whether the value exists, and then its type and data in value. Raises for a failed read.
     [[nodiscard]] bool ReadValue(const std::string& name, RegistryValue& value) const;
+    // A REG_DWORD value; none for an absent value or one of another type or size. Raises for a
+    // failed read.
+    [[nodiscard]] std::optional<DWORD> ReadDword(const std::string& name) const;
     // Stores a value of any type; raises as WriteString does.
     void WriteValue(const std::string& name, const RegistryValue& value);
     void WriteDword(const std::string& name, DWORD value);

@@ -46,22 +46,12 @@ RegistryHandle MachineKeys() {
     return RegistryHandle(HKEY_LOCAL_MACHINE, RunsUnderWow64() ? KEY_WOW64_64KEY : 0);
 }
 
-std::optional<DWORD> DwordOf(const RegistryHandle& key, const std::string& name) {
-    RegistryValue value;
-    if (!key.ReadValue(name, value) || value.type != REG_DWORD || value.data.size() != 4) {
-        return std::nullopt;
-    }
-    DWORD number = 0;
-    std::memcpy(&number, value.data.data(), sizeof number);
-    return number;
-}
-
 // A kept state; none when it is not whole or malformed (never a registry link).
 std::optional<ValueState> KeptState(const RegistryHandle& key, const std::string& prefix) {
-    const std::optional<DWORD> exists = DwordOf(key, prefix + "Exists");
+    const std::optional<DWORD> exists = key.ReadDword(prefix + "Exists");
     if (!exists || *exists > 1) return std::nullopt;
     if (*exists == 0) return ValueState();
-    const std::optional<DWORD> type = DwordOf(key, prefix + "Type");
+    const std::optional<DWORD> type = key.ReadDword(prefix + "Type");
     RegistryValue data;
     if (!type || *type > REG_QWORD || *type == REG_LINK || !key.ReadValue(prefix + "Data", data) ||
         data.type != REG_BINARY) {
@@ -159,7 +149,7 @@ void DeleteEmptyOwnKey() {
 void UndoJournal(RegistryHandle& logon) {
     std::optional<RegistryHandle> journal = OpenOwn(kJournalKey);
     if (!journal) return;
-    if (DwordOf(*journal, kWhole) == std::optional<DWORD>(1)) {
+    if (journal->ReadDword(kWhole) == std::optional<DWORD>(1)) {
         std::optional<RegistryHandle> record = OpenOwn(kRecordKey);
         for (const char* name : kLogonValueNames) {
             const std::optional<ValueState> before = KeptState(*journal, Before(name));
