@@ -7,7 +7,7 @@
 namespace orvanel {
 
 enum class ConversionFailure {
-    JpegError,      // the JPEG library's error exit; JpegMessageCode() tells which message
+    JpegError,      // any libjpeg error but its out-of-memory one; JpegMessageCode() tells which
     BitmapTooLarge, // the picture's BMP would not fit the format's 32-bit sizes
 };
 

@@ -39,7 +39,8 @@ struct JpegDecodingFacts {
 };
 
 // One picture's decoding. Every libjpeg failure (its error exit) is thrown as a ConversionError
-// of kind JpegError carrying libjpeg's message code; warnings and trace messages are dropped. A
+// of kind JpegError carrying libjpeg's message code, and its running out of memory as
+// std::bad_alloc (jpeg_error_exit.h); warnings and trace messages are dropped. A
 // file of more than 500 scans fails as JERR_BAD_PROGRESSION when the 501st begins.
 class JpegDecoder {
 public:

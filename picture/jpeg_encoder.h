@@ -1,5 +1,5 @@
-// Encoding pictures as baseline JPEGs in memory with libjpeg; its failures are ConversionErrors
-// of kind JpegError.
+// Encoding pictures as baseline JPEGs in memory with libjpeg; its failures are thrown as
+// ThrowJpegFailure does (jpeg_error_exit.h).
 #pragma once
 
 #include "picture/rgb_image.h"

@@ -1,6 +1,10 @@
 // libjpeg's error exit as the program uses it.
 #include "picture/jpeg_error_exit.h"
 
+#include <new>
+
+#include <jerror.h>
+
 namespace orvanel {
 
 namespace {
@@ -23,6 +27,11 @@ jpeg_error_mgr* InstallErrorExit(JpegErrorExit& errors) {
     errors.manager.emit_message = DropMessage;
     errors.manager.output_message = DropOutput;
     return &errors.manager;
+}
+
+void ThrowJpegFailure(const jpeg_error_mgr& manager) {
+    if (manager.msg_code == JERR_OUT_OF_MEMORY) throw std::bad_alloc();
+    throw ConversionError(ConversionFailure::JpegError, manager.msg_code);
 }
 
 } // namespace orvanel

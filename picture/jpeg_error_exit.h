@@ -1,5 +1,6 @@
 // libjpeg's error exit as the program uses it: warnings and trace messages are dropped, and an
-// error jumps back to the one guarded call, which throws it as a ConversionError.
+// error jumps back to the one guarded call, which throws it as a ConversionError, or as
+// std::bad_alloc when libjpeg ran out of memory.
 #pragma once
 
 #include "picture/conversion_error.h"
@@ -31,12 +32,15 @@ bool RunGuarded(JpegErrorExit& errors, void (*step)(Context&), Context& context)
     return true;
 }
 
-// Runs step, throwing libjpeg's failure as a ConversionError of kind JpegError.
+// Throws the failure whose message code manager keeps: libjpeg's out-of-memory error as
+// std::bad_alloc, like any other memory the program cannot have; every other one as a
+// ConversionError of kind JpegError with its message code.
+[[noreturn]] void ThrowJpegFailure(const jpeg_error_mgr& manager);
+
+// Runs step, throwing libjpeg's failure as ThrowJpegFailure does.
 template <typename Context>
 void RunJpegStep(JpegErrorExit& errors, void (*step)(Context&), Context& context) {
-    if (!RunGuarded(errors, step, context)) {
-        throw ConversionError(ConversionFailure::JpegError, errors.manager.msg_code);
-    }
+    if (!RunGuarded(errors, step, context)) ThrowJpegFailure(errors.manager);
 }
 
 } // namespace orvanel

@@ -17,7 +17,8 @@ namespace orvanel {
 // the palette's indices are made from, in the decoder's FullColourOrder), from the same decoding,
 // before any byte of them is written. Returns what the decoding saw of the file. Throws
 // ConversionError when the JPEG library fails or the bitmap does not fit the format (then
-// before Begin), std::bad_alloc, and whatever sink or rows throw.
+// before Begin), std::bad_alloc (the JPEG library's running out of memory too), and whatever
+// sink or rows throw.
 JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sink,
                                  PictureRowSink* rows = nullptr);
 

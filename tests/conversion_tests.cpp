@@ -326,24 +326,25 @@ TEST_P(RefusedPicture, FailsWithItsTextAndKeepsTheEarlierBitmap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedPicture,
-    testing::Values(RefusalCase{"Empty", [] { return Bytes(); }, "JpegError", JERR_INPUT_EMPTY},
-                    RefusalCase{"StartMarkerOnly",
-                                [] {
-                                    return Bytes{0xFF, 0xD8};
-                                },
-                                "JpegError", JERR_NO_IMAGE},
-                    RefusalCase{"NotAJpeg", [] { return ReadBytes(TestImage("testorig.ppm")); },
-                                "JpegError", JERR_NO_SOI},
-                    RefusalCase{"TwelveBit", [] { return ReadBytes(TestImage("testorig12.jpg")); },
-                                "JpegError", JERR_BAD_PRECISION},
-                    RefusalCase{"TwoComponents", [] { return TwoComponentJpeg(); }, "JpegError",
-                                JERR_CONVERSION_NOTIMPL},
-                    RefusalCase{"WiderThanJpegAllows",
-                                [] { return WithFrameSize(Baseline(), 65535, 149); }, "JpegError",
-                                JERR_IMAGE_TOO_BIG},
-                    RefusalCase{"BitmapOverFourGigabytes",
-                                [] { return WithFrameSize(Baseline(), 65500, 65500); },
-                                "OutOfResourcesError", 0}),
+    testing::Values(
+        RefusalCase{"Empty", [] { return Bytes(); }, "JpegError", JERR_INPUT_EMPTY},
+        RefusalCase{"StartMarkerOnly",
+                    [] {
+                        return Bytes{0xFF, 0xD8};
+                    },
+                    "JpegError", JERR_NO_IMAGE},
+        RefusalCase{"NotAJpeg", [] { return ReadBytes(TestImage("testorig.ppm")); }, "JpegError",
+                    JERR_NO_SOI},
+        RefusalCase{"TwelveBit", [] { return ReadBytes(TestImage("testorig12.jpg")); }, "JpegError",
+                    JERR_BAD_PRECISION},
+        RefusalCase{"TwoComponents", [] { return TwoComponentJpeg(); }, "JpegError",
+                    JERR_CONVERSION_NOTIMPL},
+        RefusalCase{"WiderThanJpegAllows", [] { return WithFrameSize(Baseline(), 65535, 149); },
+                    "JpegError", JERR_IMAGE_TOO_BIG},
+        RefusalCase{"BitmapOverFourGigabytes",
+                    [] { return WithFrameSize(Baseline(), 65500, 65500); }, "OutOfResourcesError",
+                    0},
+        RefusalCase{"DecodingTooLargeToHold", DecodingTooLargeToHold, "OutOfResourcesError", 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Runs in a folder as its current folder and goes back at the end.

@@ -62,11 +62,30 @@ constexpr SIZE_T kMegabyte = 1024 * 1024;
 
 // ---- Sizes ----------------------------------------------------------------------------------
 
+// The header is all it takes: the conversion of jpeg at bitsPerPixel fails at once with the
+// out-of-resources text, nothing of the picture's size is ever allocated or written, and the
+// earlier bitmap stays as it was.
+void ExpectRefusedAtOnce(const Bytes& jpeg, int bitsPerPixel) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("huge.jpg"), jpeg);
+    WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
+
+    Error error(ErrorKind::WriteError, "(not converted yet)");
+    const DWORD start = ::GetTickCount();
+    const SIZE_T growth = PeakGrowthDuring(
+        [&] { error = FailureOf(folder.File("huge.jpg"), folder.File("out.bmp"), bitsPerPixel); });
+    EXPECT_LT(::GetTickCount() - start, 2000u);
+    EXPECT_EQ(KindName(error.Kind()), "OutOfResourcesError");
+    EXPECT_STREQ(error.what(), kOutOfResourcesText);
+    EXPECT_LT(growth, 8 * kMegabyte);
+    EXPECT_EQ(ReadBytes(folder.File("out.bmp")), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"huge.jpg", "out.bmp"}));
+}
+
 struct HugeCase {
     std::uint16_t width;
     std::uint16_t height;
     int bitsPerPixel;
-    const char* kind; // OutOfResourcesError: no bitmap of that size can exist
 };
 
 void PrintTo(const HugeCase& c, std::ostream* out) {
@@ -75,44 +94,33 @@ void PrintTo(const HugeCase& c, std::ostream* out) {
 
 class PictureTooLargeForABitmap : public testing::TestWithParam<HugeCase> {};
 
-// The header is all it takes: nothing of the picture's size is ever allocated or written. At 8
-// bits and fewer the bitmap would fit, but the decoder's colour quantization needs the whole
-// picture in memory, which it cannot have: the JPEG library refuses at once.
+// Above 8 bits no bitmap of that size can exist. At 8 bits and fewer the bitmap would fit, but
+// the decoder's colour quantization needs the whole picture in memory, which it cannot have: the
+// JPEG library runs out of memory at once.
 TEST_P(PictureTooLargeForABitmap, FailsAtOnceAllocatingNothingLarge) {
     const HugeCase& c = GetParam();
-    ScratchFolder folder;
-    WriteBytes(folder.File("huge.jpg"), WithFrameSize(GradientJpeg(64, 64), c.width, c.height));
-    WriteBytes(folder.File("out.bmp"), kEarlierBitmap);
-
-    Error error(ErrorKind::WriteError, "(not converted yet)");
-    const DWORD start = ::GetTickCount();
-    const SIZE_T growth = PeakGrowthDuring([&] {
-        error = FailureOf(folder.File("huge.jpg"), folder.File("out.bmp"), c.bitsPerPixel);
-    });
-    EXPECT_LT(::GetTickCount() - start, 2000u);
-    EXPECT_EQ(KindName(error.Kind()), c.kind);
-    if (KindName(error.Kind()) == "OutOfResourcesError") {
-        EXPECT_STREQ(error.what(), kOutOfResourcesText);
-    } else {
-        EXPECT_EQ(std::string(error.what()).rfind("JPEG エラー #", 0), 0u) << error.what();
-    }
-    EXPECT_LT(growth, 8 * kMegabyte);
-    EXPECT_EQ(ReadBytes(folder.File("out.bmp")), kEarlierBitmap);
-    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"huge.jpg", "out.bmp"}));
+    ExpectRefusedAtOnce(WithFrameSize(GradientJpeg(64, 64), c.width, c.height), c.bitsPerPixel);
 }
 
 // Each just over 4 GB or far beyond; 65500 is the largest side a JPEG may have, so at 8 bits and
 // fewer every picture fits.
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureTooLargeForABitmap,
-                         testing::Values(HugeCase{65500, 65500, 32, "OutOfResourcesError"},
-                                         HugeCase{65500, 65500, 24, "OutOfResourcesError"},
-                                         HugeCase{65500, 65500, 16, "OutOfResourcesError"},
-                                         HugeCase{65500, 16394, 32, "OutOfResourcesError"},
-                                         HugeCase{32768, 43691, 24, "OutOfResourcesError"},
-                                         HugeCase{65500, 32787, 16, "OutOfResourcesError"},
-                                         HugeCase{65500, 65500, 8, "JpegError"},
-                                         HugeCase{65500, 65500, 4, "JpegError"},
-                                         HugeCase{65500, 65500, 1, "JpegError"}));
+                         testing::Values(HugeCase{65500, 65500, 32}, HugeCase{65500, 65500, 24},
+                                         HugeCase{65500, 65500, 16}, HugeCase{65500, 16394, 32},
+                                         HugeCase{32768, 43691, 24}, HugeCase{65500, 32787, 16},
+                                         HugeCase{65500, 65500, 8}, HugeCase{65500, 65500, 4},
+                                         HugeCase{65500, 65500, 1}));
+
+class DecodingTooLargeToHoldAtDepth : public testing::TestWithParam<int> {};
+
+// The bitmap fits at every depth, but the progressive picture's coefficients do not: the JPEG
+// library runs out of memory as decoding starts, before the bitmap's file is begun.
+TEST_P(DecodingTooLargeToHoldAtDepth, FailsAtOnceAllocatingNothingLarge) {
+    ExpectRefusedAtOnce(DecodingTooLargeToHold(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DecodingTooLargeToHoldAtDepth,
+                         testing::Values(32, 24, 16, 8, 4, 1));
 
 // 8000 x 8000 gives a bitmap of 256 MB at 32 bits: it is decoded and written a few rows at a time.
 // The executable may use the address space above 2 GB, which 64-bit Windows gives a 32-bit
@@ -321,9 +329,22 @@ TEST_P(BlockedApply, ShowsTheTextAndChangesNeitherTheBitmapNorTheLogonValues) {
     EXPECT_EQ(LogonValues(), before);
 }
 
-// Orvanel.exe given the flood of scans: the conversion's error at once, exit code 1, and the
-// converted bitmap and the logon values as they were.
-TEST(ScanFloodApplied, ShowsTheJpegErrorAndChangesNeitherTheBitmapNorTheLogonValues) {
+struct RefusedJpegCase {
+    const char* name;
+    Bytes (*jpeg)();
+    std::string text; // the last-resort box's error text
+};
+
+void PrintTo(const RefusedJpegCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedJpegApplied : public testing::TestWithParam<RefusedJpegCase> {};
+
+// Orvanel.exe given a JPEG the conversion refuses: the conversion's error at once, exit code 1,
+// and the converted bitmap and the logon values as they were.
+TEST_P(RefusedJpegApplied, ShowsItsTextAndChangesNeitherTheBitmapNorTheLogonValues) {
+    const RefusedJpegCase& c = GetParam();
     const RegistrySnapshot logonKey(HKEY_USERS, kLogonDesktopKey);
     ScratchFolder scratch;
     const std::string folder = scratch.File("app");
@@ -331,17 +352,24 @@ TEST(ScanFloodApplied, ShowsTheJpegErrorAndChangesNeitherTheBitmapNorTheLogonVal
     const std::string exe = folder + "\\Orvanel.exe";
     ASSERT_TRUE(::CopyFileA(WindowsPath(ORVANEL_EXE).c_str(), exe.c_str(), FALSE));
     WriteBytes(folder + "\\Orvanel.bmp", kEarlierBitmap);
-    const std::string picture = scratch.File("flood.jpg");
-    WriteBytes(picture, ScanFlood());
+    const std::string picture = scratch.File("refused.jpg");
+    WriteBytes(picture, c.jpeg());
     SetStringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper", "C:\\before.bmp");
     const std::vector<std::string> before = LogonValues();
 
-    EXPECT_EQ(RunAndAnswer(exe, picture),
-              "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION) + ".");
+    EXPECT_EQ(RunAndAnswer(exe, picture), c.text + ".");
     EXPECT_EQ(ReadBytes(folder + "\\Orvanel.bmp"), kEarlierBitmap);
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Orvanel.bmp", "Orvanel.exe"}));
     EXPECT_EQ(LogonValues(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedJpegApplied,
+    testing::Values(RefusedJpegCase{"ScanFlood", ScanFlood,
+                                    "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION)},
+                    RefusedJpegCase{"DecodingTooLargeToHold", DecodingTooLargeToHold,
+                                    kOutOfResourcesText}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, BlockedApply,
                          testing::Values(Obstacle::DiskFull, Obstacle::BitmapHeldOpen,

@@ -318,6 +318,32 @@ TEST_F(LogonScreen, ABitmapTooLargeToHoldFailsWithTheOutOfResourcesError) {
     }
 }
 
+// A JPEG whose decoding libjpeg cannot hold, given to a copy of the program beside an earlier
+// converted bitmap: the out-of-resources error before anything is written, on every logon
+// screen; the bitmap, the folder beside the program, the machine and the logon values stay.
+TEST_F(LogonScreen, AJpegWhoseDecodingCannotBeHeldFailsWithTheOutOfResourcesError) {
+    const std::string app = folder.File("app");
+    ASSERT_TRUE(::CreateDirectoryA(app.c_str(), nullptr));
+    const std::string exe = app + "\\Orvanel.exe";
+    ASSERT_TRUE(::CopyFileA(kExe.c_str(), exe.c_str(), FALSE));
+    const Bytes earlierBitmap = {'B', 'M', 'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    WriteBytes(app + "\\Orvanel.bmp", earlierBitmap);
+    const std::string picture = folder.File("huge.jpg");
+    WriteBytes(picture, DecodingTooLargeToHold());
+    PrepareEarlierState(kind);
+    const MachineState before = CurrentState();
+    const std::string wallpaper = StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper");
+
+    const auto [text, exitCode] = RunFailing(picture, exe);
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "システム リソースが足りません.") << text;
+    EXPECT_EQ(ReadBytes(app + "\\Orvanel.bmp"), earlierBitmap);
+    EXPECT_EQ(FilesIn(app), (std::vector<std::string>{"Orvanel.bmp", "Orvanel.exe"}));
+    EXPECT_EQ(StringValue(HKEY_USERS, kLogonDesktopKey, "Wallpaper"), wallpaper);
+    EXPECT_TRUE(CurrentState() == before);
+    EXPECT_FALSE(Exists(OwnFolder()));
+}
+
 // The five classic values and the converted bitmap beside the suite's program, as stored.
 struct ClassicState {
     std::optional<Values> values;

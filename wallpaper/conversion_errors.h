@@ -12,7 +12,8 @@ namespace orvanel {
 // library's error exit, else "システム リソースが足りません" (OutOfResourcesError).
 // Both are raised where they are called.
 Error ErrorFor(const ConversionError& error, const void* raisedAt = CodeAddressHere());
-// "システム リソースが足りません", also for memory that cannot be had while converting.
+// "システム リソースが足りません", also for memory that cannot be had while converting, the JPEG
+// library's included.
 Error OutOfResourcesError(const void* raisedAt = CodeAddressHere());
 
 // What convert returns; a ConversionError it throws becomes ErrorFor's error, and memory it

@@ -144,6 +144,25 @@ Bytes ProgressiveGradientJpeg(int width, int height) {
     return GradientJpegCoded(width, height, true);
 }
 
+Bytes DecodingTooLargeToHold() {
+    const Bytes jpeg = CompressRows(
+        64, 64, 3, JCS_RGB,
+        [](jpeg_compress_struct& info) {
+            for (int c = 0; c < 3; ++c) {
+                info.comp_info[c].h_samp_factor = 1;
+                info.comp_info[c].v_samp_factor = 1;
+            }
+            jpeg_simple_progression(&info);
+        },
+        [](int y, JSAMPLE* row) {
+            for (int x = 0; x < 64; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    row[3 * x + c] = GradientChannel(x, y, c);
+            }
+        });
+    return WithFrameSize(jpeg, 32768, 30000);
+}
+
 int ScanCount(const Bytes& jpeg) {
     return static_cast<int>(ScansOf(jpeg).size());
 }

@@ -40,6 +40,12 @@ Bytes WithFrameSize(Bytes jpeg, std::uint16_t width, std::uint16_t height);
 // colour).
 Bytes ProgressiveGradientJpeg(int width, int height);
 
+// A progressive JPEG of 64 x 64 pixels at full chroma (4:4:4) whose frame header says 32768 x
+// 30000: its bitmap fits the format at every depth (3,932,160,054 bytes at 32 bits), but libjpeg
+// keeps a progressive picture's coefficients for all of it, 5.9 GB, more than a 32-bit program
+// can address, and runs out of memory as decoding starts.
+Bytes DecodingTooLargeToHold();
+
 // A valid progressive JPEG of scans scans (5 to 66): one for the DC coefficients of all three
 // components, then AC coefficients of the first component in scans of their own, the rest of
 // its coefficients and those of the other two components in one scan each. No warning decodes
