@@ -3,9 +3,9 @@
 # made 4 times as large each way by vips (22560 x 12688, 286 megapixels, progressive), converted
 # at 32 bits per pixel by the program's own conversion (convert_at_depth.exe, large-address aware
 # as Orvanel.exe is) under Wine, ROUNDS times; and made 8 times as large (45120 x 25376,
-# 1.1 gigapixels), whose decoding does not fit in a 32-bit program's memory, once, for the error
-# it gives. It prints the 286-megapixel photo's median wall time, CPU time and memory (max RSS)
-# and the larger one's error text.
+# 1.1 gigapixels), whose decoding does not fit in a 32-bit program's memory, once at 32, 16 and 8
+# bits, for the error it gives. It prints the 286-megapixel photo's median wall time, CPU time and
+# memory (max RSS) and the larger one's error texts.
 # Usage: bench/large_photo.sh [ROUNDS]   (default 3)
 set -euo pipefail
 rounds=${1:-3}
@@ -56,8 +56,11 @@ END { printf "large, 32 bpp: wall %.2f s  CPU %.2f s  memory %.1f MB\n", median(
 echo "the bitmap: $(stat -c %s large.bmp) bytes"
 rm -f large.bmp
 echo "photo: $(vipsheader huge.jpg | cut -d: -f2-), $(stat -c %s huge.jpg) bytes"
-status=0
-/usr/bin/time -f "%e s, %M kB" -o usage.txt wine convert_at_depth.exe huge.jpg huge.bmp 32 \
-    </dev/null >/dev/null 2>error.txt || status=$?
-echo "huge, 32 bpp: exit code $status after $(cat usage.txt); error: $(iconv -f CP932 -t UTF-8 error.txt)"
-[ ! -e huge.bmp ] || echo "huge.bmp was left behind" >&2
+for bits in 32 16 8; do
+    status=0
+    /usr/bin/time -q -f "%e s, %M kB" -o usage.txt wine convert_at_depth.exe huge.jpg huge.bmp "$bits" \
+        </dev/null >/dev/null 2>error.txt || status=$?
+    echo "huge, $bits bpp: exit code $status after $(cat usage.txt);" \
+        "error: $(iconv -f CP932 -t UTF-8 error.txt)"
+    [ ! -e huge.bmp ] || echo "huge.bmp was left behind" >&2
+done
