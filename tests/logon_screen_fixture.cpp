@@ -67,6 +67,10 @@ std::string OemPicture() {
     return OemFolder() + "\\backgroundDefault.jpg";
 }
 
+std::string LogonPictureOf(LogonScreenKind kind) {
+    return kind == LogonScreenKind::OemBackground ? OemPicture() : OwnPicture();
+}
+
 bool Exists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -81,6 +85,12 @@ void SetClassicLayout(const ClassicLayout& layout) {
         DeleteRawValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginX");
         DeleteRawValue(HKEY_USERS, kLogonDesktopKey, "WallpaperOriginY");
     }
+}
+
+void SetLogonBackgroundColour(Colour colour) {
+    SetStringValue(HKEY_USERS, kLogonColoursKey, "Background",
+                   std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
+                       std::to_string(colour.blue));
 }
 
 void LogonScreen::Clean() {

@@ -4,6 +4,7 @@
 
 #include "logon_screen/logon_screen_kind.h"
 #include "platform/windows_version.h"
+#include "support/marked_picture.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
 
@@ -52,6 +53,9 @@ std::string OwnPicture();
 // The OEM background folder in the real System32, named without the program's own code.
 std::string OemFolder();
 std::string OemPicture();
+// The file the logon screen of kind shows: the OEM background on Windows 7, the own folder's
+// picture on 8 and later.
+std::string LogonPictureOf(LogonScreenKind kind);
 
 bool Exists(const std::string& path);
 
@@ -65,6 +69,8 @@ struct ClassicLayout {
 inline const ClassicLayout kStretched{false, true, std::nullopt};
 
 void SetClassicLayout(const ClassicLayout& layout);
+// The logon desktop's background colour, written "R G B" as the Colors key holds it.
+void SetLogonBackgroundColour(Colour colour);
 
 class LogonScreen : public testing::Test {
 protected:

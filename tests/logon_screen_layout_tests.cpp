@@ -4,6 +4,7 @@
 #include "logon_screen/logon_screen_kind.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
+#include "support/composed_screen.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
 #include "support/registry_snapshot.h"
@@ -34,15 +35,6 @@ bool Near(const unsigned char* pixel, Colour colour, int tolerance = 24) {
            std::abs(pixel[2] - colour.blue) <= tolerance;
 }
 
-RgbImage Solid(std::uint32_t width, std::uint32_t height, Colour colour) {
-    RgbImage picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(std::size_t{width} * height * 3);
-    Fill(picture, 0, 0, width, height, colour);
-    return picture;
-}
-
 // The first and last index along a line where is(pixel) holds; first > last when nowhere.
 template <typename Is>
 std::pair<int, int> RunOf(const RgbImage& screen, bool across, std::uint32_t at, Is is) {
@@ -65,13 +57,12 @@ protected:
         if (kind == LogonScreenKind::ClassicOnly) GTEST_SKIP() << "the classic desktop lays it out";
         ASSERT_EQ(::GetSystemMetrics(SM_CXSCREEN), 1024);
         ASSERT_EQ(::GetSystemMetrics(SM_CYSCREEN), 768);
-        SetStringValue(HKEY_USERS, kLogonColoursKey, "Background", "58 110 165");
+        SetLogonBackgroundColour(kBackground);
     }
 
     // The picture the running Windows' logon screen shows, decoded.
     RgbImage Shown() const {
-        const std::vector<unsigned char> written =
-            ReadBytes(kind == LogonScreenKind::OemBackground ? OemPicture() : OwnPicture());
+        const std::vector<unsigned char> written = ReadBytes(LogonPictureOf(kind));
         if (kind == LogonScreenKind::OemBackground) {
             EXPECT_LT(written.size(), 256000u);
         }
@@ -166,14 +157,8 @@ TEST_F(LogonScreenLayout, ABackgroundColourThatCannotBeReadIsBlack) {
     }
 }
 
-// A 64 x 48 tile, gray with a red 8 x 8 square at its top-left: the squares show the period and
-// where the tiling starts.
 TEST_F(LogonScreenLayout, ATiledCheckerKeepsItsColourEdgesSharp) {
-    // A yellow and navy checker of 16-pixel squares: colours that bleed across every edge when
-    // the colour is sampled at a quarter.
-    RgbImage tile = Solid(32, 32, Colour{250, 220, 20});
-    Fill(tile, 16, 0, 32, 16, Colour{20, 30, 110});
-    Fill(tile, 0, 16, 16, 32, Colour{20, 30, 110});
+    const RgbImage tile = YellowAndNavyCheckerTile();
     const std::string bitmap = folder.File("checker.bmp");
     WriteBytes(bitmap, BmpFileOf(tile));
     SetClassicLayout(ClassicLayout{true, false, std::nullopt});
@@ -181,16 +166,14 @@ TEST_F(LogonScreenLayout, ATiledCheckerKeepsItsColourEdgesSharp) {
     const RgbImage shown = Shown();
     ASSERT_EQ(shown.width, 1024u);
     ASSERT_EQ(shown.height, 768u);
-    RgbImage reference = Solid(1024, 768, kGray);
-    for (std::uint32_t y = 0; y < 768; ++y) {
-        for (std::uint32_t x = 0; x < 1024; ++x)
-            std::copy_n(tile.Row(y % 32) + (x % 32) * 3, 3, reference.Row(y) + x * 3);
-    }
-    EXPECT_GE(Psnr(shown, reference), kind == LogonScreenKind::OemBackground ? 28.0 : 40.0);
+    EXPECT_GE(Psnr(shown, TiledOver(tile, 1024, 768)),
+              kind == LogonScreenKind::OemBackground ? 28.0 : 40.0);
 }
 
+// A 64 x 48 tile, gray with a red 8 x 8 square at its top-left: the squares show the period and
+// where the tiling starts.
 TEST_F(LogonScreenLayout, ATiledPictureRepeatsWithItsPeriodFromTheOrigin) {
-    RgbImage tile = Solid(64, 48, kGray);
+    RgbImage tile = SolidPicture(64, 48, kGray);
     Fill(tile, 0, 0, 8, 8, kRed);
     const std::string bitmap = folder.File("tile.bmp");
     WriteBytes(bitmap, BmpFileOf(tile));
@@ -239,7 +222,7 @@ TEST_F(LogonScreenLayout, ATiledPictureRepeatsWithItsPeriodFromTheOrigin) {
 // and 116 rows cropped on each side. A green square marks what must land at the screen's top-left,
 // a 40 x 40 red one the centre, and blue the parts that must be cropped away.
 TEST_F(LogonScreenLayout, APictureLargerThanTheScreenCentredIsCroppedNotScaled) {
-    RgbImage large = Solid(1600, 1000, kGray);
+    RgbImage large = SolidPicture(1600, 1000, kGray);
     Fill(large, 0, 0, 1600, 116, kBlue);
     Fill(large, 0, 884, 1600, 1000, kBlue);
     Fill(large, 0, 0, 288, 1000, kBlue);

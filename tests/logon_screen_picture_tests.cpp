@@ -10,6 +10,7 @@
 #include "picture/jpeg_to_bmp.h"
 #include "picture/laid_out_canvas.h"
 #include "support/byte_copies.h"
+#include "support/composed_screen.h"
 #include "support/jpeg_making.h"
 #include "support/marked_picture.h"
 #include "support/memory_sink.h"
@@ -369,20 +370,8 @@ TEST(ShrunkToKeepQuality, AtAQuarterOfTheWidthTheHighestQualityThatFitsIsTaken) 
 
 // The 16 x 16 yellow and navy checker tiled over a 1920 x 1080 screen, as the canvas has it.
 RgbImage TiledChecker() {
-    RgbImage tile;
-    tile.width = 32;
-    tile.height = 32;
-    tile.pixels.resize(32 * 32 * 3);
-    for (std::uint32_t y = 0; y < 32; ++y) {
-        for (std::uint32_t x = 0; x < 32; ++x) {
-            const bool yellow = (x / 16 + y / 16) % 2 == 0;
-            unsigned char* pixel = tile.Row(y) + std::size_t{x} * 3;
-            pixel[0] = yellow ? 250 : 20;
-            pixel[1] = yellow ? 220 : 30;
-            pixel[2] = yellow ? 20 : 110;
-        }
-    }
-    return LaidOutCanvasOf(tile, 1920, 1080, CanvasLayout{CanvasFill::Tiled, std::nullopt, {}});
+    return LaidOutCanvasOf(YellowAndNavyCheckerTile(), 1920, 1080,
+                           CanvasLayout{CanvasFill::Tiled, std::nullopt, {}});
 }
 
 TEST(OemBackgroundPicture, ATiledCheckerKeepsItsSizeAndItsEdges) {

@@ -1,10 +1,11 @@
-// Orvanel.exe on a palette display of 8 bits per pixel (tests/on_a_palette_display.sh gives the
-// suite one, under Windows 7 and 10): the converted bitmap takes the display's 8 bits, while the
-// logon pictures keep the photo's full colours, not the palette's dithered ones.
+// Orvanel.exe on a palette display of 8 bits per pixel (tests/on_a_screen_of_its_own.sh gives
+// the suite one, under Windows 7 and 10): the converted bitmap takes the display's 8 bits, while
+// the logon pictures keep the photo's full colours, not the palette's dithered ones.
 #include "logon_screen/logon_screen_kind.h"
 #include "logon_screen_fixture.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/handles.h"
+#include "support/composed_screen.h"
 #include "support/jpeg_making.h"
 #include "support/registry_snapshot.h"
 #include "support/test_files.h"
@@ -14,7 +15,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -27,7 +27,7 @@ constexpr std::uint32_t kScreenWidth = 1024;
 constexpr std::uint32_t kScreenHeight = 768;
 constexpr std::uint32_t kPhotoWidth = 800;
 constexpr std::uint32_t kPhotoHeight = 600;
-constexpr unsigned char kBackground[3] = {30, 60, 90};
+constexpr Colour kBackground{30, 60, 90};
 
 // Smooth ramps of every colour: 236 palette colours can show them only dithered.
 RgbImage ColourRamps() {
@@ -44,22 +44,6 @@ RgbImage ColourRamps() {
         }
     }
     return photo;
-}
-
-// The screen the logon screen shows for the photo centred at its own size: the logon desktop's
-// background colour around the photo as decoded in full colour.
-RgbImage CentredOnTheBackground(const RgbImage& photo) {
-    RgbImage screen;
-    screen.width = kScreenWidth;
-    screen.height = kScreenHeight;
-    screen.pixels.resize(std::size_t{screen.width} * screen.height * 3);
-    for (std::size_t at = 0; at < screen.pixels.size(); at += 3)
-        std::copy_n(kBackground, 3, &screen.pixels[at]);
-    const std::uint32_t left = (kScreenWidth - photo.width) / 2;
-    const std::uint32_t top = (kScreenHeight - photo.height) / 2;
-    for (std::uint32_t y = 0; y < photo.height; ++y)
-        std::copy_n(photo.Row(y), std::size_t{photo.width} * 3, screen.Row(top + y) + left * 3);
-    return screen;
 }
 
 std::string ConvertedBitmap() {
@@ -84,20 +68,19 @@ TEST_F(PaletteDisplay, TheBitmapTakesThePaletteAndTheLogonPictureTheFullColours)
     const std::string photo = folder.File("ramps.jpg");
     WriteBytes(photo, jpeg);
     SetClassicLayout(ClassicLayout{false, false, std::nullopt});
-    SetStringValue(HKEY_USERS, kLogonColoursKey, "Background",
-                   std::to_string(kBackground[0]) + " " + std::to_string(kBackground[1]) + " " +
-                       std::to_string(kBackground[2]));
+    SetLogonBackgroundColour(kBackground);
     Run(photo);
 
     const Bytes bitmap = ReadBytes(ConvertedBitmap());
     ASSERT_GE(bitmap.size(), 54u);
     EXPECT_EQ(bitmap[28] | bitmap[29] << 8, 8) << "the bitmap's bits per pixel";
 
-    const RgbImage shown =
-        DecodedRgb(ReadBytes(kind == LogonScreenKind::OemBackground ? OemPicture() : OwnPicture()));
+    const RgbImage shown = DecodedRgb(ReadBytes(LogonPictureOf(kind)));
     ASSERT_EQ(shown.width, kScreenWidth);
     ASSERT_EQ(shown.height, kScreenHeight);
-    EXPECT_GE(Psnr(shown, CentredOnTheBackground(DecodedRgb(jpeg))), 40.0);
+    EXPECT_GE(Psnr(shown,
+                   CentredOnBackground(DecodedRgb(jpeg), kScreenWidth, kScreenHeight, kBackground)),
+              40.0);
 }
 
 } // namespace
