@@ -152,7 +152,6 @@ bool IsInked(const jpeg_decompress_struct& decompress) {
 
 JpegDecoder::JpegDecoder(FileBytes jpeg) : session_(std::make_unique<Session>()) {
     Session& session = *session_;
-    fileSize_ = jpeg.size;
     session.jpeg = std::move(jpeg);
     session.decompress.err = InstallErrorExit(session);
     session.decompress.client_data = static_cast<JpegErrorExit*>(&session);
@@ -188,18 +187,6 @@ std::uint32_t JpegDecoder::Width() const {
 }
 std::uint32_t JpegDecoder::Height() const {
     return session_->decompress.image_height;
-}
-
-std::uint64_t JpegDecoder::HeldBytes() const {
-    const jpeg_decompress_struct& decompress = session_->decompress;
-    std::uint64_t held = fileSize_;
-    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&decompress))) return held;
-    for (int c = 0; c < decompress.num_components; ++c) {
-        const jpeg_component_info& component = decompress.comp_info[c];
-        held +=
-            std::uint64_t{component.width_in_blocks} * component.height_in_blocks * sizeof(JBLOCK);
-    }
-    return held;
 }
 
 JpegDecodingFacts JpegDecoder::Facts() const {

@@ -54,9 +54,6 @@ public:
     std::uint32_t Height() const;
     // The Exif Orientation of the file's first Exif segment; Upright without one.
     ExifOrientation Orientation() const { return orientation_; }
-    // About the memory the decoding holds once started: the file's bytes, and the coefficients
-    // of a file of several scans, which libjpeg keeps for the whole picture.
-    std::uint64_t HeldBytes() const;
     // What the decoding has seen so far; complete once Finish has returned.
     JpegDecodingFacts Facts() const;
 
@@ -101,7 +98,6 @@ private:
     std::vector<unsigned char> inkColours_; // one of them as colours, on its way to indices
     std::optional<InkDither> inkDither_;
     ExifOrientation orientation_ = ExifOrientation::Upright;
-    std::uint64_t fileSize_ = 0;
     std::vector<Rgb> palette_;
     std::vector<unsigned char> indices_; // Indexed rows on their way to ReadBgrRows' rows
     bool keepsFullColour_ = false;

@@ -5,6 +5,7 @@
 #include "picture/jpeg_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -17,12 +18,14 @@ namespace {
 constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
 // Rows decoded per call when they need converting before they are packed.
 constexpr std::size_t kScratchRows = 8;
-// Stored rows a band of a picture whose sides swap decodes before it spreads them.
+// Stored rows of a picture whose sides swap decoded at a time, before they are spread.
 constexpr std::size_t kGatherRows = 16;
-// The bytes a band of a picture whose sides swap gathers before it is written: a quarter of
-// what the decoding itself holds, and at least kLeastBandBytes. Every band costs one write per
-// bitmap row, so the larger the band the fewer the writes.
-constexpr std::size_t kLeastBandBytes = std::size_t{16} << 20;
+// The memory a picture whose sides swap turns its strips and puts its blocks together in: each
+// about a kTurnShare-th of the bitmap, within the bounds below. The bigger they are, the fewer
+// and larger the room's reads.
+constexpr std::uint64_t kTurnShare = 48;
+constexpr std::uint64_t kLeastTurnBuffer = std::uint64_t{256} << 10;
+constexpr std::uint64_t kMostTurnBuffer = std::uint64_t{16} << 20;
 
 // Collects the decoded rows and writes them bottom-up: a batch of consecutive rows is laid out
 // reversed, which makes it one contiguous block of the file. Rows of a picture mirrored top to
@@ -72,11 +75,9 @@ private:
 };
 
 // What the decoder is asked for at a depth: colour in the file's own layout where it can give
-// that (32 and 24 bits, 8-bit indices), else what packs into it most directly. A picture whose
-// sides are swapped is gathered from its rows first, so it takes the least bytes per pixel.
-DecodedPixels ColourPixelsFor(int bitsPerPixel, const PictureTurn& turn) {
+// that (32 and 24 bits, 8-bit indices), else what packs into it most directly.
+DecodedPixels ColourPixelsFor(int bitsPerPixel) {
     if (bitsPerPixel <= 8) return DecodedPixels::Indexed;
-    if (turn.swapsSides) return DecodedPixels::Bgr;
     return bitsPerPixel == 32 ? DecodedPixels::Bgrx : DecodedPixels::Bgr;
 }
 
@@ -100,14 +101,15 @@ void MirrorRow(unsigned char* row, std::size_t count, std::size_t pixelBytes) {
 
 // Turns decoded rows into the file's format. Rows the decoder gives in the file's format already
 // (32-bit and 24-bit colour, 8-bit indices) are decoded in place; the others come through scratch
-// rows, as blue, green, red above 8 bits and as palette indices below.
+// rows, as blue, green, red above 8 bits and as palette indices below. A row is as the decoder
+// gives it, the stored width, unless a count says otherwise.
 class RowPacker {
 public:
     RowPacker(const JpegDecoder& decoder, const BmpLayout& layout)
-        : width_(layout.width), bitsPerPixel_(layout.bitsPerPixel), pixels_(decoder.Pixels()) {
+        : width_(decoder.Width()), bitsPerPixel_(layout.bitsPerPixel), pixels_(decoder.Pixels()) {
         if (bitsPerPixel_ >= 8) return;
         toFixedTable_ = NearestEntries(decoder.Palette(), FixedColorTable(bitsPerPixel_));
-        mapped_.resize(width_);
+        mapped_.resize(std::max(width_, layout.width));
     }
 
     bool DecodesInPlace() const {
@@ -140,7 +142,7 @@ public:
 private:
     bool Indexed() const { return pixels_ == DecodedPixels::Indexed; }
 
-    std::uint32_t width_;
+    std::uint32_t width_; // of a stored row
     int bitsPerPixel_;
     DecodedPixels pixels_;
     std::vector<std::uint8_t> toFixedTable_;
@@ -228,109 +230,169 @@ void DecodeBatch(JpegDecoder& decoder, RowPacker& packer, RowsHandedOn& handedOn
     }
 }
 
-// The bitmap of a picture whose sides swap: its columns are the stored rows. The stored rows are
-// decoded band by band, a band being a run of the bitmap's columns: each stored row is spread
-// down one column of the band, and once the band is complete, each bitmap row's part of it is
-// packed and written. Bands are whole multiples of 32 columns wide, so that every part starts
-// on a byte at every depth; the rightmost part takes the row's padding too.
-class SwappedBands {
+// The bitmap of a picture whose sides swap: its rows are the stored columns. The stored rows are
+// decoded strip by strip, and each strip is turned in memory into its part of every bitmap row,
+// the parts one after the other in the sink's room. The bitmap rows are then put together block by
+// block from every strip's parts and written, one write a block: a few large writes and reads in
+// place of a write for every bitmap row of every strip. A picture that fits in one strip is put
+// together in memory. Pixels travel as units: the file's own bytes at 8 bits and more, palette
+// indices below, packed once the rows are whole.
+class SwappedSides {
 public:
-    SwappedBands(JpegDecoder& decoder, const BmpLayout& layout, const PictureTurn& turn,
-                 ByteSink& sink)
-        : decoder_(decoder), layout_(layout), turn_(turn), sink_(sink),
-          pixelBytes_(DecodedPixelBytes(decoder.Pixels())),
-          bandColumns_(
-              BandColumns(decoder.Width(), pixelBytes_, layout.width,
-                          std::max<std::uint64_t>(kLeastBandBytes, decoder.HeldBytes() / 4))),
-          gathered_(std::size_t{layout.height} * bandColumns_ * pixelBytes_),
-          scratch_(kGatherRows * std::size_t{decoder.Width()} * pixelBytes_),
-          part_(layout.stride, 0) {}
+    SwappedSides(JpegDecoder& decoder, RowPacker& packer, const BmpLayout& layout,
+                 const PictureTurn& turn, ByteSink& sink)
+        : decoder_(decoder), packer_(packer), layout_(layout), turn_(turn), sink_(sink),
+          storedWidth_(decoder.Width()), storedHeight_(decoder.Height()),
+          unitBytes_(layout.bitsPerPixel >= 8 ? static_cast<std::size_t>(layout.bitsPerPixel / 8)
+                                              : 1),
+          rowBytes_(layout.bitsPerPixel >= 8 ? layout.stride : storedHeight_) {
+        const std::uint64_t units = std::uint64_t{storedWidth_} * storedHeight_ * unitBytes_;
+        const std::uint64_t buffer =
+            std::clamp(units / kTurnShare, kLeastTurnBuffer, kMostTurnBuffer);
+        const std::uint64_t perStoredRow = std::uint64_t{storedWidth_} * unitBytes_;
+        stripRows_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            storedHeight_, std::max<std::uint64_t>(kGatherRows, buffer / perStoredRow /
+                                                                    kGatherRows * kGatherRows)));
+        blockRows_ = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(storedWidth_, std::max<std::uint64_t>(1, buffer / rowBytes_)));
+        strip_.resize(static_cast<std::size_t>(perStoredRow * stripRows_));
+        decoded_.resize(kGatherRows * static_cast<std::size_t>(perStoredRow));
+        if (packer_.PacksBgr() && !packer_.DecodesInPlace())
+            packScratch_.resize(kScratchRows * packer_.ScratchRowBytes());
+        block_.resize(std::size_t{blockRows_} * rowBytes_);
+        if (layout.bitsPerPixel < 8) packed_.resize(std::size_t{blockRows_} * layout.stride);
+    }
 
-    void Write(RowPacker& packer, RowsHandedOn& handedOn) {
-        // Stored rows run along the bitmap's columns, left to right or, mirrored, right to left.
-        const std::uint32_t bands = (layout_.width + bandColumns_ - 1) / bandColumns_;
-        for (std::uint32_t i = 0; i < bands; ++i) {
-            const std::uint32_t band = turn_.mirrorsDown ? bands - 1 - i : i;
-            const std::uint32_t first = band * bandColumns_;
-            const std::uint32_t columns = std::min(bandColumns_, layout_.width - first);
-            GatherBand(columns, handedOn);
-            WriteBand(first, columns, packer);
+    void Write(RowsHandedOn& handedOn) {
+        const bool inMemory = stripRows_ == storedHeight_;
+        if (!inMemory) sink_.TakeRoom(std::uint64_t{storedWidth_} * storedHeight_ * unitBytes_);
+        for (std::uint32_t first = 0; first < storedHeight_; first += stripRows_) {
+            TurnStrip(StripRows(first), handedOn);
+            if (!inMemory) sink_.WriteRoom(RoomOffset(first), strip_.data(), StripBytes(first));
         }
+        for (std::uint32_t top = 0; top < storedWidth_; top += blockRows_)
+            WriteBlock(top, std::min(blockRows_, storedWidth_ - top), inMemory);
+        if (!inMemory) sink_.GiveUpRoom();
     }
 
 private:
-    // Columns per band: as many as keep the gathered band within bandBytes, in steps of 32.
-    static std::uint32_t BandColumns(std::uint32_t storedWidth, std::size_t pixelBytes,
-                                     std::uint32_t bitmapWidth, std::uint64_t bandBytes) {
-        const std::uint64_t perColumn = std::uint64_t{storedWidth} * pixelBytes;
-        const std::uint64_t columns = std::max<std::uint64_t>(1, bandBytes / perColumn / 32) * 32;
-        return static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(columns, (std::uint64_t{bitmapWidth} + 31) / 32 * 32));
+    std::uint32_t StripRows(std::uint32_t first) const {
+        return std::min(stripRows_, storedHeight_ - first);
+    }
+    std::size_t StripBytes(std::uint32_t first) const {
+        return std::size_t{StripRows(first)} * storedWidth_ * unitBytes_;
+    }
+    // Where a strip's parts lie in the room: after every strip above it.
+    std::uint64_t RoomOffset(std::uint32_t first) const {
+        return std::uint64_t{first} * storedWidth_ * unitBytes_;
     }
 
-    // Decodes the band's stored rows kGatherRows at a time and spreads them down their columns
-    // of the band: each pixel of the stored rows' column lands beside the others, in one
-    // bitmap row.
-    void GatherBand(std::uint32_t columns, RowsHandedOn& handedOn) {
-        const std::size_t storedWidth = decoder_.Width();
-        const std::size_t storedRowBytes = storedWidth * pixelBytes_;
-        const std::size_t bandRowBytes = std::size_t{bandColumns_} * pixelBytes_;
-        unsigned char* rows[kGatherRows];
-        for (std::size_t i = 0; i < kGatherRows; ++i)
-            rows[i] = scratch_.data() + i * storedRowBytes;
-        for (std::uint32_t done = 0; done < columns;) {
-            const std::size_t count = std::min<std::size_t>(kGatherRows, columns - done);
-            for (std::size_t read = 0; read < count;) {
-                const std::size_t got = decoder_.ReadRows(rows + read, count - read);
-                for (std::size_t r = 0; r < got; ++r)
-                    handedOn.HandOn(rows[read + r], r);
-                read += got;
-            }
-            // The band's columns of these rows, left to right: reversed when mirrored down.
-            const std::size_t first =
-                turn_.mirrorsDown ? columns - done - count : std::size_t{done};
-            for (std::size_t x = 0; x < storedWidth; ++x) {
-                const std::size_t bitmapRow = turn_.mirrorsAcross ? storedWidth - 1 - x : x;
-                unsigned char* to =
-                    gathered_.data() + bitmapRow * bandRowBytes + first * pixelBytes_;
-                const std::size_t from = x * pixelBytes_;
-                for (std::size_t r = 0; r < count; ++r) {
-                    const unsigned char* pixel = rows[turn_.mirrorsDown ? count - 1 - r : r] + from;
-                    for (std::size_t b = 0; b < pixelBytes_; ++b)
-                        *to++ = pixel[b];
-                }
+    // Decodes a strip's stored rows kGatherRows at a time and spreads each down its column of the
+    // strip's parts: the strip holds, for each bitmap row top to bottom, that row's pixels of the
+    // strip, left to right.
+    void TurnStrip(std::uint32_t rows, RowsHandedOn& handedOn) {
+        const std::size_t storedRowBytes = std::size_t{storedWidth_} * unitBytes_;
+        for (std::uint32_t done = 0; done < rows;) {
+            const std::size_t count = std::min<std::size_t>(kGatherRows, rows - done);
+            std::vector<unsigned char*> decoded(count);
+            for (std::size_t r = 0; r < count; ++r)
+                decoded[r] = decoded_.data() + r * storedRowBytes;
+            DecodeUnitRows(decoded, handedOn);
+            // These rows' place in each part, left to right: reversed when mirrored down.
+            if (turn_.mirrorsDown) std::reverse(decoded.begin(), decoded.end());
+            const std::size_t at = turn_.mirrorsDown ? rows - done - count : done;
+            switch (unitBytes_) {
+            case 1: Spread<1>(decoded, rows, at); break;
+            case 2: Spread<2>(decoded, rows, at); break;
+            case 3: Spread<3>(decoded, rows, at); break;
+            case 4: Spread<4>(decoded, rows, at); break;
+            default: throw std::logic_error("unit size");
             }
             done += static_cast<std::uint32_t>(count);
         }
     }
 
-    void WriteBand(std::uint32_t first, std::uint32_t columns, RowPacker& packer) {
-        const std::size_t bandRowBytes = std::size_t{bandColumns_} * pixelBytes_;
-        const std::uint32_t startByte =
-            static_cast<std::uint32_t>(std::uint64_t{first} * layout_.bitsPerPixel / 8);
-        const bool rightmost = first + columns == layout_.width;
-        const std::uint32_t partBytes =
-            rightmost
-                ? layout_.stride - startByte
-                : static_cast<std::uint32_t>(std::uint64_t{columns} * layout_.bitsPerPixel / 8);
-        for (std::uint32_t y = 0; y < layout_.height; ++y) {
-            std::fill(part_.begin(), part_.begin() + partBytes, 0);
-            packer.Pack(gathered_.data() + y * bandRowBytes, columns, part_.data());
-            const std::uint32_t rowsBelow = layout_.height - 1 - y;
-            sink_.WriteAt(layout_.pixelOffset + rowsBelow * layout_.stride + startByte,
-                          part_.data(), partBytes);
+    // Puts the pixel of each stored column of rows, in their order, into the strip's part of that
+    // column's bitmap row, from the at-th pixel of the part on.
+    template <std::size_t Unit>
+    void Spread(const std::vector<unsigned char*>& rows, std::uint32_t partPixels, std::size_t at) {
+        const std::size_t partBytes = std::size_t{partPixels} * Unit;
+        const std::size_t count = rows.size();
+        for (std::size_t x = 0; x < storedWidth_; ++x) {
+            const std::size_t bitmapRow = turn_.mirrorsAcross ? storedWidth_ - 1 - x : x;
+            unsigned char* to = strip_.data() + bitmapRow * partBytes + at * Unit;
+            const std::size_t from = x * Unit;
+            for (std::size_t r = 0; r < count; ++r, to += Unit)
+                std::memcpy(to, rows[r] + from, Unit);
         }
     }
 
+    // Decodes the next stored rows as units: at 8 bits and more in the file's format, below that
+    // as the decoder's palette indices.
+    void DecodeUnitRows(const std::vector<unsigned char*>& rows, RowsHandedOn& handedOn) {
+        if (layout_.bitsPerPixel >= 8) {
+            DecodeBatch(decoder_, packer_, handedOn, PictureTurn{}, rows, packScratch_);
+            return;
+        }
+        for (std::size_t done = 0; done < rows.size();) {
+            const std::size_t read = decoder_.ReadRows(&rows[done], rows.size() - done);
+            for (std::size_t i = 0; i < read; ++i)
+                handedOn.HandOn(rows[done + i], i);
+            done += read;
+        }
+    }
+
+    // Puts the bitmap rows top to top + count - 1 together from every strip's parts and writes
+    // them, bottom row first as the file has them, in one write.
+    void WriteBlock(std::uint32_t top, std::uint32_t count, bool inMemory) {
+        for (std::uint32_t first = 0; first < storedHeight_; first += stripRows_) {
+            const std::uint32_t rows = StripRows(first);
+            const std::size_t partBytes = std::size_t{rows} * unitBytes_;
+            const unsigned char* parts = strip_.data();
+            if (inMemory) {
+                parts += std::size_t{top} * partBytes;
+            } else {
+                sink_.ReadRoom(RoomOffset(first) + std::uint64_t{top} * partBytes, strip_.data(),
+                               count * partBytes);
+            }
+            // The strip's place in the bitmap rows: from the right when mirrored down.
+            const std::size_t column = turn_.mirrorsDown ? storedHeight_ - first - rows : first;
+            for (std::uint32_t y = 0; y < count; ++y) {
+                std::memcpy(block_.data() + std::size_t{count - 1 - y} * rowBytes_ +
+                                column * unitBytes_,
+                            parts + y * partBytes, partBytes);
+            }
+        }
+        const unsigned char* rows = block_.data();
+        if (layout_.bitsPerPixel < 8) {
+            std::fill(packed_.begin(), packed_.end(), 0);
+            for (std::uint32_t y = 0; y < count; ++y) {
+                packer_.Pack(block_.data() + std::size_t{y} * rowBytes_, layout_.width,
+                             packed_.data() + std::size_t{y} * layout_.stride);
+            }
+            rows = packed_.data();
+        }
+        const std::uint32_t rowsBelow = layout_.height - top - count;
+        sink_.WriteAt(layout_.pixelOffset + rowsBelow * layout_.stride, rows,
+                      std::size_t{count} * layout_.stride);
+    }
+
     JpegDecoder& decoder_;
+    RowPacker& packer_;
     const BmpLayout& layout_;
     PictureTurn turn_;
     ByteSink& sink_;
-    std::size_t pixelBytes_;
-    std::uint32_t bandColumns_;
-    std::vector<unsigned char> gathered_; // the band: bitmap rows of bandColumns_ pixels
-    std::vector<unsigned char> scratch_;  // stored rows as decoded
-    std::vector<unsigned char> part_;     // one bitmap row's part, packed
+    std::uint32_t storedWidth_;  // the bitmap's height
+    std::uint32_t storedHeight_; // the bitmap's width
+    std::size_t unitBytes_;
+    std::size_t rowBytes_; // a bitmap row of units, its padding included at 8 bits and more
+    std::uint32_t stripRows_ = 0;
+    std::uint32_t blockRows_ = 0;
+    std::vector<unsigned char> strip_;   // a strip's parts, or one strip's parts of a block
+    std::vector<unsigned char> decoded_; // stored rows as decoded
+    std::vector<unsigned char> packScratch_;
+    std::vector<unsigned char> block_;  // bitmap rows of units, bottom first
+    std::vector<unsigned char> packed_; // the same rows packed, below 8 bits
 };
 
 } // namespace
@@ -345,9 +407,9 @@ JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sin
     if (!layout) throw ConversionError(ConversionFailure::BitmapTooLarge);
 
     // The full colours of indexed rows are kept only for a sink: the bitmap's indices are the same.
-    decoder.Start(ColourPixelsFor(bitsPerPixel, turn), rows && HandsOnKeptColours(bitsPerPixel)
-                                                           ? FullColourRows::Kept
-                                                           : FullColourRows::Dropped);
+    decoder.Start(ColourPixelsFor(bitsPerPixel), rows && HandsOnKeptColours(bitsPerPixel)
+                                                     ? FullColourRows::Kept
+                                                     : FullColourRows::Dropped);
     RowPacker packer(decoder, *layout);
     RowsHandedOn handedOn(rows, decoder, bitsPerPixel, turn);
 
@@ -356,7 +418,7 @@ JpegDecodingFacts WriteJpegAsBmp(FileBytes jpeg, int bitsPerPixel, ByteSink& sin
         BmpHeaderBytes(*layout, ColorTable(decoder, bitsPerPixel));
     sink.WriteAt(0, header.data(), header.size());
     if (turn.swapsSides) {
-        SwappedBands(decoder, *layout, turn, sink).Write(packer, handedOn);
+        SwappedSides(decoder, packer, *layout, turn, sink).Write(handedOn);
     } else {
         BottomUpBatches batches(*layout, sink, turn.mirrorsDown);
         std::vector<unsigned char> scratch(

@@ -22,6 +22,14 @@ namespace {
 // a target that another copy of the program may be replacing.
 constexpr int kNameAttempts = 4;
 
+// Where a read or write of the file begins.
+OVERLAPPED AtOffset(std::uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
 // The folder part of path made absolute, ending with its separator, where a temporary file
 // beside it goes; empty on failure.
 std::wstring AbsoluteFolderOf(const std::wstring& path) {
@@ -77,7 +85,8 @@ void ReplacingFile::Begin(std::uint32_t fileSize) {
         const std::string digits = RandomHexDigits();
         if (digits.empty()) throw FileCreateError(target_, ::GetLastError());
         const std::wstring name = ToWide(ReplacementTemporaryName(digits));
-        file_ = OpenWithoutFollowing(folder + name, GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
+        file_ = OpenWithoutFollowing(folder + name,
+                                     GENERIC_READ | GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
                                      0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (file_) {
             temporary_ = folder + name;
@@ -93,15 +102,43 @@ void ReplacingFile::Begin(std::uint32_t fileSize) {
         throw FileCreateError(target_, ::GetLastError());
     }
     // Taking the whole size at once reports a full disk before the picture is decoded.
+    fileSize_ = fileSize;
+    SetSize(fileSize);
+}
+
+void ReplacingFile::SetSize(std::uint64_t size) {
     LARGE_INTEGER end;
-    end.QuadPart = fileSize;
+    end.QuadPart = static_cast<LONGLONG>(size);
     if (!::SetFilePointerEx(file_.Get(), end, nullptr, FILE_BEGIN) ||
         !::SetEndOfFile(file_.Get())) {
         throw WriteError();
     }
 }
 
-void ReplacingFile::CheckFreeSpace(const std::wstring& folder, std::uint32_t fileSize) const {
+void ReplacingFile::TakeRoom(std::uint64_t bytes) {
+    const std::wstring folder = AbsoluteFolderOf(target_);
+    if (folder.empty()) throw FileCreateError(target_, ::GetLastError());
+    CheckFreeSpace(folder, fileSize_ + bytes);
+    SetSize(fileSize_ + bytes);
+}
+
+void ReplacingFile::WriteRoom(std::uint64_t offset, const unsigned char* bytes, std::size_t size) {
+    WriteFileAt(fileSize_ + offset, bytes, size);
+}
+
+void ReplacingFile::ReadRoom(std::uint64_t offset, unsigned char* bytes, std::size_t size) {
+    OVERLAPPED place = AtOffset(fileSize_ + offset);
+    DWORD read = 0;
+    if (!::ReadFile(file_.Get(), bytes, static_cast<DWORD>(size), &read, &place) || read != size) {
+        throw WriteError();
+    }
+}
+
+void ReplacingFile::GiveUpRoom() {
+    SetSize(fileSize_);
+}
+
+void ReplacingFile::CheckFreeSpace(const std::wstring& folder, std::uint64_t fileSize) const {
     switch (rule_) {
     case FreeSpaceRule::AnyFree: return;
     case FreeSpaceRule::KeepReserve: break;
@@ -115,8 +152,12 @@ void ReplacingFile::CheckFreeSpace(const std::wstring& folder, std::uint32_t fil
 }
 
 void ReplacingFile::WriteAt(std::uint32_t offset, const unsigned char* bytes, std::size_t size) {
-    OVERLAPPED at{};
-    at.Offset = offset;
+    WriteFileAt(offset, bytes, size);
+}
+
+void ReplacingFile::WriteFileAt(std::uint64_t offset, const unsigned char* bytes,
+                                std::size_t size) {
+    OVERLAPPED at = AtOffset(offset);
     DWORD written = 0;
     if (!::WriteFile(file_.Get(), bytes, static_cast<DWORD>(size), &written, &at) ||
         written != size) {

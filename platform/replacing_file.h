@@ -23,8 +23,9 @@ enum class FreeSpaceRule { KeepReserve, AnyFree };
 // link there and is never opened again by name, it and its folder are checked through their
 // handles (platform/plain_files.h), and so is a file already at the target, which must be a
 // plain file too. Under FreeSpaceRule::KeepReserve, Begin refuses a size that would leave less
-// than the reserve free with WriteError before any file is made. Failures are orvanel::Error:
-// FileCreateError (naming the target), WriteError.
+// than the reserve free with WriteError before any file is made, and TakeRoom likewise for the
+// file with its room. The room lies in the temporary file past its end. Failures are
+// orvanel::Error: FileCreateError (naming the target), WriteError (for the room's reads too).
 class ReplacingFile : public ByteSink {
 public:
     ReplacingFile(std::wstring target, FreeSpaceRule rule);
@@ -36,6 +37,10 @@ public:
 
     void Begin(std::uint32_t fileSize) override;
     void WriteAt(std::uint32_t offset, const unsigned char* bytes, std::size_t size) override;
+    void TakeRoom(std::uint64_t bytes) override;
+    void WriteRoom(std::uint64_t offset, const unsigned char* bytes, std::size_t size) override;
+    void ReadRoom(std::uint64_t offset, unsigned char* bytes, std::size_t size) override;
+    void GiveUpRoom() override;
     void Commit();
     // Whether Commit could put the file in place now, changing nothing: the target is absent, or a
     // plain file that opens for writing and deleting (not a read-only file, nor one held open by a
@@ -50,12 +55,16 @@ private:
     void Discard() noexcept;
 
     // Raises WriteError when the rule refuses fileSize in folder.
-    void CheckFreeSpace(const std::wstring& folder, std::uint32_t fileSize) const;
+    void CheckFreeSpace(const std::wstring& folder, std::uint64_t fileSize) const;
+    void WriteFileAt(std::uint64_t offset, const unsigned char* bytes, std::size_t size);
+    // Makes the temporary file size bytes long, raising WriteError.
+    void SetSize(std::uint64_t size);
 
     std::wstring target_;
     FreeSpaceRule rule_;
     std::wstring temporary_;
     CloseHandleOnExit file_;
+    std::uint64_t fileSize_ = 0;
 };
 
 // Writes bytes over path through a ReplacingFile under FreeSpaceRule::AnyFree, so path holds

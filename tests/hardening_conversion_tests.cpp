@@ -264,6 +264,45 @@ TEST_P(FullDisk, FailsWithTheStreamTextLeavingTheEarlierBitmapAndNoTemporaryFile
 
 INSTANTIATE_TEST_SUITE_P(Depths, FullDisk, testing::Values(32, 24));
 
+// A picture whose sides swap passes through room past the bitmap's end for a while: 800 x 800 at
+// 32 bits fits the tiny disk as it is stored (2.56 MB) but not with that room too.
+TEST(FullDisk, ATurnedPictureWithoutRoomToTurnInFailsAsAFullDiskLeavingNothing) {
+    TinyDiskFolder disk;
+    if (!disk.Available()) GTEST_SKIP() << "no tiny disk as T: (mounting a tmpfs needs root)";
+    ScratchFolder folder;
+    const Bytes stored = GradientJpeg(800, 800);
+    WriteBytes(folder.File("stored.jpg"), stored);
+    WriteBytes(folder.File("turned.jpg"), WithExifOrientation(stored, 6));
+    WriteBytes(disk.File("out.bmp"), kEarlierBitmap);
+    const ULONGLONG freeBefore = TinyDiskFolder::FreeBytes();
+
+    const Error error = FailureOf(folder.File("turned.jpg"), disk.File("out.bmp"), 32);
+    EXPECT_EQ(KindName(error.Kind()), "WriteError");
+    EXPECT_STREQ(error.what(), kWriteErrorText);
+    EXPECT_EQ(ReadBytes(disk.File("out.bmp")), kEarlierBitmap);
+    EXPECT_EQ(FilesIn(disk.Path()), std::vector<std::string>{"out.bmp"});
+    EXPECT_EQ(TinyDiskFolder::FreeBytes(), freeBefore);
+
+    // The same picture as stored fits, and nothing is left beside it.
+    ConvertJpegToBitmapFile(folder.File("stored.jpg"), disk.File("out.bmp"), 32);
+    EXPECT_EQ(ReadBytes(disk.File("out.bmp")).size(), 54u + 800 * 800 * 4);
+    EXPECT_EQ(FilesIn(disk.Path()), std::vector<std::string>{"out.bmp"});
+}
+
+// Once turned, the bitmap is as large as its picture says: the room it was turned in is gone.
+TEST(TurnedPicture, LeavesABitmapOfItsOwnSizeAndNothingBeside) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("turned.jpg"), WithExifOrientation(GradientJpeg(900, 700), 6));
+    for (const int bits : {32, 16, 4}) {
+        SCOPED_TRACE(bits);
+        ConvertJpegToBitmapFile(folder.File("turned.jpg"), folder.File("out.bmp"), bits);
+        const std::size_t stride = (700u * bits + 31) / 32 * 4;
+        const std::size_t table = bits == 4 ? 16 * 4 : 0;
+        EXPECT_EQ(ReadBytes(folder.File("out.bmp")).size(), 54 + table + stride * 900);
+        EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"out.bmp", "turned.jpg"}));
+    }
+}
+
 // The five logon values as text ("<absent>" for a missing one).
 std::vector<std::string> LogonValues() {
     std::vector<std::string> values;

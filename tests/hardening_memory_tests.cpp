@@ -1,6 +1,6 @@
 // The memory the conversion takes, measured natively under AddressSanitizer with a cap on the
 // size of any one allocation: a header claiming a picture too large for any bitmap allocates
-// nothing large, and a 256 MB bitmap streams through small buffers.
+// nothing large, and a 256 MB bitmap streams through small buffers, turned or not.
 #include "picture/bmp_format.h"
 #include "picture/conversion_error.h"
 #include "picture/jpeg_to_bmp.h"
@@ -44,7 +44,34 @@ public:
         largestWrite = std::max(largestWrite, size);
         if (offset + size == fileSize) lastBytes.assign(bytes + size - 8, bytes + size);
     }
+    // The room is kept in a temporary file, as the program keeps it on disk.
+    void TakeRoom(std::uint64_t bytes) override {
+        room = std::tmpfile();
+        ASSERT_NE(room, nullptr);
+        roomBytes = bytes;
+    }
+    void WriteRoom(std::uint64_t offset, const unsigned char* bytes, std::size_t size) override {
+        ASSERT_LE(offset + size, roomBytes);
+        ASSERT_EQ(std::fseek(room, static_cast<long>(offset), SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(bytes, 1, size, room), size);
+    }
+    void ReadRoom(std::uint64_t offset, unsigned char* bytes, std::size_t size) override {
+        ASSERT_LE(offset + size, roomBytes);
+        ASSERT_EQ(std::fseek(room, static_cast<long>(offset), SEEK_SET), 0);
+        ASSERT_EQ(std::fread(bytes, 1, size, room), size);
+    }
+    void GiveUpRoom() override {
+        std::fclose(room);
+        room = nullptr;
+        roomGivenUp = true;
+    }
+    ~CountingSink() override {
+        if (room) std::fclose(room);
+    }
     int begins = 0;
+    std::FILE* room = nullptr;
+    std::uint64_t roomBytes = 0;
+    bool roomGivenUp = false;
     std::uint64_t fileSize = 0;
     std::uint64_t written = 0;
     std::size_t largestWrite = 0;
@@ -136,6 +163,27 @@ TEST(LargePicture, StreamsThroughSmallBuffers) {
             EXPECT_NEAR(sink.lastBytes[6], 255, 8); // red of the top-right pixel
             EXPECT_NEAR(sink.lastBytes[5], 0, 8);   // green of the top row
         }
+    }
+}
+
+// The same picture turned a quarter by its Exif tag: its bitmap passes through the room, never
+// held whole in memory.
+TEST(LargePicture, TurnedStreamsThroughTheRoom) {
+    const Bytes jpeg = WithExifOrientation(GradientJpeg(8000, 6000), 6);
+    for (const int bits : {32, 24, 16}) {
+        SCOPED_TRACE(bits);
+        CountingSink sink;
+        const long residentBefore = ResidentKilobytes();
+        WriteJpegAsBmp(Owned(jpeg), bits, sink);
+        const long peakGrowth = PeakResidentKilobytes() - residentBefore;
+        const std::uint64_t stride = (6000ull * bits + 31) / 32 * 4;
+        EXPECT_EQ(sink.fileSize, 54 + stride * 8000);
+        EXPECT_EQ(sink.written, sink.fileSize);
+        EXPECT_EQ(sink.roomBytes, 8000ull * 6000 * (bits / 8));
+        EXPECT_TRUE(sink.roomGivenUp);
+        EXPECT_LT(peakGrowth, 64 * 1024) << "kB, for a bitmap of " << sink.fileSize / 1024 << " kB";
+        RecordProperty("turned_peak_resident_growth_kb_at_" + std::to_string(bits),
+                       std::to_string(peakGrowth));
     }
 }
 

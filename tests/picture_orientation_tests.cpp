@@ -35,9 +35,19 @@ public:
     }
     void WriteAt(std::uint32_t offset, const unsigned char* data, std::size_t size) override {
         ASSERT_LE(offset + size, bytes.size());
+        ++writeCount;
         std::copy(data, data + size, bytes.begin() + offset);
         for (std::size_t at = offset; at < offset + size; ++at)
             ++writes[at];
+    }
+    void TakeRoom(std::uint64_t size) override {
+        EXPECT_EQ(roomTaken, 0u) << "room taken twice";
+        roomTaken = size;
+        ByteSink::TakeRoom(size);
+    }
+    void GiveUpRoom() override {
+        roomGivenUp = true;
+        ByteSink::GiveUpRoom();
     }
     void ExpectEveryByteOnce() const {
         const auto wrong = std::find_if(writes.begin(), writes.end(), [](int n) { return n != 1; });
@@ -46,6 +56,9 @@ public:
     }
     Bytes bytes;
     std::vector<int> writes;
+    int writeCount = 0;
+    std::uint64_t roomTaken = 0;
+    bool roomGivenUp = false;
 };
 
 Bytes Converted(const Bytes& jpeg, int bitsPerPixel, PictureRowSink* rows = nullptr) {
@@ -137,13 +150,23 @@ TEST(ExifOrientation, TurnsTheBitmapAtEveryDepthAsTheTagSays) {
     }
 }
 
-TEST(ExifOrientation, TurnsAPictureWiderThanOneBandOfColumns) {
-    // 20000 pixels a row at 3 bytes each: a band of the turned bitmap holds 256 of its columns
-    // (16 MB at least), so its 600 give three bands, the last narrower.
-    const Bytes jpeg = GradientJpeg(20000, 600);
-    for (int orientation : {6, 8}) {
-        SCOPED_TRACE(orientation);
-        ExpectTurnedBitmap(jpeg, orientation, 24);
+TEST(ExifOrientation, TurnsAPictureOfSeveralStripsThroughTheRoomInAFewWrites) {
+    // 700 x 530 stored: at every depth the turned bitmap is made of several strips of stored rows
+    // and several blocks of bitmap rows, the last of each shorter, so it passes through the room.
+    const Bytes jpeg = EncodeJpeg(NoisePicture(700, 530), 90, ChromaSampling::Quarter);
+    for (int orientation : {5, 6, 7, 8}) {
+        for (int bitsPerPixel : {32, 24, 16, 8, 4, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << "orientation " << orientation << ", " << bitsPerPixel << " bits");
+            ExpectTurnedBitmap(jpeg, orientation, bitsPerPixel);
+            EveryByteOnce sink;
+            static_cast<void>(WriteJpegAsBmp(BytesOf(WithExifOrientation(jpeg, orientation)),
+                                             bitsPerPixel, sink));
+            EXPECT_GE(sink.roomTaken, 700u * 530 * std::max(1, bitsPerPixel / 8));
+            EXPECT_TRUE(sink.roomGivenUp);
+            // The header, then one write for each block of bitmap rows, not one for each row.
+            EXPECT_LE(sink.writeCount, 1 + 700 / 16) << "writes";
+        }
     }
 }
 
