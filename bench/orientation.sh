@@ -5,7 +5,8 @@
 # converted at 32 and 8 bits per pixel by the program's own conversion (convert_at_depth.exe,
 # which prepares no logon picture, as on XP), all alternated in one run under Wine. It prints the
 # median wall time, CPU time and memory (max RSS) of each and the tagged file's ratios to the
-# untagged one's.
+# untagged one's. BENCH_ANCHOR=DIR adds the tagged files' runs of the convert_at_depth.exe under
+# DIR/bench (another build's product folder), as anchor_NAME, alternated with the others.
 # Usage: bench/orientation.sh [ROUNDS]   (default 5)
 set -euo pipefail
 rounds=${1:-5}
@@ -37,15 +38,21 @@ results=$work/results.txt
 : >"$results"
 # Each run is named FILE_BITS.
 runs=(photo_32 photo-6_32 photo_8 photo-6_8 sequential_32 sequential-6_32)
+if [ -n "${BENCH_ANCHOR:-}" ]; then
+    cp "$BENCH_ANCHOR/bench/convert_at_depth.exe" anchor_convert.exe
+    runs+=(anchor_photo-6_32 anchor_photo-6_8 anchor_sequential-6_32)
+fi
 run() {
-    measure "$1" "$2" convert_at_depth.exe "${2%_*}.jpg" "$2.bmp" "${2##*_}"
+    local program=convert_at_depth.exe file=${2#anchor_}
+    [ "$file" = "$2" ] || program=anchor_convert.exe
+    measure "$1" "$2" "$program" "${file%_*}.jpg" "$2.bmp" "${2##*_}"
 }
 run 0 photo_32 # warm-up: page cache, prefix
 alternate_rounds "$rounds" "${runs[@]}"
 echo "photo: $(identify -format '%w x %h' photo.jpg), $(stat -c %s photo.jpg) bytes;" \
     "$rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "the tagged bitmap is $(identify -format '%w x %h' photo-6_32.bmp)"
-awk '
+awk -v names="${runs[*]}" '
 function median(values, count,    i, j, t) {
     for (i = 1; i <= count; i++)
         for (j = i + 1; j <= count; j++)
@@ -54,15 +61,17 @@ function median(values, count,    i, j, t) {
 }
 $1 > 0 { n[$2]++; wall[$2, n[$2]] = $3; memory[$2, n[$2]] = $4 / 1024; cpu[$2, n[$2]] = $5 }
 END {
-    split("photo_32 photo-6_32 photo_8 photo-6_8 sequential_32 sequential-6_32", names, " ")
-    for (k = 1; k <= 6; k++) {
-        name = names[k]
+    count = split(names, name_of, " ")
+    for (k = 1; k <= count; k++) {
+        name = name_of[k]
         for (i = 1; i <= n[name]; i++) { w[i] = wall[name, i]; m[i] = memory[name, i]; c[i] = cpu[name, i] }
         mw[name] = median(w, n[name]); mm[name] = median(m, n[name]); mc[name] = median(c, n[name])
         printf "%-18s wall %6.2f s  CPU %6.2f s  memory %7.1f MB\n", name, mw[name], mc[name], mm[name]
     }
-    for (k = 2; k <= 6; k += 2) {
-        tagged = names[k]; plain = names[k - 1]
+    for (k = 1; k <= count; k++) {
+        tagged = name_of[k]; plain = tagged
+        sub(/^anchor_/, "", plain)
+        if (sub(/-6_/, "_", plain) == 0) continue
         printf "%-18s of %-12s wall %.3f  CPU %.3f  memory %.3f\n", tagged, plain,
             mw[tagged] / mw[plain], mc[tagged] / mc[plain], mm[tagged] / mm[plain]
     }

@@ -20,10 +20,10 @@ constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
 constexpr std::size_t kScratchRows = 8;
 // Stored rows of a picture whose sides swap decoded at a time, before they are spread.
 constexpr std::size_t kGatherRows = 16;
-// The memory a picture whose sides swap turns its strips and puts its blocks together in: each
-// about a kTurnShare-th of the bitmap, within the bounds below. The bigger they are, the fewer
-// and larger the room's reads.
-constexpr std::uint64_t kTurnShare = 48;
+// The memory a picture whose sides swap turns a strip in, and then puts a block together in, one
+// after the other: about a kTurnShare-th of the bitmap, within the bounds below. The more it is,
+// the fewer and larger the room's reads.
+constexpr std::uint64_t kTurnShare = 24;
 constexpr std::uint64_t kLeastTurnBuffer = std::uint64_t{256} << 10;
 constexpr std::uint64_t kMostTurnBuffer = std::uint64_t{16} << 20;
 
@@ -259,8 +259,6 @@ public:
         decoded_.resize(kGatherRows * static_cast<std::size_t>(perStoredRow));
         if (packer_.PacksBgr() && !packer_.DecodesInPlace())
             packScratch_.resize(kScratchRows * packer_.ScratchRowBytes());
-        block_.resize(std::size_t{blockRows_} * rowBytes_);
-        if (layout.bitsPerPixel < 8) packed_.resize(std::size_t{blockRows_} * layout.stride);
     }
 
     void Write(RowsHandedOn& handedOn) {
@@ -270,6 +268,14 @@ public:
             TurnStrip(StripRows(first), handedOn);
             if (!inMemory) sink_.WriteRoom(RoomOffset(first), strip_.data(), StripBytes(first));
         }
+        // The strips' memory goes before the blocks' is taken, but for what reads a strip's parts
+        // of a block back from the room.
+        decoded_ = {};
+        packScratch_ = {};
+        if (!inMemory)
+            strip_ = std::vector<unsigned char>(std::size_t{blockRows_} * stripRows_ * unitBytes_);
+        block_.resize(std::size_t{blockRows_} * rowBytes_);
+        if (layout_.bitsPerPixel < 8) packed_.resize(std::size_t{blockRows_} * layout_.stride);
         for (std::uint32_t top = 0; top < storedWidth_; top += blockRows_)
             WriteBlock(top, std::min(blockRows_, storedWidth_ - top), inMemory);
         if (!inMemory) sink_.GiveUpRoom();
@@ -388,7 +394,7 @@ private:
     std::size_t rowBytes_; // a bitmap row of units, its padding included at 8 bits and more
     std::uint32_t stripRows_ = 0;
     std::uint32_t blockRows_ = 0;
-    std::vector<unsigned char> strip_;   // a strip's parts, or one strip's parts of a block
+    std::vector<unsigned char> strip_;   // a strip's parts; then one strip's parts of a block
     std::vector<unsigned char> decoded_; // stored rows as decoded
     std::vector<unsigned char> packScratch_;
     std::vector<unsigned char> block_;  // bitmap rows of units, bottom first
