@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 
@@ -142,9 +143,26 @@ TEST(LargePicture, TheProgramIsLargeAddressAware) {
     EXPECT_TRUE(header.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
 }
 
-TEST(LargePicture, ConvertsWithinTheStreamingMemoryBound) {
+// The upright picture's top row at its two ends, as a 8000 x 8000 gradient's file gives it.
+struct LargeCase {
+    int orientation;
+    int leftRed, rightRed, leftGreen, rightGreen;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* out) {
+    *out << "orientation " << c.orientation;
+}
+
+class LargeTurnedPicture : public testing::TestWithParam<LargeCase> {};
+
+// Turned a quarter, the bitmap passes through room past its end in the file: the memory stays
+// as bounded, and the file is exactly the bitmap.
+TEST_P(LargeTurnedPicture, ConvertsWithinTheStreamingMemoryBound) {
+    const LargeCase& c = GetParam();
     ScratchFolder folder;
-    WriteBytes(folder.File("large.jpg"), GradientJpeg(8000, 8000));
+    const Bytes stored = GradientJpeg(8000, 8000);
+    WriteBytes(folder.File("large.jpg"),
+               c.orientation == 1 ? stored : WithExifOrientation(stored, c.orientation));
     for (const int bits : {32, 24, 16}) {
         SCOPED_TRACE(bits);
         const SIZE_T growth = PeakGrowthDuring([&] {
@@ -156,7 +174,7 @@ TEST(LargePicture, ConvertsWithinTheStreamingMemoryBound) {
         EXPECT_LT(growth, 32 * kMegabyte) << "the bitmap has " << fileSize / kMegabyte << " MB";
         RecordProperty("peak_growth_kb_at_" + std::to_string(bits), std::to_string(growth / 1024));
 
-        // The last row of the file is the picture's top row: red grows from left to right there.
+        // The last row of the file is the picture's top row.
         std::FILE* file = std::fopen(folder.File("out.bmp").c_str(), "rb");
         ASSERT_NE(file, nullptr);
         std::vector<unsigned char> top(stride);
@@ -165,13 +183,20 @@ TEST(LargePicture, ConvertsWithinTheStreamingMemoryBound) {
         std::fclose(file);
         if (bits != 16) {
             const std::size_t last = (7999 * bits / 8);
-            EXPECT_NEAR(top[2], 0, 8);          // red of the top-left pixel
-            EXPECT_NEAR(top[last + 2], 255, 8); // red of the top-right pixel
-            EXPECT_NEAR(top[last + 1], 0, 8);   // green of the top-right pixel
+            EXPECT_NEAR(top[2], c.leftRed, 8);
+            EXPECT_NEAR(top[1], c.leftGreen, 8);
+            EXPECT_NEAR(top[last + 2], c.rightRed, 8);
+            EXPECT_NEAR(top[last + 1], c.rightGreen, 8);
         }
         std::remove(folder.File("out.bmp").c_str());
+        EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"large.jpg"});
     }
 }
+
+// Red grows from left to right in the stored picture, green from top to bottom: turned a
+// quarter clockwise, the top row is the stored left column from the bottom up.
+INSTANTIATE_TEST_SUITE_P(Turns, LargeTurnedPicture,
+                         testing::Values(LargeCase{1, 0, 249, 0, 0}, LargeCase{6, 0, 0, 249, 0}));
 
 // ---- A flood of scans ------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -140,9 +141,24 @@ TEST(NoBitmapThatLarge, JustUnderTheLimitIsAcceptedUntilTheFileBegins) {
     EXPECT_EQ(sink.fileSize, 54 + 262000ull * 16393);
 }
 
+struct StreamCase {
+    int orientation;
+    std::size_t largestWrite; // what a write may be
+    int topRightRed;          // of the upright picture's top row, at 32 bits
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) {
+    *out << "orientation " << c.orientation;
+}
+
+class LargePicture : public testing::TestWithParam<StreamCase> {};
+
 // 8000 x 8000 at 32 bits is a 256 MB bitmap; no allocation of 16 MB or more is allowed here.
-TEST(LargePicture, StreamsThroughSmallBuffers) {
-    const Bytes jpeg = GradientJpeg(8000, 8000);
+// Turned a quarter by its Exif tag, it passes through the room, never held whole in memory.
+TEST_P(LargePicture, StreamsThroughSmallBuffers) {
+    const StreamCase& c = GetParam();
+    const Bytes stored = GradientJpeg(8000, 8000);
+    const Bytes jpeg = c.orientation == 1 ? stored : WithExifOrientation(stored, c.orientation);
     for (const int bits : {32, 24, 16}) {
         SCOPED_TRACE(bits);
         CountingSink sink;
@@ -153,38 +169,24 @@ TEST(LargePicture, StreamsThroughSmallBuffers) {
         EXPECT_EQ(sink.begins, 1);
         EXPECT_EQ(sink.fileSize, 54 + stride * 8000);
         EXPECT_EQ(sink.written, sink.fileSize);
-        EXPECT_LT(sink.largestWrite, 1u << 20);
+        EXPECT_LE(sink.largestWrite, c.largestWrite);
+        EXPECT_EQ(sink.roomBytes, c.orientation == 1 ? 0 : 8000ull * 8000 * (bits / 8));
+        EXPECT_EQ(sink.roomGivenUp, c.orientation != 1);
         // Far below the bitmap's size, sanitizer bookkeeping included.
         EXPECT_LT(peakGrowth, 64 * 1024) << "kB, for a bitmap of " << sink.fileSize / 1024 << " kB";
-        RecordProperty("peak_resident_growth_kb_at_" + std::to_string(bits),
+        RecordProperty("peak_resident_growth_kb_at_" + std::to_string(bits) + "_orientation_" +
+                           std::to_string(c.orientation),
                        std::to_string(peakGrowth));
         if (bits == 32) {
             ASSERT_EQ(sink.lastBytes.size(), 8u);
-            EXPECT_NEAR(sink.lastBytes[6], 255, 8); // red of the top-right pixel
-            EXPECT_NEAR(sink.lastBytes[5], 0, 8);   // green of the top row
+            EXPECT_NEAR(sink.lastBytes[6], c.topRightRed, 8); // red of the top-right pixel
+            EXPECT_NEAR(sink.lastBytes[5], 0, 8);             // green of the top row
         }
     }
 }
 
-// The same picture turned a quarter by its Exif tag: its bitmap passes through the room, never
-// held whole in memory.
-TEST(LargePicture, TurnedStreamsThroughTheRoom) {
-    const Bytes jpeg = WithExifOrientation(GradientJpeg(8000, 6000), 6);
-    for (const int bits : {32, 24, 16}) {
-        SCOPED_TRACE(bits);
-        CountingSink sink;
-        const long residentBefore = ResidentKilobytes();
-        WriteJpegAsBmp(Owned(jpeg), bits, sink);
-        const long peakGrowth = PeakResidentKilobytes() - residentBefore;
-        const std::uint64_t stride = (6000ull * bits + 31) / 32 * 4;
-        EXPECT_EQ(sink.fileSize, 54 + stride * 8000);
-        EXPECT_EQ(sink.written, sink.fileSize);
-        EXPECT_EQ(sink.roomBytes, 8000ull * 6000 * (bits / 8));
-        EXPECT_TRUE(sink.roomGivenUp);
-        EXPECT_LT(peakGrowth, 64 * 1024) << "kB, for a bitmap of " << sink.fileSize / 1024 << " kB";
-        RecordProperty("turned_peak_resident_growth_kb_at_" + std::to_string(bits),
-                       std::to_string(peakGrowth));
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Turns, LargePicture,
+                         testing::Values(StreamCase{1, (1u << 20) - 1, 255},
+                                         StreamCase{6, 16u << 20, 0}));
 
 } // namespace
