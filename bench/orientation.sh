@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Benchmark of a photo that stands by its Exif Orientation: the conversion's large progressive
 # photo (bench/fetch_photo.sh) and the same file with an Exif segment whose only tag is
-# Orientation 6 (turned a quarter clockwise), and its sequential form by jpegtran likewise,
-# converted at 32 and 8 bits per pixel by the program's own conversion (convert_at_depth.exe,
+# Orientation 6 (turned a quarter clockwise), its sequential form by jpegtran and the photo made
+# the size of a phone camera's (4032 x 3024, sequential) likewise, converted at 32 and 8 bits per pixel by the program's own conversion (convert_at_depth.exe,
 # which prepares no logon picture, as on XP), all alternated in one run under Wine. It prints the
 # median wall time, CPU time and memory (max RSS) of each and the tagged file's ratios to the
 # untagged one's. BENCH_ANCHOR=DIR adds the tagged files' runs of the convert_at_depth.exe under
@@ -31,16 +31,19 @@ tag() {
         tail -c +3 "$1"
     } >"$2"
 }
+# A phone camera's size: the photo made 4032 x 3024, sequential, 4:2:0.
+convert photo.jpg -resize '4032x3024!' -quality 90 -sampling-factor 2x2 phone.jpg
 tag photo.jpg photo-6.jpg
 tag sequential.jpg sequential-6.jpg
+tag phone.jpg phone-6.jpg
 
 results=$work/results.txt
 : >"$results"
 # Each run is named FILE_BITS.
-runs=(photo_32 photo-6_32 photo_8 photo-6_8 sequential_32 sequential-6_32)
+runs=(photo_32 photo-6_32 photo_8 photo-6_8 sequential_32 sequential-6_32 phone_32 phone-6_32)
 if [ -n "${BENCH_ANCHOR:-}" ]; then
     cp "$BENCH_ANCHOR/bench/convert_at_depth.exe" anchor_convert.exe
-    runs+=(anchor_photo-6_32 anchor_photo-6_8 anchor_sequential-6_32)
+    runs+=(anchor_photo-6_32 anchor_photo-6_8 anchor_sequential-6_32 anchor_phone-6_32)
 fi
 run() {
     local program=convert_at_depth.exe file=${2#anchor_}

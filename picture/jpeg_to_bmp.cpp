@@ -22,9 +22,9 @@ constexpr std::size_t kScratchRows = 8;
 constexpr std::size_t kGatherRows = 16;
 // The memory a picture whose sides swap turns a strip in, and then puts a block together in, one
 // after the other: about a kTurnShare-th of the bitmap, within the bounds below. The more it is,
-// the fewer and larger the room's reads.
+// the fewer and larger the room's reads, each of which costs Wine about 40 us besides its bytes.
 constexpr std::uint64_t kTurnShare = 24;
-constexpr std::uint64_t kLeastTurnBuffer = std::uint64_t{256} << 10;
+constexpr std::uint64_t kLeastTurnBuffer = std::uint64_t{4} << 20;
 constexpr std::uint64_t kMostTurnBuffer = std::uint64_t{16} << 20;
 
 // Collects the decoded rows and writes them bottom-up: a batch of consecutive rows is laid out

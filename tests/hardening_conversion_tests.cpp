@@ -289,19 +289,20 @@ TEST_P(FullDisk, FailsWithTheStreamTextLeavingTheEarlierBitmapAndNoTemporaryFile
 
 INSTANTIATE_TEST_SUITE_P(Depths, FullDisk, testing::Values(32, 24));
 
-// A picture whose sides swap passes through room past the bitmap's end for a while: 800 x 800 at
-// 32 bits fits the tiny disk as it is stored (2.56 MB) but not with that room too.
+// A picture whose sides swap passes through room past the bitmap's end for a while, a byte a
+// pixel below 8 bits: 2100 x 2100 at 4 bits fits the tiny disk as it is stored (2.2 MB) but not
+// with its 4.4 MB of room too.
 TEST(FullDisk, ATurnedPictureWithoutRoomToTurnInFailsAsAFullDiskLeavingNothing) {
     TinyDiskFolder disk;
     if (!disk.Available()) GTEST_SKIP() << "no tiny disk as T: (mounting a tmpfs needs root)";
     ScratchFolder folder;
-    const Bytes stored = GradientJpeg(800, 800);
+    const Bytes stored = GradientJpeg(2100, 2100);
     WriteBytes(folder.File("stored.jpg"), stored);
     WriteBytes(folder.File("turned.jpg"), WithExifOrientation(stored, 6));
     WriteBytes(disk.File("out.bmp"), kEarlierBitmap);
     const ULONGLONG freeBefore = TinyDiskFolder::FreeBytes();
 
-    const Error error = FailureOf(folder.File("turned.jpg"), disk.File("out.bmp"), 32);
+    const Error error = FailureOf(folder.File("turned.jpg"), disk.File("out.bmp"), 4);
     EXPECT_EQ(KindName(error.Kind()), "WriteError");
     EXPECT_STREQ(error.what(), kWriteErrorText);
     EXPECT_EQ(ReadBytes(disk.File("out.bmp")), kEarlierBitmap);
@@ -309,21 +310,22 @@ TEST(FullDisk, ATurnedPictureWithoutRoomToTurnInFailsAsAFullDiskLeavingNothing) 
     EXPECT_EQ(TinyDiskFolder::FreeBytes(), freeBefore);
 
     // The same picture as stored fits, and nothing is left beside it.
-    ConvertJpegToBitmapFile(folder.File("stored.jpg"), disk.File("out.bmp"), 32);
-    EXPECT_EQ(ReadBytes(disk.File("out.bmp")).size(), 54u + 800 * 800 * 4);
+    ConvertJpegToBitmapFile(folder.File("stored.jpg"), disk.File("out.bmp"), 4);
+    EXPECT_EQ(ReadBytes(disk.File("out.bmp")).size(), 54u + 16 * 4 + 1052 * 2100);
     EXPECT_EQ(FilesIn(disk.Path()), std::vector<std::string>{"out.bmp"});
 }
 
 // Once turned, the bitmap is as large as its picture says: the room it was turned in is gone.
 TEST(TurnedPicture, LeavesABitmapOfItsOwnSizeAndNothingBeside) {
     ScratchFolder folder;
-    WriteBytes(folder.File("turned.jpg"), WithExifOrientation(GradientJpeg(900, 700), 6));
+    // At 32 bits it passes through room (5.2 MB of pixels); at 16 and 4 it is turned in memory.
+    WriteBytes(folder.File("turned.jpg"), WithExifOrientation(GradientJpeg(1300, 1000), 6));
     for (const int bits : {32, 16, 4}) {
         SCOPED_TRACE(bits);
         ConvertJpegToBitmapFile(folder.File("turned.jpg"), folder.File("out.bmp"), bits);
-        const std::size_t stride = (700u * bits + 31) / 32 * 4;
+        const std::size_t stride = (1000u * bits + 31) / 32 * 4;
         const std::size_t table = bits == 4 ? 16 * 4 : 0;
-        EXPECT_EQ(ReadBytes(folder.File("out.bmp")).size(), 54 + table + stride * 900);
+        EXPECT_EQ(ReadBytes(folder.File("out.bmp")).size(), 54 + table + stride * 1300);
         EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"out.bmp", "turned.jpg"}));
     }
 }

@@ -151,9 +151,10 @@ TEST(ExifOrientation, TurnsTheBitmapAtEveryDepthAsTheTagSays) {
 }
 
 TEST(ExifOrientation, TurnsAPictureOfSeveralStripsThroughTheRoomInAFewWrites) {
-    // 700 x 530 stored: at every depth the turned bitmap is made of several strips of stored rows
-    // and several blocks of bitmap rows, the last of each shorter, so it passes through the room.
-    const Bytes jpeg = EncodeJpeg(NoisePicture(700, 530), 90, ChromaSampling::Quarter);
+    // 2200 x 1950 stored, more than 4 MB at a byte a pixel: at every depth the turned bitmap is
+    // made of several strips of stored rows and several blocks of bitmap rows, the last of each
+    // shorter, so it passes through the room.
+    const Bytes jpeg = EncodeJpeg(NoisePicture(2200, 1950), 90, ChromaSampling::Quarter);
     for (int orientation : {5, 6, 7, 8}) {
         for (int bitsPerPixel : {32, 24, 16, 8, 4, 1}) {
             SCOPED_TRACE(testing::Message()
@@ -162,10 +163,10 @@ TEST(ExifOrientation, TurnsAPictureOfSeveralStripsThroughTheRoomInAFewWrites) {
             EveryByteOnce sink;
             static_cast<void>(WriteJpegAsBmp(BytesOf(WithExifOrientation(jpeg, orientation)),
                                              bitsPerPixel, sink));
-            EXPECT_GE(sink.roomTaken, 700u * 530 * std::max(1, bitsPerPixel / 8));
+            EXPECT_GE(sink.roomTaken, 2200u * 1950 * std::max(1, bitsPerPixel / 8));
             EXPECT_TRUE(sink.roomGivenUp);
             // The header, then one write for each block of bitmap rows, not one for each row.
-            EXPECT_LE(sink.writeCount, 1 + 700 / 16) << "writes";
+            EXPECT_LE(sink.writeCount, 1 + 2200 / 16) << "writes";
         }
     }
 }
