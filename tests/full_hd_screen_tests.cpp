@@ -82,15 +82,11 @@ protected:
 };
 
 TEST_F(FullHdScreen, TheTiledCheckerKeepsItsColourEdges) {
-    const RgbImage tile = YellowAndNavyCheckerTile();
-    const std::string bitmap = folder.File("checker.bmp");
-    WriteBytes(bitmap, BmpFileOf(tile));
-    SetClassicLayout(ClassicLayout{true, false, std::nullopt});
-    Run(bitmap);
+    const RgbImage tile = ApplyTiledChecker();
     const double psnr = PsnrAsShown(ReadBytes(LogonPictureOf(kind)), false,
                                     TiledOver(tile, kScreenWidth, kScreenHeight));
     std::printf("%s, the tiled checker: %.2f dB\n", WindowsName(), psnr);
-    EXPECT_GE(psnr, kind == LogonScreenKind::OemBackground ? 28.0 : 40.0);
+    EXPECT_GE(psnr, TiledCheckerLeastPsnr(kind));
 }
 
 TEST_F(FullHdScreen, APhotoInEachLayoutIsNoFartherThanTheEarlierEncodingGave) {

@@ -3,6 +3,7 @@
 
 #include "platform/system_folders.h"
 #include "platform/system_function.h"
+#include "support/composed_screen.h"
 #include "support/dialog_answerer.h"
 #include "support/processes.h"
 
@@ -197,6 +198,19 @@ MachineState CurrentState() {
             state.oemFiles[file.path().filename().string()] = ReadBytes(file.path().string());
     }
     return state;
+}
+
+RgbImage LogonScreen::ApplyTiledChecker() const {
+    const RgbImage tile = YellowAndNavyCheckerTile();
+    const std::string bitmap = folder.File("checker.bmp");
+    WriteBytes(bitmap, BmpFileOf(tile));
+    SetClassicLayout(ClassicLayout{true, false, std::nullopt});
+    Run(bitmap);
+    return tile;
+}
+
+double TiledCheckerLeastPsnr(LogonScreenKind kind) {
+    return kind == LogonScreenKind::OemBackground ? 28.0 : 40.0;
 }
 
 } // namespace orvanel::test

@@ -83,12 +83,18 @@ protected:
     // when none came) and the exit code.
     static std::pair<std::string, DWORD> RunFailing(const std::string& argument,
                                                     const std::string& exe = kExe);
+    // Applies the yellow and navy checker tile (composed_screen.h) tiled, and returns the tile.
+    RgbImage ApplyTiledChecker() const;
 
     LogonScreenKind kind = LogonScreenKindFor(RunningWindowsVersion());
     RegistrySnapshot logonKey{HKEY_USERS, kLogonDesktopKey};
     RegistrySnapshot coloursKey{HKEY_USERS, kLogonColoursKey};
     ScratchFolder folder;
 };
+
+// The least PSNR in dB that the tiled checker's logon picture of kind reaches as it is shown:
+// Windows 7's, under its size limit, less than the others'.
+double TiledCheckerLeastPsnr(LogonScreenKind kind);
 
 // The settings a kind's logon screen reads, each key's values as Orvanel leaves them.
 std::map<std::string, Values> SettingsOf(LogonScreenKind kind, const std::string& picture);

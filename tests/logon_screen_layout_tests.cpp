@@ -158,16 +158,11 @@ TEST_F(LogonScreenLayout, ABackgroundColourThatCannotBeReadIsBlack) {
 }
 
 TEST_F(LogonScreenLayout, ATiledCheckerKeepsItsColourEdgesSharp) {
-    const RgbImage tile = YellowAndNavyCheckerTile();
-    const std::string bitmap = folder.File("checker.bmp");
-    WriteBytes(bitmap, BmpFileOf(tile));
-    SetClassicLayout(ClassicLayout{true, false, std::nullopt});
-    Run(bitmap);
+    const RgbImage tile = ApplyTiledChecker();
     const RgbImage shown = Shown();
     ASSERT_EQ(shown.width, 1024u);
     ASSERT_EQ(shown.height, 768u);
-    EXPECT_GE(Psnr(shown, TiledOver(tile, 1024, 768)),
-              kind == LogonScreenKind::OemBackground ? 28.0 : 40.0);
+    EXPECT_GE(Psnr(shown, TiledOver(tile, 1024, 768)), TiledCheckerLeastPsnr(kind));
 }
 
 // A 64 x 48 tile, gray with a red 8 x 8 square at its top-left: the squares show the period and
